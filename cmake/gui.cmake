@@ -35,10 +35,12 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/gui/framework/menus.tbl
   COMMENT "Making the menu tables")
 
-# The dialogs' item numbers by name, from the forms that number the items.
+# The dialogs' item numbers by name, from the forms that number the items, and the forms'
+# registry from the same glob.
 file(GLOB ZOTA_DIALOG_FORMS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gui/dialogs/layouts/*.ui)
 add_custom_command(
   OUTPUT ${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_items.h
+         ${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_layouts.cpp
   COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/gen_dialog_items.py
           ${ZOTA_GENERATED_DIR} ${ZOTA_DIALOG_FORMS}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_dialog_items.py ${CMAKE_SOURCE_DIR}/tools/table_source.py
@@ -86,7 +88,7 @@ endfunction()
 
 zota_gui_archive(zota_gui_frame
   DIRS gui/framework gui/platform gui/dialogs gui/views gui/graph_window gui/data_windows
-  SOURCES ${ZOTA_GEN_GUI}/menu_table_data.cpp)
+  SOURCES ${ZOTA_GEN_GUI}/menu_table_data.cpp ${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_layouts.cpp)
 # The graph window draws with the devices' shared layout helpers, whose header names the
 # drawing library's types (headers only; the helpers are the core's).
 target_include_directories(zota_gui_frame SYSTEM PRIVATE

@@ -104,12 +104,20 @@ void EndRegression(REGRESSIONINFO* r, const RegressionEnding& e) {
 }
 
 void ShowSystemEquation(REGOUT& out, REGRESSIONINFO* r, const double* residuals,
-                        const double* dependent, const RANGEINFO& range, REGTABLEOUTPUT& table) {
+                        const double* dependent, const RANGEINFO& range) {
   out.report->currentRow++;
   out.ShowDepvar(r, TRUE);
-  out.ComputeSums(r, residuals, dependent, range);
+  // The residuals stand in for the missing dependent: the count and the residuals' sums
+  // are the same, and the dependent's moments are cleared after.
+  out.ComputeSums(r, residuals, dependent != nullptr ? dependent : residuals, range);
+  if (dependent == nullptr) r->SumWeights = r->SumDependent = r->SumSqDependent = 0;
   out.FitStatistics(r);
   out.DWStatistic(r, residuals, range);
+}
+
+void ShowSystemEquation(REGOUT& out, REGRESSIONINFO* r, const double* residuals,
+                        const double* dependent, const RANGEINFO& range, REGTABLEOUTPUT& table) {
+  ShowSystemEquation(out, r, residuals, dependent, range);
   table.ndf = long(r->NDF);
   table.quiet = r->Quiet;
   out.TableInsert(&table);

@@ -93,5 +93,10 @@ void EndRegression(REGRESSIONINFO* record, const RegressionEnding& ending);
 void ShowSystemEquation(REGOUT& out, REGRESSIONINFO* record, const double* residuals,
                         const double* dependent, const RANGEINFO& range,
                         REGTABLEOUTPUT& table);
+// The same rows without a table, for a system whose coefficients are shared by its
+// equations. A null dependent is a formula that is its own residual: its sums are those of a
+// zero dependent, and no dependent variable or moments of one are shown.
+void ShowSystemEquation(REGOUT& out, REGRESSIONINFO* record, const double* residuals,
+                        const double* dependent, const RANGEINFO& range);
 
 }  // namespace zota

@@ -2,8 +2,8 @@
 """Fails on an include that points up the floors of the tree.
 
 Each source file sits on a floor; a file may include from a lower floor, from an earlier
-stage of its own floor, and from its own folder group, and never from tests/ or bench/.
-Anything else is listed, one line per include, and the run exits with 1. Includes are read
+stage of its own floor, and from its own folder group, and never from tests/ or bench/; the
+desktop's shell takes only its border's headers of floors 5-7 (SHELL_BORDER). Anything else is listed, one line per include, and the run exits with 1. Includes are read
 in quotes and in angle brackets, with any ".." in the path resolved and comments inside the
 directive passed over, from headers and sources of every extension. An include this check
 cannot follow is refused too: an absolute path (inside the tree or not) and a name made by a
@@ -35,16 +35,39 @@ FLOORS = [
     ("language/interpreter/", 5, 5, "interpreter"),
     ("functions/", 6, 0, "functions"),
     ("instructions/", 7, 0, "instructions"),
-    # The desktop's framework, dialogs, views and windows stand on floors 1-4 alone (the data
-    # editor uses them without the interpreter); the shell, wizards and online browsers also
-    # use floors 5-7, and the framework never includes them.
-    ("gui/shell/", 8, 1, "gui shell"),
-    ("gui/wizards/", 8, 1, "gui shell"),
-    ("gui/online/", 8, 1, "gui shell"),
-    ("gui/", 8, 0, "gui"),
+    # The desktop program, in stages: the frame (framework, platform, dialogs, views and the
+    # windows) stands on floors 1-4 alone (the data editor uses it without the interpreter);
+    # the wizards and the shell also use floors 5-7, through the shell's border. A stage uses
+    # only the stages before it: the wizards reach the program window through an insertion
+    # interface the shell installs.
+    ("gui/framework/", 8, 0, "gui framework"),
+    ("gui/platform/", 8, 1, "gui platform"),
+    ("gui/dialogs/", 8, 2, "gui dialogs"),
+    ("gui/views/", 8, 3, "gui views"),
+    ("gui/graph_window/", 8, 4, "gui graph window"),
+    ("gui/data_windows/", 8, 5, "gui data windows"),
+    ("gui/wizards/", 8, 6, "gui wizards"),
+    ("gui/shell/", 8, 7, "gui shell"),
+    ("gui/online/", 8, 7, "gui shell"),
+    ("gui/", 8, 0, "gui framework"),
     ("app/", 9, 0, "app"),
 ]
 TOP_FOLDERS = sorted({prefix.split("/")[0] for prefix, *_ in FLOORS})
+
+# The shell's border with the interpreter: of floors 5-7 the shell and the wizards include
+# only the session facade, the interface parts the shell installs and the fixed tables' names
+# and type codes; everything else they reach through the facade's named calls.
+SHELL_BORDER = (
+    "language/interpreter/session.h",
+    "language/interpreter/interpreter_windows.h",
+    "language/tables/",
+    "language/types/",
+    "instructions/dialogs/dialog_windows.h",
+    "instructions/dialogs/user_dialogs.h",
+    "instructions/dialogs/user_menus.h",
+    "instructions/dialogs/preference_keys.h",
+    "instructions/data/edit_instruction.h",
+)
 
 # Includes that may point up for a stated reason. A stale entry is reported.
 ALLOWED: set = {
@@ -52,6 +75,35 @@ ALLOWED: set = {
     # operator tables; those headers hold name constants only and include nothing above.
     ("language/code/rpn_code.h", "language/tables/function_opcodes.h"),
     ("language/code/rpn_code.h", "language/tables/operator_opcodes.h"),
+    # The documents notice's interface part is declared beside the symbol table it watches.
+    ("gui/shell/lists/list_commands.cpp", "language/workspace/symbol_table.h"),
+    # The framework's windows and scroll zones make and drive the platform's Qt widgets
+    # (ENSWindow, ENSScrollView), which call back into them: the pair is one piece waiting to
+    # be split into an interface below and its widgets above.
+    ("gui/framework/display.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/document_manager.cpp", "gui/platform/document_window.h"),
+    ("gui/framework/document_manager.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/event_zone.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/scroll_axis.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/window.cpp", "gui/platform/document_window.h"),
+    ("gui/framework/window.cpp", "gui/platform/scroll_view.h"),
+    # The framework's documents and interface answer with the dialogs' alerts, the news
+    # window is a text document of the views, and the printer is the views' tab stops: each
+    # waits for its piece to move down into the framework.
+    ("gui/framework/document.cpp", "gui/dialogs/alerts.h"),
+    ("gui/framework/gui_interface.h", "gui/dialogs/alerts.h"),
+    ("gui/framework/news/news.h", "gui/views/text/text_document.h"),
+    ("gui/framework/printing/base_printer.h", "gui/views/tab_stops.h"),
+    # The platform's dialog window hosts the dialogs' EDialog, whose form it lays out.
+    ("gui/platform/dialog_window.cpp", "gui/dialogs/dialog.h"),
+    # The dialogs' list, table and matrix items are the views' lists and grids placed in a
+    # form: they wait for those views to move below the dialogs.
+    ("gui/dialogs/items/dialog_list.h", "gui/views/lists/select_list.h"),
+    ("gui/dialogs/items/dialog_table.h", "gui/views/grids/table_edit.h"),
+    ("gui/dialogs/matrix/matrix_spread.h", "gui/views/export/export_document.h"),
+    ("gui/dialogs/matrix/matrix_spread.h", "gui/views/grids/table_select.h"),
+    ("gui/dialogs/matrix/matrix_spread.h", "gui/views/two_d/two_d_document.h"),
+    ("gui/dialogs/matrix/user_table.h", "gui/views/grids/table_select.h"),
 }
 
 DIRECTIVE = re.compile(r'^\s*#\s*include(?![A-Za-z0-9_])\s*(.*)$')
@@ -75,11 +127,15 @@ def place(path):
     return None
 
 
-def allowed(source, target):
+# The desktop's stages that may use floors 5-7 (through SHELL_BORDER): the wizards and the shell.
+SHELL_STAGES = (6, 7)
+
+
+def allowed(source, target, name):
     floor, stage, group = source
     tfloor, tstage, tgroup = target
-    if (floor, stage) == (8, 0) and 5 <= tfloor <= 7:
-        return False
+    if floor == 8 and 5 <= tfloor <= 7:
+        return stage in SHELL_STAGES and name.startswith(SHELL_BORDER)
     if tfloor != floor:
         return tfloor < floor
     return tgroup == group or tstage < stage
@@ -141,7 +197,7 @@ def check(root):
                                             f"code may not use {name.split('/')[0]}/")
                             continue
                         target = place(name) if name else None
-                        if target is None or target == "unmapped" or allowed(source, target):
+                        if target is None or target == "unmapped" or allowed(source, target, name):
                             continue
                         if (path, name) in ALLOWED:
                             used.add((path, name))

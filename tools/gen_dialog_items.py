@@ -4,7 +4,9 @@ Usage: gen_dialog_items.py OUTDIR FORM.ui...
 Each form's widgets carry their item number in a "tag" property; the widget's object name
 names it. Writes OUTDIR/gui/dialogs/dialog_items.h: for each form a namespace
 item::<Form> with k<ObjectName> = number for every tagged widget, and kCount, the form's
-highest item number (the count a dialog is opened with).
+highest item number (the count a dialog is opened with); and OUTDIR/gui/dialogs/
+dialog_layouts.cpp: the forms' registry, one row a form that builds it by its name, so a new
+form needs no hand-kept list.
 """
 import os
 import re
@@ -60,6 +62,25 @@ def run(args):
         out += [f"}}  // namespace {form}", ""]
     out += ["}  // namespace zota::item", ""]
     write_if_changed(os.path.join(outdir, "gui", "dialogs", "dialog_items.h"), "\n".join(out))
+    write_if_changed(os.path.join(outdir, "gui", "dialogs", "dialog_layouts.cpp"), registry(forms))
+
+
+def registry(forms):
+    names = [os.path.splitext(os.path.basename(path))[0] for path in forms]
+    for name in names:
+        if not re.fullmatch(r"[A-Za-z][A-Za-z0-9_]*", name):
+            fail(name, 0, "a form's file name is its class name")
+    out = [GENERATED.format(tool=TOOL, source="the dialog forms (*.ui)"),
+           "// The dialog forms by name, each built by the class uic makes of it.",
+           '#include "gui/dialogs/layouts.h"', ""]
+    out += [f'#include "ui_{name}.h"' for name in names]
+    out += ["", "namespace zota {", "", "namespace {", "",
+            "template <typename Form>", "void Build(QDialog* window) {", "  Form form;",
+            "  form.setupUi(window);", "}", "", "}  // namespace", "",
+            "const DialogLayoutRow kDialogLayouts[] = {"]
+    out += [f'    {{"{name}", Build<Ui::{name}>}},' for name in names]
+    out += ["};", f"const long kDialogLayoutCount = {len(names)};", "", "}  // namespace zota", ""]
+    return "\n".join(out)
 
 
 if __name__ == "__main__":

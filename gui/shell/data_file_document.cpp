@@ -1,7 +1,6 @@
 // The desktop program's data-file windows.
 #include "gui/shell/data_file_document.h"
 
-#include <functional>
 #include <string>
 
 #include "base/types.h"
@@ -15,18 +14,16 @@ void ZOTADataFileDocument::OnOpen() {
   ZOTADataDocument::OnOpen();
   // A new window has no file on disk yet: DATA keeps what it was bound to.
   if (untitled || fileName.empty()) return;
-  std::function<void()> bind = [path = fileName] {
+  if (auto* app = dynamic_cast<ShellApplication*>(theGui); app != nullptr && app->session.Thread() != nullptr) {
+    app->session.BindUnit("DATA", fileName, kAccessBinary);
+  } else if (TheUnits().Manager != nullptr) {
+    // No interpreter thread: the units are this thread's.
     try {
-      UNIT::FileSet("DATA", path.c_str(), kAccessBinary);
+      UNIT::FileSet("DATA", fileName.c_str(), kAccessBinary);
     } catch (int) {
       // A path too long for a unit, or DATA made a device: the unit stays as it was, the
       // window is still usable.
     }
-  };
-  if (auto* app = dynamic_cast<ShellApplication*>(theGui); app != nullptr && app->session.Thread() != nullptr) {
-    app->session.OnInterpreter(std::move(bind));
-  } else if (TheUnits().Manager != nullptr) {
-    bind();  // no interpreter thread: the units are this thread's
   }
 }
 

@@ -55,8 +55,8 @@ struct ShellDialogWindowsRelease {
   void operator()(DialogWindows* windows) const;
 };
 using ShellDialogWindowsPtr = std::unique_ptr<DialogWindows, ShellDialogWindowsRelease>;
-// onInterpreter runs a job on the interpreter thread between two instructions (MEDIT's
-// windows left open save through it).
-ShellDialogWindowsPtr InstallShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter = {});
+// MEDIT's windows left open save through the session (none: they show their values only).
+class Session;
+ShellDialogWindowsPtr InstallShellDialogWindows(Session* session = nullptr);
 
 }  // namespace zota

@@ -4,6 +4,8 @@
 
 #include "gui/shell/medit_window.h"
 
+#include "language/interpreter/session.h"
+
 #include <QEventLoop>
 #include <condition_variable>
 #include <memory>
@@ -56,10 +58,10 @@ std::string MeditHeaderText(const std::string& prompt) {
   return text;
 }
 
-int64_t OpenMeditWindow(MeditRequest& request, const std::function<void(std::function<void()>)>& onInterpreter) {
+int64_t OpenMeditWindow(MeditRequest& request, Session* session) {
   auto closing = std::make_shared<Closing>();
   const bool modal = request.modal;
-  const bool deferred = !modal && request.writeBack && onInterpreter;
+  const bool deferred = !modal && request.writeBack && session != nullptr;
   OnMainThread([&] {
     MatrixSpread* window = MakeWindow(request, modal || deferred);
     window->SetHeader(MeditHeaderText(request.prompt));
@@ -85,8 +87,8 @@ int64_t OpenMeditWindow(MeditRequest& request, const std::function<void(std::fun
       };
     }
     if (deferred) {
-      window->writeBack = [write = request.writeBack, onInterpreter](const std::vector<double>& values) {
-        onInterpreter([write, values] { write(values); });
+      window->writeBack = [write = request.writeBack, session](const std::vector<double>& values) {
+        session->WriteMatrixBack(write, values);
       };
     }
     window->DoActivate();

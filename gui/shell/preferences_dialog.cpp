@@ -17,7 +17,6 @@
 #include "gui/framework/main_thread.h"
 #include "gui/wizards/graph_wizards.h"
 #include "instructions/dialogs/preference_keys.h"
-#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -54,13 +53,9 @@ class PreferenceFontList : public GraphFontSelectList {
 
 }  // namespace
 
-InterpreterPreferences ReadInterpreterPreferences() {
-  return {ProcedureLibrary, Folders().DefaultPath, FREDKey(), SearchPathList(), TheGraphSettings().parameters};
-}
-
-PreferencesClass::PreferencesClass(std::function<void()> applied, InterpreterJobs onInterpreter,
+PreferencesClass::PreferencesClass(std::function<void()> applied, PreferencesInterpreter interpreter,
                                    InterpreterPreferences shown)
-    : EDialog("PreferDialog", pref::kCount), applied_(std::move(applied)), onInterpreter_(std::move(onInterpreter)),
+    : EDialog("PreferDialog", pref::kCount), applied_(std::move(applied)), interpreter_(std::move(interpreter)),
       shown_(std::move(shown)) {}
 
 PreferencesClass::~PreferencesClass() = default;
@@ -226,30 +221,23 @@ void PreferencesClass::OnAcceptance() {
   s.haverRoot = Limited(GetText(pref::kHaver), kPreferencePathMax);
   s.crspRoot = Limited(GetText(pref::kCrsp), kPreferencePathMax);
   s.citiPrefix = Limited(GetText(pref::kCitibase), kPreferencePathMax);
-  std::array<long, 9> graphCodes{};
-  if (graphFonts != nullptr) graphCodes = graphFonts->codes;
   // The library, the folders, the online key, the graph fonts and the file are the
   // interpreter's: a run may be reading them, so they change on its thread, between two
   // instructions.
-  auto interpreterSide = [haveFonts = graphFonts != nullptr, graphCodes, library = Limited(GetText(pref::kProc), kProcedureLibraryMax),
-                          path = Limited(GetText(pref::kPath), kPreferencePathMax),
-                          search = ParseSearchPathText(Limited(GetText(pref::kSearchPaths), kSearchTextMax)),
-                          key = Limited(GetText(pref::kFred), kFREDKeyLength),
-                          permanent = TheUserInterface().YesNoBox("Make Changes Permanent?", FALSE) != FALSE] {
-    ProcedureLibrary = library;
-    CopyPath(Folders().DefaultPath, path);
-    SetSearchPathList(search);
-    SetFREDKey(key);
-    if (haveFonts) {
-      for (size_t r = 0; r < graphCodes.size(); ++r)
-        TheGraphSettings().parameters[size_t(kGraphFontRoles[r].slot)] = graphCodes[r];
-    }
-    if (permanent) ApplicationPreferencesOut();
-  };
-  if (onInterpreter_) {
-    onInterpreter_(std::move(interpreterSide));
+  InterpreterPreferences chosen;
+  chosen.library = Limited(GetText(pref::kProc), kProcedureLibraryMax);
+  chosen.folder = Limited(GetText(pref::kPath), kPreferencePathMax);
+  chosen.search = ParseSearchPathText(Limited(GetText(pref::kSearchPaths), kSearchTextMax));
+  chosen.key = Limited(GetText(pref::kFred), kFREDKeyLength);
+  if (graphFonts != nullptr) {
+    for (size_t r = 0; r < graphFonts->codes.size(); ++r)
+      chosen.chosenParameters.emplace_back(size_t(kGraphFontRoles[r].slot), graphFonts->codes[r]);
+  }
+  const bool permanent = TheUserInterface().YesNoBox("Make Changes Permanent?", FALSE) != FALSE;
+  if (interpreter_.apply) {
+    interpreter_.apply(std::move(chosen), permanent);
   } else {
-    interpreterSide();
+    ApplyInterpreterPreferences(chosen, permanent);
   }
 }
 
@@ -259,16 +247,16 @@ LOGICAL PreferencesClass::HelpIDs(long& id, const char*& topic) {
   return TRUE;
 }
 
-void SetPreferences(std::function<void()> applied, InterpreterJobs onInterpreter) {
-  if (!onInterpreter) {
-    PreferencesClass dialog(std::move(applied));
+void SetPreferences(std::function<void()> applied, PreferencesInterpreter interpreter) {
+  if (!interpreter.read) {
+    PreferencesClass dialog(std::move(applied), std::move(interpreter));
     dialog.Process();
     return;
   }
-  InterpreterJobs jobs = onInterpreter;
-  onInterpreter([applied = std::move(applied), jobs = std::move(jobs)]() mutable {
-    PostToMainThread([applied = std::move(applied), jobs = std::move(jobs), shown = ReadInterpreterPreferences()]() mutable {
-      PreferencesClass dialog(std::move(applied), std::move(jobs), std::move(shown));
+  auto read = interpreter.read;
+  read([applied = std::move(applied), interpreter = std::move(interpreter)](InterpreterPreferences shown) mutable {
+    PostToMainThread([applied = std::move(applied), interpreter = std::move(interpreter), shown = std::move(shown)]() mutable {
+      PreferencesClass dialog(std::move(applied), std::move(interpreter), std::move(shown));
       dialog.Process();
     });
   });

@@ -11,30 +11,27 @@
 
 #include "graphics/graph_parameters.h"
 #include "gui/dialogs/dialog.h"
+#include "language/interpreter/session.h"
 
 namespace zota {
 
-// Hands a job to the interpreter's thread (the session's queue); without one the job runs at
-// once on the calling thread (no interpreter runs beside it).
-using InterpreterJobs = std::function<void(std::function<void()>)>;
-
-// What the dialog shows of the settings the interpreter reads, copied on its thread.
-struct InterpreterPreferences {
-  std::string library, folder, key;
-  std::vector<std::string> search;
-  std::array<int64_t, gp::kSlots> graphParameters{};  // the graph fonts' codes among them
+// The interpreter's side of the dialog: read copies the settings it reads and hands them
+// on; apply sets the ones chosen (permanent: also into the preferences file). The shell's is
+// the session's (its ReadPreferences and ApplyPreferences, between two instructions); without
+// one both are done at once on the calling thread (no interpreter runs beside it).
+struct PreferencesInterpreter {
+  std::function<void(std::function<void(InterpreterPreferences)>)> read;
+  std::function<void(InterpreterPreferences, bool)> apply;
 };
-// Copies them; call on the interpreter's thread (or where none runs).
-InterpreterPreferences ReadInterpreterPreferences();
 
 class GraphFontSelectList;
 
 class PreferencesClass : public EDialog {
  public:
   // applied runs after the window settings changed (the windows take the new font and
-  // options); the settings the interpreter reads go to it through onInterpreter.
+  // options); the settings the interpreter reads go to it through interpreter.apply.
   // shown: the interpreter's settings as copied on its thread; read here when none is given.
-  explicit PreferencesClass(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {},
+  explicit PreferencesClass(std::function<void()> applied = {}, PreferencesInterpreter interpreter = {},
                             InterpreterPreferences shown = ReadInterpreterPreferences());
   ~PreferencesClass() override;
   void Initialize() override;
@@ -54,13 +51,13 @@ class PreferencesClass : public EDialog {
   void ShowFont();
   void ChooseFolderFor(short item);
   std::function<void()> applied_;
-  InterpreterJobs onInterpreter_;
+  PreferencesInterpreter interpreter_;
   InterpreterPreferences shown_;
 };
 
 // Menu command 10108. With a session the dialog opens once the interpreter's thread has
 // copied its settings (between two instructions), so a run never writes what it reads.
-void SetPreferences(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {});
+void SetPreferences(std::function<void()> applied = {}, PreferencesInterpreter interpreter = {});
 
 // The search-folder editor over a working copy of the folders.
 class SearchPathClass : public EDialog {

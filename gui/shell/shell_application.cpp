@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMainWindow>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -35,14 +34,12 @@
 #include "gui/shell/updater/proc_updater.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
+#include "gui/shell/wizard_target.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "gui/wizards/wizards.h"
-#include "instructions/data/dedit.h"
 #include "instructions/dialogs/preference_keys.h"
-#include "instructions/dialogs/user_menus.h"
-#include "language/code/interpreter_state.h"
 #include "platform/numeric_locale.h"
 
 namespace zota {
@@ -79,11 +76,12 @@ ShellApplication::ShellApplication() {
   InstallReportWindows(&reports_);
   InstallGraphWindows(&graphs_);
   InstallListsDocumentNotices(true);
-  dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
+  InstallShellWizardTarget(true);
+  dialogs_ = InstallShellDialogWindows(&session);
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
   ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
     // A new program starts from the calendar a reset leaves, and its wizard sees that one.
-    session.OnInterpreter([] { BaseDate() = DATEINFO(); });
+    session.SetCalendar(DATEINFO());
     RequestWizardWorkspace(session, std::move(ready));
   };
 }
@@ -91,6 +89,7 @@ ShellApplication::ShellApplication() {
 ShellApplication::~ShellApplication() {
   ZOTAProjectDocument::workspaceRequest = nullptr;
   dialogs_.reset();
+  InstallShellWizardTarget(false);
   InstallListsDocumentNotices(false);
   InstallGraphWindows(nullptr);
   InstallReportWindows(nullptr);
@@ -102,9 +101,8 @@ void ShellApplication::SetUp() {
   LoadProgramWindowSettings(ZOTATextDocument::settings);
   ZOTATextDocument::interactiveWindows = true;
   if (ETextDocument::numberAnonymous == 0) ETextDocument::numberAnonymous = 1;
-  {
-    // Before the interpreter thread exists: the screen and the keyboard become windows.
-    const InterpreterThreadScope owner;
+  // Before the interpreter thread exists: the screen and the keyboard become windows.
+  session.WhileNoThread([] {
     if (UNIT* screen = TheUnits().ScreenUnit) screen->SetDevice(new WINDOWDEVICE(3));
     if (UNIT* keyboard = TheUnits().KeyboardUnit) keyboard->SetDevice(new WINDOWDEVICE(0));
     if (EUnitManager* units = TheUnits().Manager) {
@@ -113,7 +111,7 @@ void ShellApplication::SetUp() {
       units->ResolveAliases();
       if (UNIT* out = units->Lookup("OUTPUT", 3)) SetCurrentUnit(out->Resolved());
     }
-  }
+  });
   ZOTATextDocument::UseEditorFont();
   // Before the interpreter thread exists: the import dialogs answer the desktop's own data
   // targets (the interpreter's targets bring their own answers).
@@ -251,7 +249,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       return TRUE;
     case cmd::kPreferences:
       SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
-                     [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
+                     {[this](auto deliver) { session.ReadPreferences(std::move(deliver)); },
+                      [this](InterpreterPreferences chosen, bool permanent) {
+                        session.ApplyPreferences(std::move(chosen), permanent);
+                      }});
       return TRUE;
     case shell_cmd::kWizardTextRuns: ToggleWizardTextRuns(); return TRUE;
     default:
@@ -264,7 +265,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       }
       if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
         // The slots and the waiting program are the interpreter's.
-        session.OnInterpreter([command] { UserMenuChosen(command); });
+        session.ChooseUserMenu(command);
         ZOTATextDocument::ResumeRun();
         return TRUE;
       }
@@ -339,6 +340,17 @@ void ShellApplication::AdjustWizardMenus() {
 }
 
 void SessionRunner::OfferDataFileSave() { zota::OfferDataFileSave(session_); }
+namespace {
+
+// A token for a job handed to the interpreter thread: when its last copy goes, the job run or
+// dropped, the loop's quit is posted to this thread.
+std::shared_ptr<void> QuitWhenReleased(QEventLoop& loop) {
+  return std::shared_ptr<void>(nullptr, [&loop](void*) {
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+}
+
+}  // namespace
 
 void OfferDataFileSave(Session& session) {
   // Told to terminate, nobody answers: the file stays as it was last saved.
@@ -346,21 +358,9 @@ void OfferDataFileSave(Session& session) {
   if (session.Thread() == nullptr || terminated) return;
   // The file is the interpreter's: the question is asked from its thread, and this one goes
   // on serving the question's window until the answer has been acted on.
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  session.OnInterpreter([done] {
-    struct Finished {
-      std::atomic<bool>& flag;
-      ~Finished() { flag.store(true); }
-    } finished{*done};
-    if (CurrentDedit != nullptr && CurrentDedit->changed &&
-        TheUserInterface().YesNoBox("Save Changes to DEDIT file?", TRUE)) {
-      CurrentDedit->Save();
-    }
-  });
-  while (!done->load()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(5);
-  }
+  QEventLoop loop;
+  session.OfferDataFileSave([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+  loop.exec();
 }
 
 int RunShell(int argc, char** argv) {
@@ -395,18 +395,18 @@ int RunShell(int argc, char** argv) {
   // until it has stopped.
   InstallUserInterface(nullptr);
   app.session.Stop();
-  while (app.session.Pending() > 0) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(5);
+  if (app.session.Thread() != nullptr) {
+    QEventLoop loop;
+    app.session.WhenIdle([done = QuitWhenReleased(loop)] {});
+    loop.exec();
   }
   app.session.Shutdown();
-  {
-    // The interpreter's thread has ended: its settings are read here, then the file written.
-    const InterpreterThreadScope owner;
+  // The interpreter's thread has ended: its settings are read here, then the file written.
+  app.session.WhileNoThread([&app] {
     EnvironmentOut();
     EnvironmentSave(app.recent);
     PreferencesWrite();
-  }
+  });
   return app.ExitStatus();
 }
 

@@ -28,8 +28,10 @@ class SessionRunner : public ShellRunner {
   void Stop() override { session_.Stop(); }
   void Reinitialize() override { session_.Reinitialize(); }
   bool Busy() override { return session_.Pending() > 0; }
-  void OnInterpreter(std::function<void()> job) override { session_.OnInterpreter(std::move(job)); }
   void OfferDataFileSave() override;
+  void AttachUnitDevice(std::string unit, std::shared_ptr<std::unique_ptr<UNITDEVICE>> device) override {
+    session_.AttachUnitDevice(std::move(unit), std::move(device));
+  }
 
  private:
   Session& session_;

@@ -32,8 +32,7 @@ struct HeldByWindow {
 // of them is read there and handed to the GUI thread, which waits for nothing else.
 class ShellDialogWindows : public ConsoleDialogWindows {
  public:
-  explicit ShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter)
-      : onInterpreter_(std::move(onInterpreter)) {}
+  explicit ShellDialogWindows(Session* session) : session_(session) {}
   void UserMenuInit(const char* title, int64_t id) override {
     const int barTag = UserMenuSlots::kFirstBarTag + TheUserMenus().Current();
     const QString text = QString::fromUtf8(MenuTitle(title).c_str());
@@ -97,7 +96,7 @@ class ShellDialogWindows : public ConsoleDialogWindows {
     const HeldByWindow held;
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }
-  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request, onInterpreter_); }
+  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request, session_); }
   int64_t SelectWindow(SelectRequest& request) override {
     std::vector<size_t> rows;
     const HeldByWindow held;
@@ -126,7 +125,7 @@ class ShellDialogWindows : public ConsoleDialogWindows {
   }
 
  private:
-  std::function<void(std::function<void()>)> onInterpreter_;
+  Session* session_;
 };
 
 }  // namespace
@@ -136,8 +135,8 @@ void ShellDialogWindowsRelease::operator()(DialogWindows* windows) const {
   delete windows;
 }
 
-ShellDialogWindowsPtr InstallShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter) {
-  auto* windows = new ShellDialogWindows(std::move(onInterpreter));
+ShellDialogWindowsPtr InstallShellDialogWindows(Session* session) {
+  auto* windows = new ShellDialogWindows(session);
   InstallDialogWindows(windows);
   return ShellDialogWindowsPtr(windows);
 }

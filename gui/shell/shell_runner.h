@@ -4,9 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zota {
+
+class UNITDEVICE;
 
 class ShellRunner {
  public:
@@ -20,9 +23,9 @@ class ShellRunner {
   virtual void Reinitialize() = 0;
   // A run queued or under way.
   virtual bool Busy() = 0;
-  // Work on the interpreter's own state (its units), done between two instructions; with no
+  // A window's device for the unit of its name, attached between two instructions; with no
   // interpreter thread (the tests' runners) at once.
-  virtual void OnInterpreter(std::function<void()> job) { job(); }
+  virtual void AttachUnitDevice(std::string unit, std::shared_ptr<std::unique_ptr<UNITDEVICE>> device);
   // Before a reset drops the data file DEDIT is editing: the question whether to save its
   // changes. Nothing without an interpreter thread.
   virtual void OfferDataFileSave() {}

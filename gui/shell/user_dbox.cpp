@@ -112,7 +112,7 @@ DialogSelectList* UserDBoxClass::List(short item) const {
   return at >= 0 && at < int(listOf_.size()) ? listOf_[size_t(at)] : nullptr;
 }
 
-void UserDBoxClass::OnInterpreter(const std::function<void()>& work) {
+void UserDBoxClass::OnProgramThread(const std::function<void()>& work) {
   if (request_.onInterpreter) {
     request_.onInterpreter(work);
   } else {
@@ -250,7 +250,7 @@ void UserDBoxClass::ReadSettings() {
     }
   }
   std::string alert;
-  OnInterpreter([&] { DboxReadSettings(request_.items, &alert); });
+  OnProgramThread([&] { DboxReadSettings(request_.items, &alert); });
   if (!alert.empty()) ShowAlert(alert.c_str());
 }
 
@@ -258,7 +258,7 @@ void UserDBoxClass::AdjustAppearance() {
   ReadSettings();
   std::vector<char> enabled(request_.items.size(), 1);
   std::string alert;
-  OnInterpreter([&] {
+  OnProgramThread([&] {
     for (size_t i = 0; i < request_.items.size(); ++i) {
       const DboxItem& item = request_.items[i];
       if (!item.disable.empty() && Disables(item.kind)) enabled[i] = DboxItemEnabled(item, alert) ? 1 : 0;
@@ -329,7 +329,7 @@ LOGICAL UserDBoxClass::Verify() {
     if (item.kind == DboxKind::kTextBox || item.kind == DboxKind::kCombo) {
       const std::string text = GetText(number);
       std::string alert;
-      OnInterpreter([&] { passed = DboxTextProcess(item, text, alert) != FALSE; });
+      OnProgramThread([&] { passed = DboxTextProcess(item, text, alert) != FALSE; });
       if (!alert.empty()) ShowAlert(alert.c_str());
     } else if (item.kind == DboxKind::kGrid && item.selectMode == 0 && gridOf_[i] != nullptr &&
                gridOf_[i]->EditFieldHasChanged()) {

@@ -40,7 +40,7 @@ class UserDBoxClass : public EDialog {
     short first = 0, count = 0, choice = 0;
   };
   DboxItem& ItemAt(short number) const;
-  void OnInterpreter(const std::function<void()>& work);
+  void OnProgramThread(const std::function<void()>& work);
   void SetUpGroups();
   void SetUpItem(short number);
   void Spin(short spin);

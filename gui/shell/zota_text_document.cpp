@@ -32,6 +32,7 @@
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/text_commands.h"
 #include "gui/shell/window_device.h"
+#include "language/interpreter/session.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 
@@ -104,6 +105,10 @@ bool SetToolFace(EDocument& doc, int tool, bool alternate) {
 
 void InstallShellRunner(ShellRunner* runner) { InstalledRunner() = runner; }
 ShellRunner* TheShellRunner() { return InstalledRunner(); }
+
+void ShellRunner::AttachUnitDevice(std::string unit, std::shared_ptr<std::unique_ptr<UNITDEVICE>> device) {
+  if (device != nullptr) zota::AttachUnitDevice(unit, std::move(*device));
+}
 
 uint32_t BlendColor(uint32_t colour, uint32_t background) {
   const double r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
@@ -782,34 +787,16 @@ WINDOWDEVICE* WindowUnitOpen(const char* unitName, const char* title) {
   return device;
 }
 
-namespace {
-
-// Interpreter thread: the unit named like the scratch window writes into it through device.
-// The unit is the unit manager's and outlives the window; a window already closed has been
-// forgotten by the device, whose output then goes to the run's target.
-void AttachScratchUnit(const std::string& name, std::unique_ptr<WINDOWDEVICE> device) {
-  EUnitManager* units = TheUnits().Manager;
-  if (units == nullptr || !device) return;
-  UNIT* unit = units->Lookup(name.c_str(), 1);
-  // A unit that already holds a window device is taken over: the window of that name is new.
-  unit->flags &= ~ACCESSCODE(kAccessFixed);
-  unit = UNIT::FileSet(name.c_str(), name.c_str(), kAccessWrite);
-  unit->SetDevice(device.release());
-  unit->flags |= kAccessFixed;
-  unit->device->SetAccess(unit->flags);
-  unit->device->SetResourceName(unit->resourceName);
-}
-
-}  // namespace
-
 ZOTAScratchDocument* ZOTAScratchDocument::CreateNew() {
   auto* doc = new ZOTAScratchDocument;
   doc->DoNew();
-  // Held by the job until the unit takes it, so a job never run frees it.
-  auto device = std::make_shared<std::unique_ptr<WINDOWDEVICE>>(std::make_unique<WINDOWDEVICE>(kAccessWrite));
-  (*device)->SetInfo(static_cast<SciTextDocument*>(doc));
+  // The unit named like the window writes into it through the device. The unit is the unit
+  // manager's and outlives the window; a window already closed has been forgotten by the
+  // device, whose output then goes to the run's target.
+  auto window = std::make_unique<WINDOWDEVICE>(kAccessWrite);
+  window->SetInfo(static_cast<SciTextDocument*>(doc));
   if (ShellRunner* runner = TheShellRunner()) {
-    runner->OnInterpreter([device, name = doc->GetTitle()] { AttachScratchUnit(name, std::move(*device)); });
+    runner->AttachUnitDevice(doc->GetTitle(), std::make_shared<std::unique_ptr<UNITDEVICE>>(std::move(window)));
   }
   doc->Select();
   return doc;

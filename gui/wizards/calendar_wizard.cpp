@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "gui/dialogs/date_dialog.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/wizard_insert.h"
 
@@ -57,7 +56,7 @@ void CalendarWizard(std::shared_ptr<const WizardWorkspace>) {
   WizardText text;
   WizardTextSettings(text);
   CalendarInstructionFromDate(text, result);
-  InsertWizardText(text, ZOTATextDocument::input);
+  InsertWizardText(text, WizardInput());
 }
 
 }  // namespace zota

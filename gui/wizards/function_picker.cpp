@@ -9,7 +9,6 @@
 #include "gui/dialogs/dialog_template.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "language/tables/function_table.h"
@@ -254,7 +253,7 @@ void FunctionDialogClass::Initialize() {
 void FunctionDialogClass::OnAcceptance() {
   std::vector<std::string> values;
   for (int k = 1; k <= arguments; ++k) values.push_back(GetText(short(4 + 2 * k)));
-  PasteAtCaret(ZOTATextDocument::input, FunctionCall(row, values), kFunctionUndoName);
+  PasteAtCaret(WizardInput(), FunctionCall(row, values), kFunctionUndoName);
 }
 
 LOGICAL FunctionDialogClass::HelpIDs(long&, const char*& topic) {

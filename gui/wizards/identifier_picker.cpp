@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "gui/dialogs/dialog_items.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/views/lists/scroll_list.h"
 #include "gui/wizards/function_picker.h"
 #include "gui/wizards/wizard_insert.h"
@@ -131,7 +130,7 @@ LOGICAL IdentifierPickDialogClass::Command(short item, long, long) {
 void IdentifierPickDialogClass::OnAcceptance() {
   // OK without a name chosen does nothing.
   const int row = names != nullptr ? names->SelectedRow() : -1;
-  if (row >= 0) PasteAtCaret(ZOTATextDocument::input, IdentInfo[row].name, kIdentifierUndoName);
+  if (row >= 0) PasteAtCaret(WizardInput(), IdentInfo[row].name, kIdentifierUndoName);
 }
 
 LOGICAL IdentifierPickDialogClass::HelpIDs(long& id, const char*& topic) {

@@ -13,7 +13,6 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "gui/framework/file_dialogs.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/import_wizards.h"
 #include "gui/wizards/wizard_dialog.h"
@@ -277,7 +276,7 @@ LOGICAL DataWizard(bool inProject, std::shared_ptr<const WizardWorkspace> space)
     ShowAlert(refusal.c_str());
     return FALSE;
   }
-  return InsertWizardText(text, ZOTATextDocument::input) ? TRUE : FALSE;
+  return InsertWizardText(text, WizardInput()) ? TRUE : FALSE;
 }
 
 void ImportWizard(std::shared_ptr<const WizardWorkspace> space) { DataWizard(false, std::move(space)); }

@@ -13,7 +13,6 @@
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/dialog_items.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/import_wizards.h"
 #include "gui/wizards/wizard_insert.h"
@@ -253,7 +252,7 @@ LOGICAL ZOTADataWizard(bool inProject, std::shared_ptr<const WizardWorkspace> sp
     text.InsertComments("\n", 0);
     text.text += "TABLE\n";
   }
-  return InsertWizardText(text, ZOTATextDocument::input) ? TRUE : FALSE;
+  return InsertWizardText(text, WizardInput()) ? TRUE : FALSE;
 }
 
 void NativeFileWizard(std::shared_ptr<const WizardWorkspace> space) { ZOTADataWizard(false, std::move(space)); }

@@ -9,13 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/file_folders.h"
-#include "base/unit.h"
-#include "base/unit_manager.h"
 #include "gui/framework/gui_application.h"
-#include "gui/shell/shell_application.h"
+#include "gui/wizards/wizard_insert.h"
+#include "language/interpreter/session.h"
 #include "gui/wizards/procedure_wizards.h"
-#include "language/frontend/program_files.h"
 #include "language/tables/token_codes.h"
 
 namespace zota {
@@ -29,12 +26,10 @@ ProcedureFinder installedFinder;
 constexpr SELECTSTYLE kOneRow = SELECTSTYLE(0);
 
 ProcedureFinder SessionFinder() {
-  auto* shell = dynamic_cast<ShellApplication*>(theGui);
-  if (shell == nullptr) return nullptr;
-  Session* session = &shell->session;
+  Session* session = TheWizardTarget() != nullptr ? TheWizardTarget()->SessionBehind() : nullptr;
+  if (session == nullptr) return nullptr;
   return [session](std::string file, std::string folder, std::function<void(ProcedureFileAnswer)> answer) {
-    session->OnInterpreter([file = std::move(file), folder = std::move(folder), answer = std::move(answer)] {
-      ProcedureFileAnswer found = FindProcedureFile("WIZARDPROC", file.c_str(), folder.c_str());
+    session->FindProcedure(std::move(file), std::move(folder), [answer = std::move(answer)](ProcedureFileAnswer found) {
       QMetaObject::invokeMethod(QCoreApplication::instance(), [answer, found] { answer(found); },
                                 Qt::QueuedConnection);
     });
@@ -49,27 +44,6 @@ std::string Lower(std::string text) {
 }  // namespace
 
 void SetProcedureFinder(ProcedureFinder finder) { installedFinder = std::move(finder); }
-
-ProcedureFileAnswer FindProcedureFile(const char* unitName, const char* file, const char* folder) {
-  ProcedureFileAnswer answer;
-  if (TheUnits().Manager == nullptr) return answer;
-  // With a folder only that folder; without one the default folder and the search list, the
-  // shipped procedures last, as a call looks.
-  UNITDEVICE::DIRECTORY dir;
-  dir.kind = 1;
-  const bool given = folder != nullptr && *folder != '\0';
-  std::snprintf(dir.path, sizeof dir.path, "%s", given ? folder : Folders().DefaultPath);
-  const ACCESSCODE access = given ? kProgramFileAccess | kAccessQuiet
-                                  : (kProgramFileAccess | kAccessQuiet | kAccessSearch);
-  UNIT* unit = SourceFileTry(unitName, file, dir, access);
-  if (unit != nullptr && unit->device != nullptr && unit->device->OpenStatus() > 0) {
-    answer.found = true;
-    const char* name = unit->device->ResourceName();
-    answer.path = name != nullptr && *name != '\0' ? name : file;
-  }
-  if (unit != nullptr) unit->UnitClose();
-  return answer;
-}
 
 struct ProcedureWizardDialog::Pending {
   bool inside = true;  // the answer came before the request returned

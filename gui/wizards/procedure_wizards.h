@@ -15,11 +15,6 @@
 
 namespace zota {
 
-// Where a call finds a procedure's file: found, and the file's full name.
-struct ProcedureFileAnswer {
-  bool found = false;
-  std::string path;
-};
 // Looks for the file (a file name such as "dfunit.src") on the interpreter's thread: in the
 // folder when one is given, else where a call of the procedure looks. The answer comes on
 // the GUI thread.
@@ -27,8 +22,6 @@ using ProcedureFinder =
     std::function<void(std::string file, std::string folder, std::function<void(ProcedureFileAnswer)> answer)>;
 // The finder the wizards use; a test installs its own, null restores the session's.
 void SetProcedureFinder(ProcedureFinder finder);
-// The search itself, on the interpreter's thread; the unit is closed again.
-ProcedureFileAnswer FindProcedureFile(const char* unitName, const char* file, const char* folder);
 
 // A wizard that calls a procedure: its Verify makes sure the call will find it.
 class ProcedureWizardDialog : public WizardDialogClass {

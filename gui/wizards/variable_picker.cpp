@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "gui/dialogs/dialog_items.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_insert.h"
 #include "gui/views/lists/scroll_list.h"
 #include "gui/wizards/function_picker.h"
@@ -130,7 +129,7 @@ LOGICAL UserVariablePickDialogClass::Command(short item, long, long) {
 void UserVariablePickDialogClass::OnAcceptance() {
   const int i = names != nullptr ? names->SelectedName() : -1;
   // OK without a name chosen does nothing.
-  if (i >= 0) PasteAtCaret(ZOTATextDocument::input, space->userNames[size_t(i)].name, kVariableUndoName);
+  if (i >= 0) PasteAtCaret(WizardInput(), space->userNames[size_t(i)].name, kVariableUndoName);
 }
 
 void PasteUserVariable(std::shared_ptr<const WizardWorkspace> space) {

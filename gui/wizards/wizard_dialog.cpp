@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "gui/dialogs/alerts.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/wizards/series_lists.h"
 #include "gui/wizards/wizard_insert.h"
 #include "language/tables/token_codes.h"
@@ -259,7 +258,7 @@ bool WizardDialogClass::ExpressionVerify(short item, int16_t type) {
   return false;
 }
 
-void WizardDialogClass::InsertText() { InsertWizardText(*this, ZOTATextDocument::input); }
+void WizardDialogClass::InsertText() { InsertWizardText(*this, WizardInput()); }
 
 void WizardDialogClass::Refuse(short item, const char* message) {
   RunMessageBox(MessageKind::kAlert, message, 0);

@@ -1,10 +1,23 @@
 #include "gui/wizards/wizard_insert.h"
 
-#include "gui/shell/zota_text_document.h"
+#include "gui/views/text/sci_text_document.h"
 #include "gui/wizards/wizard_text.h"
 #include "instructions/dialogs/preference_keys.h"
 
 namespace zota {
+
+namespace {
+
+WizardTarget*& Installed() {
+  static WizardTarget* target = nullptr;
+  return target;
+}
+
+}  // namespace
+
+void InstallWizardTarget(WizardTarget* target) { Installed() = target; }
+WizardTarget* TheWizardTarget() { return Installed(); }
+SciTextDocument* WizardInput() { return Installed() != nullptr ? Installed()->Input() : nullptr; }
 
 void WizardTextSettings(WizardText& wizard) {
   const ShellSettings& s = TheShellSettings();
@@ -12,7 +25,7 @@ void WizardTextSettings(WizardText& wizard) {
   wizard.commentWidth = s.commentWidth;
 }
 
-bool InsertWizardText(WizardText& wizard, ZOTATextDocument* window) {
+bool InsertWizardText(WizardText& wizard, SciTextDocument* window) {
   if (window == nullptr) return false;
   wizard.runRequested = true;
   // Output still held for the window goes in first, so the text lands after it.
@@ -28,11 +41,11 @@ bool InsertWizardText(WizardText& wizard, ZOTATextDocument* window) {
   wizard.insertEnd = wizard.insertStart + long(wizard.text.size());
   window->SetSelection(wizard.insertStart, wizard.insertEnd);
   window->FinishUndo();
-  if (wizard.runRequested && WizardText::executeOnExit) window->ProcessHotKey();
+  if (wizard.runRequested && WizardText::executeOnExit && Installed() != nullptr) Installed()->RunKey(*window);
   return true;
 }
 
-bool PasteAtCaret(ZOTATextDocument* window, const std::string& text, const char* undoName) {
+bool PasteAtCaret(SciTextDocument* window, const std::string& text, const char* undoName) {
   if (window == nullptr) return false;
   window->PrepareUndo(undoName);
   window->SetInsertionPosition(window->SelectEnd());

@@ -7,8 +7,26 @@
 
 namespace zota {
 
+class Session;
+class SciTextDocument;
 class WizardText;
-class ZOTATextDocument;
+
+// What the wizards need of the program windows, installed by the shell: the input window
+// they write into (null: none), its run key, whether a run is queued or under way, and the
+// session behind the windows (null: none).
+class WizardTarget {
+ public:
+  virtual ~WizardTarget() = default;
+  virtual SciTextDocument* Input() = 0;
+  virtual void RunKey(SciTextDocument& window) = 0;
+  virtual bool Busy() = 0;
+  virtual Session* SessionBehind() = 0;
+};
+// Installed once by the shell (null: none; the wizards then find no input window). GUI thread.
+void InstallWizardTarget(WizardTarget* target);
+WizardTarget* TheWizardTarget();
+// The input window, null when there is none or no target is installed.
+SciTextDocument* WizardInput();
 
 inline constexpr const char* kWizardUndoName = "Wizard Insertion";
 
@@ -16,9 +34,9 @@ inline constexpr const char* kWizardUndoName = "Wizard Insertion";
 void WizardTextSettings(WizardText& wizard);
 // Writes wizard.text into the window (false: no window, nothing written) and runs it when
 // both wizard.runRequested and WizardText::executeOnExit hold.
-bool InsertWizardText(WizardText& wizard, ZOTATextDocument* window);
+bool InsertWizardText(WizardText& wizard, SciTextDocument* window);
 // A picker's text at the end of the window's selection (the selected text stays), as one undo
 // step of the name given; false without a window.
-bool PasteAtCaret(ZOTATextDocument* window, const std::string& text, const char* undoName);
+bool PasteAtCaret(SciTextDocument* window, const std::string& text, const char* undoName);
 
 }  // namespace zota

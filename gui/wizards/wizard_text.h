@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "language/code/range_record.h"
+#include "language/interpreter/session.h"
 
 namespace zota {
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "gui/framework/menu_table.h"
-#include "gui/shell/zota_text_document.h"
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/function_picker.h"
@@ -16,6 +15,7 @@
 #include "gui/wizards/regression_snapshot.h"
 #include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/variable_picker.h"
+#include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 
@@ -76,7 +76,10 @@ WizardEntry WizardFor(int command) {
   return nullptr;
 }
 
-bool WizardsAllowed() { return ZOTATextDocument::input != nullptr && !ZOTATextDocument::Busy(); }
+bool WizardsAllowed() {
+  WizardTarget* target = TheWizardTarget();
+  return target != nullptr && target->Input() != nullptr && !target->Busy();
+}
 
 bool WizardCommand(int command, Session& session) {
   // The regression wizards also take the last regression.

@@ -550,19 +550,11 @@ struct NLSystemRun {
   // Each equation's fit, without the system's coefficients deducted.
   void EquationRows(REGOUT& out) {
     r.SecondCorrection = -K;
-    const double* zeros = TempDoubles(long(fit.stride));
     for (long k = 0; k < E; ++k) {
       const Equation& q = c.equations[size_t(k)];
       if (instruments && q.dependent == nullptr) continue;
-      out.report->currentRow++;
       r.Dependent = q.dependent;
-      if (q.dependent != nullptr) out.ShowDepvar(&r, TRUE);
-      // A formula without a dependent variable is its own residual: its sums are those of a
-      // zero dependent, and the dependent variable's moments are not shown.
-      out.ComputeSums(&r, fit.resid + k * fit.stride, q.data != nullptr ? q.data : zeros, range);
-      if (q.data == nullptr) r.SumWeights = r.SumDependent = r.SumSqDependent = 0;
-      out.FitStatistics(&r);
-      out.DWStatistic(&r, fit.resid + k * fit.stride, range);
+      ShowSystemEquation(out, &r, fit.resid + k * fit.stride, q.data, range);
     }
     r.SecondCorrection = 0;
     r.Dependent = nullptr;

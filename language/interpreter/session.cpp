@@ -1,5 +1,6 @@
 // The session's interpreter thread, its queue and its snapshots.
 #include "language/interpreter/session.h"
+#include "language/interpreter/session_walk.h"
 
 #include <pthread.h>
 
@@ -143,24 +144,6 @@ void SizeOf(const HASHTYPE& kindtype, void* value, SymbolSnapshotEntry& e) {
   }
 }
 
-SymbolTableSnapshot TakeSymbols() {
-  SymbolTableSnapshot all;
-  HashTableWalkStart(0);
-  char name[kSymbolNameLength + 1];
-  char text[128];
-  HASHTYPE kindtype{};
-  void* value = nullptr;
-  while (HashTableDumpWalk(name, &kindtype, &value)) {
-    SymbolSnapshotEntry e;
-    e.name = name;
-    e.kind = kindtype.kind;
-    e.type = kindtype.type;
-    e.typeText = HashTypeDescriptor(kindtype, text);
-    SizeOf(kindtype, value, e);
-    all.push_back(std::move(e));
-  }
-  return all;
-}
 
 template <typename T>
 std::vector<T> Copied(const T* from, int64_t count) {
@@ -239,6 +222,21 @@ RegressionSnapshot TakeRegression() {
 
 }  // namespace
 
+SymbolTableSnapshot TakeSymbols() {
+  SymbolTableSnapshot all;
+  char text[128];
+  WalkGlobals(0, [&](const char* name, const HASHTYPE& kindtype, void* value) {
+    SymbolSnapshotEntry e;
+    e.name = name;
+    e.kind = kindtype.kind;
+    e.type = kindtype.type;
+    e.typeText = HashTypeDescriptor(kindtype, text);
+    SizeOf(kindtype, value, e);
+    all.push_back(std::move(e));
+  });
+  return all;
+}
+
 Session::Session() {
   Session* none = nullptr;
   activeSession.compare_exchange_strong(none, this);
@@ -308,6 +306,7 @@ void Session::Shutdown() {
   worker_.join();
   std::lock_guard<std::mutex> hold(lock_);
   snapshots_.clear();
+  idleCalls_.clear();
   worker_ = std::thread();
   Interactive() = savedInteractive_;
 }
@@ -323,6 +322,27 @@ void Session::AddSnapshot(std::function<void()> job) {
   std::lock_guard<std::mutex> hold(lock_);
   snapshots_.push_back(std::move(job));
   session_detail::betweenWork.store(true);
+  wake_.notify_one();
+}
+
+bool Session::WhileNoThread(const std::function<void()>& work) {
+  if (worker_.joinable()) return false;
+  const InterpreterThreadScope owner;
+  work();
+  return true;
+}
+
+void Session::WriteMatrixBack(std::function<void(const std::vector<double>&)> write, std::vector<double> values) {
+  AddSnapshot([write = std::move(write), values = std::move(values)] { write(values); });
+}
+
+void Session::WhenIdle(std::function<void()> then) {
+  std::lock_guard<std::mutex> hold(lock_);
+  bool busy = running_ > 0;
+  for (const Request& r : queue_) busy |= r.kind != Kind::kEnd;
+  // Idle now: served as a snapshot is, so the call is still made on the interpreter thread.
+  (busy ? idleCalls_ : snapshots_).push_back(std::move(then));
+  if (!busy) session_detail::betweenWork.store(true);
   wake_.notify_one();
 }
 
@@ -419,6 +439,7 @@ void Session::ThreadMain() {
     outcome.sourceName = request.sourceName;
     outcome.reinitialized = request.kind == Kind::kReinitialize;
     bool idle = false;
+    std::vector<std::function<void()>> idleCalls;
     {
       std::lock_guard<std::mutex> hold(lock_);
       outcome.stopped = stopRequested.exchange(false) || request.stopped;
@@ -426,12 +447,14 @@ void Session::ThreadMain() {
       session_detail::betweenWork.store(!snapshots_.empty());
       --running_;
       idle = queue_.empty();
+      if (idle) idleCalls.swap(idleCalls_);
     }
     outcome.failed = hadError != 0;
     outcome.code = outcome.stopped ? 1 : outcome.failed ? int(ErrorCode) : 0;
     hadError = 0;
     ServeSnapshots();
     if (idle) TheInterpreterWindows().SessionIdle(outcome);
+    for (const auto& then : idleCalls) then();
   }
   if (theAppl != nullptr) {
     EThread* expected = self;

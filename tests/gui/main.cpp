@@ -15,6 +15,9 @@
 #include "framework/application.h"
 #include "functions/function_registry.h"
 #include "gui/framework/gui_interface.h"
+#ifndef ZOTA_GUI_THREADS_ONLY
+#include "gui/shell/wizard_target.h"
+#endif
 #include "instructions/instruction_registry.h"
 #include "gui_test.h"
 
@@ -101,6 +104,9 @@ int main(int argc, char** argv) {
     zota::testing::app = &gui;
     gui.SetUp();
     zota::testing::InstallScriptedAlerts();
+#ifndef ZOTA_GUI_THREADS_ONLY
+    zota::InstallShellWizardTarget(true);  // the program windows, as the shell installs them
+#endif
     result = RUN_ALL_TESTS();
     zota::testing::CloseAllDocuments();
   }

@@ -455,6 +455,17 @@ TEST_F(ProgramWindows, MenuKeysReachTheirCommandsFromTheFocusedEditor) {
   EXPECT_EQ(seen, (std::vector<int>{shell_cmd::kCommentLines}));
 }
 
+// The interpreter's side of the Preferences dialog as the session's queue serves it: each
+// read or change waits in queued until a test runs it.
+PreferencesInterpreter Queued(std::vector<std::function<void()>>& queued) {
+  return {[&queued](std::function<void(InterpreterPreferences)> deliver) {
+            queued.push_back([deliver] { deliver(ReadInterpreterPreferences()); });
+          },
+          [&queued](InterpreterPreferences chosen, bool permanent) {
+            queued.push_back([chosen, permanent] { ApplyInterpreterPreferences(chosen, permanent); });
+          }};
+}
+
 // During a run the windows take the accepted settings at once; what the interpreter reads
 // changes only when its thread serves the queued job.
 TEST_F(ProgramWindows, PreferencesReachTheInterpreterOnlyThroughItsQueue) {
@@ -464,8 +475,7 @@ TEST_F(ProgramWindows, PreferencesReachTheInterpreterOnlyThroughItsQueue) {
   const std::string library = ProcedureLibrary, folder = Folders().DefaultPath;
   std::vector<std::function<void()>> queued;
   {
-    PreferencesClass dialog([] { Doc::PreferencesApplied(App()); },
-                            [&](std::function<void()> job) { queued.push_back(std::move(job)); });
+    PreferencesClass dialog([] { Doc::PreferencesApplied(App()); }, Queued(queued));
     dialog.Prepare();
     dialog.SetText(33, "/tmp/queued.zpc");  // the procedure library
     dialog.SetText(27, "/");                // the default folder
@@ -494,7 +504,7 @@ TEST_F(ProgramWindows, PreferencesReachTheInterpreterOnlyThroughItsQueue) {
 TEST_F(ProgramWindows, PreferencesOpenWithTheInterpreterThreadsCopy) {
   const std::string library = ProcedureLibrary;
   std::vector<std::function<void()>> queued;
-  SetPreferences({}, [&](std::function<void()> job) { queued.push_back(std::move(job)); });
+  SetPreferences({}, Queued(queued));
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   ASSERT_EQ(queued.size(), 1u);

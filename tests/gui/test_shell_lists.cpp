@@ -33,6 +33,7 @@
 #include "gui/shell/lists/series_list_window.h"
 #include "gui/shell/lists/workspace_lists.h"
 #include "lists_session_fixture.h"
+#include "tests/language/interpreter/session_test_access.h"
 #include "language/tables/token_codes.h"
 #include "reports/spread_report.h"
 
@@ -406,7 +407,7 @@ struct InterpreterHold {
   std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>>(0);
   ~InterpreterHold() { Release(); }
   void Start(Session& session) {
-    session.OnInterpreter([state = state] {
+    SessionTestAccess::OnInterpreter(session, [state = state] {
       int expected = 0;
       state->compare_exchange_strong(expected, 1);
       while (state->load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -430,7 +431,7 @@ TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
   list->workspaceChanged = true;
   App().Broadcast(kSpecialAfterCommand, nullptr);
   EXPECT_TRUE(list->RefreshOutstanding());
-  session_.OnInterpreter([] { StoreWorkspaceSeries("LATE", 1, {1.0, 2.0, 3.0}); });
+  session_.StoreSeries("LATE", 1, {1.0, 2.0, 3.0});
   for (int k = 0; k < 200; ++k) {
     list->workspaceChanged = true;
     App().Broadcast(kSpecialAfterCommand, nullptr);

@@ -31,6 +31,7 @@
 #include "gui_test.h"
 #include "language/code/interpreter_state.h"
 #include "language/interpreter/session.h"
+#include "tests/language/interpreter/session_test_access.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 
@@ -45,7 +46,7 @@ using testing::TakeAlerts;
 class DialogSession : public ConsoleInterpreterWindows {
  public:
   DialogSession()
-      : dialogs_(InstallShellDialogWindows([this](std::function<void()> job) { session_.OnInterpreter(std::move(job)); })) {
+      : dialogs_(InstallShellDialogWindows(&session_)) {
     if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     InstallInterpreterWindows(this);
     session_.Start();
@@ -79,7 +80,7 @@ class DialogSession : public ConsoleInterpreterWindows {
   // The elements of a variable (a scalar is one), read on the interpreter thread.
   std::vector<double> Values(const std::string& name) {
     std::promise<std::vector<double>> read;
-    session_.OnInterpreter([&] {
+    SessionTestAccess::OnInterpreter(session_, [&] {
       std::vector<double> out;
       const HASHENTRY* entry = hashGlobal->Find(name.c_str());
       const ETYPECODE type = entry != nullptr ? entry->type : 0;

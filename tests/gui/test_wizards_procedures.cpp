@@ -727,26 +727,32 @@ TEST(ProcedureFiles, FoundInTheFolderGivenOrWhereACallLooks) {
     if (TheUnits().Manager == nullptr) SetupUnits();
   }
   session.Start();
-  std::atomic<bool> done{false};
+  // The default folder is set while the session is idle; the request's queue orders it
+  // before the search.
+  char saved[sizeof Folders().DefaultPath];
+  std::memcpy(saved, Folders().DefaultPath, sizeof saved);
+  std::snprintf(Folders().DefaultPath, sizeof Folders().DefaultPath, "%s", folder.c_str());
+  std::atomic<int> answers{0};
   ProcedureFileAnswer inFolder, missing, atDefault, elsewhere;
-  session.OnInterpreter([&] {
-    inFolder = FindProcedureFile("KOVA", "kova.src", folder.c_str());
-    missing = FindProcedureFile("KOVA", "nosuch.src", folder.c_str());
-    char saved[sizeof Folders().DefaultPath];
-    std::memcpy(saved, Folders().DefaultPath, sizeof saved);
-    std::snprintf(Folders().DefaultPath, sizeof Folders().DefaultPath, "%s", folder.c_str());
-    atDefault = FindProcedureFile("WIZARDPROC", "kova.src", "");
-    std::memcpy(Folders().DefaultPath, saved, sizeof saved);
-    elsewhere = FindProcedureFile("WIZARDPROC", "kova.src", "/nonexistent-folder");
-    done.store(true);
-  });
+  auto into = [&](ProcedureFileAnswer& slot) {
+    return [&](ProcedureFileAnswer a) {
+      slot = std::move(a);
+      ++answers;
+    };
+  };
+  session.FindProcedure("kova.src", folder.string(), into(inFolder));
+  session.FindProcedure("nosuch.src", folder.string(), into(missing));
+  session.FindProcedure("kova.src", "", into(atDefault));
+  session.FindProcedure("kova.src", "/nonexistent-folder", into(elsewhere));
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done.load() && std::chrono::steady_clock::now() < until) {
+  while (answers.load() < 4 && std::chrono::steady_clock::now() < until) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  const bool done = answers.load() == 4;
+  std::memcpy(Folders().DefaultPath, saved, sizeof saved);
   session.Shutdown();
-  ASSERT_TRUE(done.load());
+  ASSERT_TRUE(done);
   EXPECT_TRUE(inFolder.found);
   EXPECT_EQ(inFolder.path, (folder / "kova.src").string());
   EXPECT_FALSE(missing.found);

@@ -29,6 +29,7 @@
 #include "lists_session_fixture.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
+#include "tests/language/interpreter/session_test_access.h"
 #include "language/tables/token_codes.h"
 #include "language/types/type_table.h"
 #include "reports/spread_report.h"
@@ -223,7 +224,7 @@ TEST_F(SessionLists, EditorSaveShortensTheWorkspaceSeries) {
   for (const WorkspaceSeries& s : list->series)
     if (s.name == "X") series = &s;
   ASSERT_NE(series, nullptr);
-  ZOTATSEditDocument* doc = OpenWorkspaceEditor(list, series, list->Poster());
+  ZOTATSEditDocument* doc = OpenWorkspaceEditor(list, series, list->GetSession());
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->model.seriesName, "X");
   ASSERT_EQ(doc->model.Count(), 8);
@@ -268,7 +269,7 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   ASSERT_TRUE(windows[0]->DoSave());
   std::atomic<bool> got{false};
   DeditSeriesCopy stored;
-  session_.OnInterpreter([&] {
+  SessionTestAccess::OnInterpreter(session_, [&] {
     stored = DeditSeriesFetch(file, "X");
     got.store(true);
   });

@@ -9,6 +9,7 @@
 # Usage: with_xvfb.sh data_file_window_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -44,13 +45,9 @@ printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nDATA(FORMAT=ZOTA) 2001:1 2004:1 COST\
 xdotool key ctrl+v
 sleep 0.3
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
-sleep 2
+wait_for_text '^ *2004:01 +96' 20 > "$WORK/program.txt"
+xdotool key ctrl+End
 import -window root "$WORK/program.png"
-xdotool key ctrl+a
-sleep 0.2
-xdotool key ctrl+c
-sleep 0.3
-clipboard > "$WORK/program.txt"
 grep -q '2004:01 *96' "$WORK/program.txt" || fail "DATA did not read COST from the window's file: $(cat "$WORK/program.txt")"
 
 # Back to the data window: Return on its first row opens the series editor.
@@ -115,14 +112,9 @@ sleep 0.5
 import -window root "$WORK/wizard.png"
 xdotool windowfocus --sync "$WIZARD"
 xdotool key Return
-sleep 1
 xdotool windowfocus --sync "$PROGRAM"
 sleep 0.3
-xdotool key ctrl+a
-sleep 0.2
-xdotool key ctrl+c
-sleep 0.3
-clipboard > "$WORK/wizard.txt"
+wait_for_text 'DATA\(FORMAT=ZOTA\) 2001:01 2004:01 SALES' 10 > "$WORK/wizard.txt"
 grep -q 'DATA(FORMAT=ZOTA) 2001:01 2004:01 SALES' "$WORK/wizard.txt" ||
   fail "the wizard wrote no DATA of SALES: $(cat "$WORK/wizard.txt")"
 

@@ -26,7 +26,8 @@ xdotool key alt+a
 sleep 0.4
 import -window root "$WORK/dialog.png"
 xdotool key Return
-sleep 2
+# The dialog gone first, so the search below cannot take it for the graph window.
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Graph$' >/dev/null 2>&1 || break; sleep 0.1; done
 
 GRAPHWIN=""
 for _ in $(seq 50); do

@@ -12,6 +12,7 @@ start_zotapro
 
 
 # The dialog opens once the workspace copy has come back; OK waits for the file's search.
+# TEXT: the window's text once a line matches the fourth argument, the run's output.
 time_series_wizard() {
   xdotool key ctrl+End
   xdotool key alt+t
@@ -23,17 +24,15 @@ time_series_wizard() {
   [ -n "$3" ] && xdotool type --delay 40 "$3"
   import -window root "$WORK/$1.png"
   xdotool key Return
-  sleep 3
+  TEXT=$(wait_for_text "$4" 30)
 }
 
 run_lines $'\nCALENDAR(M) 1990:1\nALLOCATE 2020:12\nSET GDP = %RAN(1.0)\nACCUMULATE GDP' 3
-time_series_wizard u 'Unit Root Tests' ''
-TEXT=$(window_text)
+time_series_wizard u 'Unit Root Tests' '' '^Dickey-Fuller Unit Root Test, Series GDP'
 printf '%s\n' "$TEXT" > "$WORK/unit_root.txt"
 grep -qx '@DFUNIT GDP' "$WORK/unit_root.txt" || fail "no @DFUNIT GDP in the window: '$TEXT'"
 grep -q '^Dickey-Fuller Unit Root Test, Series GDP' "$WORK/unit_root.txt" || fail "the test did not run: '$TEXT'"
-time_series_wizard p 'Cointegration Package' gdp
-TEXT=$(window_text)
+time_series_wizard p 'Cointegration Package' gdp '^   1 [0-9.]+ [0-9.]+$'
 printf '%s\n' "$TEXT" > "$WORK/kova.txt"
 grep -q "^SOURCE '.*/procedures/kova.src'\$" "$WORK/kova.txt" || fail "no SOURCE of kova.src: '$TEXT'"
 grep -qx '@KOVA(LAGS=2,DETTREND=CIDRIFT)' "$WORK/kova.txt" || fail "no @KOVA call: '$TEXT'"

@@ -48,14 +48,14 @@ wait_for_window() {
   timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
 }
 
-# wait_for_text PATTERN [TIMEOUT]: the active window's text read again until a line matches
-# the extended regular expression PATTERN, for up to TIMEOUT seconds (10). Prints the text
-# last read; fails the status (1) when the pattern never came.
+# wait_for_text PATTERN [TIMEOUT] [COUNT]: the active window's text read again until COUNT
+# lines (1) match the extended regular expression PATTERN, for up to TIMEOUT seconds (10).
+# Prints the text last read; fails the status (1) when they never came.
 wait_for_text() {
   local deadline=$(( $(date +%s%N) / 1000000 + ${2:-10} * 1000 )) text
   while :; do
     text=$(window_text)
-    if printf '%s\n' "$text" | grep -Eq -- "$1"; then printf '%s\n' "$text"; return 0; fi
+    if [ "$(printf '%s\n' "$text" | grep -Ec -- "$1")" -ge "${3:-1}" ]; then printf '%s\n' "$text"; return 0; fi
     [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ] || { printf '%s\n' "$text"; return 1; }
   done
 }

@@ -10,8 +10,8 @@ set -u
 start_zotapro
 
 
-run_lines $'\nCALENDAR(A) 1900\nALLOCATE 20\nSET D = T\nSET X = 1+2*D+SIN(T)\nLINREG X\n# CONSTANT D' 5
-TEXT=$(window_text)
+run_lines $'\nCALENDAR(A) 1900\nALLOCATE 20\nSET D = T\nSET X = 1+2*D+SIN(T)\nLINREG X\n# CONSTANT D' 5 0
+TEXT=$(wait_for_text '^Dependent Variable X' 20)
 printf '%s\n' "$TEXT" > "$WORK/first.txt"
 [ "$(grep -c '^Dependent Variable X' "$WORK/first.txt")" = 1 ] || fail "the pasted LINREG did not report: '$TEXT'"
 import -window root "$WORK/first_run.png"
@@ -26,8 +26,7 @@ DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Linear Regressio
 sleep 0.5
 import -window root "$WORK/dialog.png"
 xdotool key Return
-sleep 2
-TEXT=$(window_text)
+TEXT=$(wait_for_text '^Dependent Variable X' 20 2)
 printf '%s\n' "$TEXT" > "$WORK/second.txt"
 import -window root "$WORK/second_run.png"
 grep -qx 'LINREG X' "$WORK/second.txt" || fail "no LINREG X written by the wizard: '$TEXT'"

@@ -5,6 +5,7 @@
 # Usage: with_xvfb.sh report_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 printf 'COLORIZEIN=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -54,8 +55,8 @@ focus "$WINDOW"
 xdotool key ctrl+End
 xdotool type --delay 20 'REPORT(ACT=SHOW)'
 xdotool key Return
-sleep 1.5
-clip_of "$WINDOW" > "$WORK/printed.txt"
+# The printed table's last row, in the output window's own form (the program's line differs).
+wait_for_text '^beta +7\.500 +3$' 10 > "$WORK/printed.txt"
 grep -q '^REPORT(ACT=SHOW)$' "$WORK/printed.txt" || fail "not the program window: $(cat "$WORK/printed.txt")"
 sed -n '/^REPORT(ACT=SHOW)$/,$p' "$WORK/printed.txt" | grep -q 'beta.*7.5' ||
   fail "REPORT(ACT=SHOW) printed no table: $(cat "$WORK/printed.txt")"
@@ -68,8 +69,12 @@ xdotool key r
 sleep 0.5
 import -window root "$WORK/reports_menu.png"
 xdotool key 1
-sleep 1.5
-AFTER=$(xdotool search --onlyvisible --name '^User Report' 2>/dev/null | wc -l)
+for _ in $(seq 50); do
+  AFTER=$(xdotool search --onlyvisible --name '^User Report' 2>/dev/null | wc -l)
+  [ "$AFTER" -gt "$BEFORE" ] && break
+  sleep 0.1
+done
+sleep 0.3  # painted before the screenshot
 import -window root "$WORK/reports_item.png"
 [ "$AFTER" -gt "$BEFORE" ] || fail "Window > Reports > 1 opened no window ($BEFORE -> $AFTER)"
 kill $APP 2>/dev/null

@@ -9,6 +9,7 @@
 # Usage: with_xvfb.sh shell_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 
@@ -49,9 +50,9 @@ start run 'COLORIZEIN=1
 '
 xdotool type --delay 30 'DISPLAY "HELLO" 6*7'
 xdotool key Return
-sleep 1.5
+TEXT=$(wait_for_text '^HELLO' 10)
+xdotool key ctrl+End
 import -window root "$WORK/hello.png"
-TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/hello.txt"
 grep -q '^HELLO *42' "$WORK/hello.txt" || fail "no HELLO 42 below the line: '$TEXT'"
 
@@ -64,8 +65,7 @@ xdotool key ctrl+v
 sleep 0.2
 xdotool key shift+Up shift+Up shift+Home
 xdotool key Return
-sleep 1.5
-TEXT=$(window_text)
+TEXT=$(wait_for_text '^A3' 10)
 printf '%s\n' "$TEXT" > "$WORK/selection.txt"
 [ "$(grep -c '^A1' "$WORK/selection.txt")" -eq 1 ] || fail "A1 not printed once: '$TEXT'"
 [ "$(grep -c '^A3' "$WORK/selection.txt")" -eq 1 ] || fail "A3 not printed once: '$TEXT'"
@@ -84,16 +84,16 @@ sleep 0.2
 xdotool key ctrl+v
 sleep 0.2
 xdotool key Return
-sleep 1
-TEXT=$(window_text)
-printf '%s\n' "$TEXT" > "$WORK/scratch_io.txt"
+# The run is over once its output is in the scratch window; the input window is read then.
 xdotool windowfocus --sync "$SCRATCH"
 sleep 0.3
-SCRATCH_TEXT=$(window_text)
+SCRATCH_TEXT=$(wait_for_text '^TOUNIT' 10)
 printf '%s\n' "$SCRATCH_TEXT" > "$WORK/scratch.txt"
 import -window root "$WORK/scratch_unit.png"
 xdotool windowfocus --sync "$WINDOW"
 sleep 0.3
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/scratch_io.txt"
 grep -q '^TOUNIT *6' "$WORK/scratch.txt" || fail "the scratch window's unit did not write into it: '$SCRATCH_TEXT'"
 grep -q '^TOUNIT' "$WORK/scratch_io.txt" && fail "the unit's output went below the run line: '$TEXT'"
 
@@ -117,8 +117,7 @@ xdotool key Left Down
 sleep 0.5
 import -window root "$WORK/user_menu.png"
 xdotool key Down Return
-sleep 1
-TEXT=$(window_text)
+TEXT=$(wait_for_text '^CHOSE' 10)
 printf '%s\n' "$TEXT" > "$WORK/user_menu.txt"
 grep -q '^CHOSE *30' "$WORK/user_menu.txt" || fail "the user menu's choice did not reach the program: '$TEXT'"
 

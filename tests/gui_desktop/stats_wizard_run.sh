@@ -23,9 +23,8 @@ DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Autocorrelations
 sleep 0.5
 import -window root "$WORK/dialog.png"
 xdotool key Return
-sleep 2
+TEXT=$(wait_for_text '^Autocorrelations' 20)
 import -window root "$WORK/correlations.png"
-TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/window.txt"
 grep -qx 'CORRELATE(METHOD=YULE) X' "$WORK/window.txt" || fail "no CORRELATE(METHOD=YULE) X in the window: '$TEXT'"
 # The output below the instruction: the correlations of X over the whole range, no error.

@@ -11,7 +11,8 @@ set -u
 start_zotapro
 
 
-# The dialog opens once the workspace copy has come back from the interpreter.
+# The dialog opens once the workspace copy has come back from the interpreter. TEXT: the
+# window's text once the written instruction is there.
 create_series() {
   xdotool key alt+d
   sleep 0.4
@@ -22,16 +23,15 @@ create_series() {
   xdotool type --delay 40 "$1"
   import -window root "$WORK/create_$1.png"
   xdotool key Return
-  sleep 1.2
+  TEXT=$(wait_for_text "^SET $1 = T\$" 10)
 }
 
 run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4' 1 1.2
 create_series D
-TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/created.txt"
 grep -qx 'SET D = T' "$WORK/created.txt" || fail "no SET D = T in the window: '$TEXT'"
-run_lines $'\nDISPLAY "DEFINED" %DEFINED(D) D(3)' 0 1.2
-TEXT=$(window_text)
+run_lines $'\nDISPLAY "DEFINED" %DEFINED(D) D(3)' 0 0
+TEXT=$(wait_for_text '^DEFINED' 10)
 printf '%s\n' "$TEXT" > "$WORK/defined.txt"
 grep -q '^DEFINED *1 *3' "$WORK/defined.txt" || fail "D was not made: '$TEXT'"
 
@@ -43,7 +43,6 @@ sleep 0.4
 xdotool key ctrl+End
 create_series E
 import -window root "$WORK/not_run.png"
-TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/written.txt"
 grep -qx 'SET E = T' "$WORK/written.txt" || fail "no SET E = T in the window: '$TEXT'"
 xdotool key ctrl+z
@@ -51,8 +50,8 @@ sleep 0.4
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/undone.txt"
 grep -q 'SET E' "$WORK/undone.txt" && fail "Ctrl+Z left the text: '$TEXT'"
-run_lines $'\nDISPLAY "EDEFINED" %DEFINED(E)' 0 1.2
-TEXT=$(window_text)
+run_lines $'\nDISPLAY "EDEFINED" %DEFINED(E)' 0 0
+TEXT=$(wait_for_text '^(## |EDEFINED)' 10)
 printf '%s\n' "$TEXT" > "$WORK/e_defined.txt"
 # A name never made is unknown to the expression.
 grep -q '^## E is not defined' "$WORK/e_defined.txt" || fail "the text ran with the setting off: '$TEXT'"
@@ -79,8 +78,7 @@ sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 40 'D*2'
 xdotool key Return
-sleep 1.5
-TEXT=$(window_text)
+TEXT=$(wait_for_text '^SET Y = ' 10)
 printf '%s\n' "$TEXT" > "$WORK/formula.txt"
 grep -q 'NOSUCH' "$WORK/formula.txt" && fail "the refused formula was written: '$TEXT'"
 grep -qx 'SET Y = D\*2' "$WORK/formula.txt" || fail "no SET Y = D*2 in the window: '$TEXT'"

@@ -116,7 +116,7 @@ LOGICAL ZOTAHashList::DoClear() {
     if (row >= 0 && size_t(row) < rows.size()) names.push_back(rows[size_t(row)].name);
   // The names go from the table on the interpreter thread, found by name when it runs; the
   // list is rebuilt from the table as it then is.
-  if (session_ != nullptr) session_->OnInterpreter([names] { RemoveGlobalNames(names); });
+  if (session_ != nullptr) session_->RemoveNames(std::move(names));
   Refresh();
   return TRUE;
 }
@@ -159,9 +159,9 @@ void ZOTAHashList::EditRow(long row) {
   if (session_ == nullptr) return;
   // The values are copied where they live, found by name; the window shows the copy.
   const std::string name = rows[size_t(row)].name;
-  session_->OnInterpreter([name] {
-    auto copy = std::make_shared<GlobalMatrixCopy>();
-    if (!CopyGlobalMatrix(name, *copy)) return;
+  session_->SnapshotMatrix(name, [](MatrixSnapshot matrix) {
+    if (!matrix.found) return;
+    auto copy = std::make_shared<MatrixSnapshot>(std::move(matrix));
     PostToMainThread([copy] { Guarded([&] { ShowGlobalMatrix(*copy); }); });
   });
 }
@@ -173,7 +173,7 @@ EPopupMenu* ZOTAHashList::DoContextualMenu(EPOINT) {
   return menu;
 }
 
-MatrixDisplay* ShowGlobalMatrix(const GlobalMatrixCopy& matrix) {
+MatrixDisplay* ShowGlobalMatrix(const MatrixSnapshot& matrix) {
   // Nothing is written back from here: the window only shows.
   auto* window = new MatrixDisplay(TRUE, FALSE);
   window->SetInfo(matrix.rows, matrix.columns, matrix.storage, matrix.values.data(), matrix.values.size());

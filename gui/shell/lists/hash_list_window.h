@@ -20,7 +20,7 @@ class MatrixDisplay;
 class Session;
 
 // A display-only window on a copy of a real matrix, titled with its name, in front.
-MatrixDisplay* ShowGlobalMatrix(const GlobalMatrixCopy& matrix);
+MatrixDisplay* ShowGlobalMatrix(const MatrixSnapshot& matrix);
 
 class ZOTAHashList : public virtual EDocument {
  public:

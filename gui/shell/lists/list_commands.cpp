@@ -27,10 +27,6 @@ std::atomic<bool>& Underway(short code) {
   return code == kSpecialStorageChanged ? storage : code == kSpecialSymbolsChanged ? symbols : quit;
 }
 
-InterpreterPost PostTo(Session& session) {
-  return [&session](std::function<void()> job) { session.OnInterpreter(std::move(job)); };
-}
-
 }  // namespace
 
 namespace {
@@ -64,7 +60,7 @@ LOGICAL ListsMenuCommand(int command, Session& session) {
       Session* at = &session;
       session.SnapshotSeries("", [at](SeriesSnapshot s) {
         PostToMainThread([at, calendar = s.calendar] {
-          OpenWorkspaceEditor(ZOTASeriesList::Current(), nullptr, PostTo(*at), &calendar);
+          OpenWorkspaceEditor(ZOTASeriesList::Current(), nullptr, at, &calendar);
         });
       });
       return TRUE;
@@ -83,7 +79,7 @@ bool ListsSelection(std::vector<int64_t>& rows) {
 }
 
 int64_t ListsEditWindows(const InterpreterWindows::EditRequest& request, Session& session) {
-  return OpenEditWindows(request, PostTo(session));
+  return OpenEditWindows(request, &session);
 }
 
 }  // namespace zota

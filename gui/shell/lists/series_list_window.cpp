@@ -21,8 +21,6 @@
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
-#include "language/code/interpreter_state.h"
-#include "language/code/range_record.h"
 #include "platform/files.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/gui_interface.h"
@@ -143,16 +141,6 @@ struct Gathering {
   std::vector<long> sample;
 };
 
-// The workspace sample's list as SMPL left it, 0 ended; empty when it keeps every entry.
-std::vector<long> SampleListCopy() {
-  std::vector<long> out;
-  const long* list = Held(GlobalSMPL).smplList;
-  if (list == nullptr) return out;
-  for (; *list != 0; ++list) out.push_back(*list);
-  out.push_back(0);
-  return out;
-}
-
 }  // namespace
 
 ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
@@ -210,38 +198,38 @@ void ZOTASeriesList::Refresh() {
   if (!gate_.Ask()) return;
   const unsigned generation = ++generation_;
   Session* session = session_;
-  // The names come first; each series' copy follows between two instructions, and the
-  // whole answer reaches the list in one piece on the GUI thread.
-  session->SnapshotSymbols([session, generation](SymbolTableSnapshot symbols) {
+  // The calendar and sample first, then the names; each series' copy follows between two
+  // instructions, and the whole answer reaches the list in one piece on the GUI thread.
+  session->SnapshotSample([session, generation](SampleSnapshot sample) {
     auto gathering = std::make_shared<Gathering>();
     gathering->generation = generation;
-    gathering->calendar = BaseDate();
-    gathering->calendar.map = nullptr;
-    gathering->calendar.mapCount = 0;
-    gathering->sample = SampleListCopy();
-    std::vector<std::string> names;
-    for (const SymbolSnapshotEntry& e : symbols)
-      if (e.kind == kSymbolVariable && e.typeKind == kKindSeries) names.push_back(e.name);
-    auto deliver = [](std::shared_ptr<Gathering> done) {
-      PostToMainThread([done] {
-        ZOTASeriesList* list = ZOTASeriesList::Current();
-        if (list == nullptr || list->generation_ != done->generation) return;
-        const bool again = list->gate_.Arrived();
-        list->workspaceCalendar = done->calendar;
-        list->sampleList = std::move(done->sample);
-        list->Fill(std::move(done->series));
-        if (again) list->Refresh();
-      });
-    };
-    gathering->awaited = names.size();
-    gathering->series.resize(names.size());
-    if (names.empty()) return deliver(gathering);
-    for (size_t k = 0; k < names.size(); ++k) {
-      session->SnapshotSeries(names[k], [gathering, k, deliver](SeriesSnapshot s) {
-        gathering->series[k] = FromSnapshot(s);
-        if (--gathering->awaited == 0) deliver(gathering);
-      });
-    }
+    gathering->calendar = sample.calendar;
+    gathering->sample = std::move(sample.list);
+    session->SnapshotSymbols([session, gathering](SymbolTableSnapshot symbols) {
+      std::vector<std::string> names;
+      for (const SymbolSnapshotEntry& e : symbols)
+        if (e.kind == kSymbolVariable && e.typeKind == kKindSeries) names.push_back(e.name);
+      auto deliver = [](std::shared_ptr<Gathering> done) {
+        PostToMainThread([done] {
+          ZOTASeriesList* list = ZOTASeriesList::Current();
+          if (list == nullptr || list->generation_ != done->generation) return;
+          const bool again = list->gate_.Arrived();
+          list->workspaceCalendar = done->calendar;
+          list->sampleList = std::move(done->sample);
+          list->Fill(std::move(done->series));
+          if (again) list->Refresh();
+        });
+      };
+      gathering->awaited = names.size();
+      gathering->series.resize(names.size());
+      if (names.empty()) return deliver(gathering);
+      for (size_t k = 0; k < names.size(); ++k) {
+        session->SnapshotSeries(names[k], [gathering, k, deliver](SeriesSnapshot s) {
+          gathering->series[k] = FromSnapshot(s);
+          if (--gathering->awaited == 0) deliver(gathering);
+        });
+      }
+    });
   });
 }
 
@@ -279,16 +267,9 @@ EReport* ZOTASeriesList::ShowSeriesTable() {
   return ShowInFront(std::move(table));
 }
 
-InterpreterPost ZOTASeriesList::Poster() const {
-  Session* session = session_;
-  return [session](std::function<void()> job) {
-    if (session != nullptr) session->OnInterpreter(std::move(job));
-  };
-}
-
 void ZOTASeriesList::OpenEditorAt(long row) {
   if (row < 0 || size_t(row) >= shown.size()) return;
-  OpenWorkspaceEditor(this, &series[size_t(shown[size_t(row)])], Poster());
+  OpenWorkspaceEditor(this, &series[size_t(shown[size_t(row)])], session_);
 }
 
 void ZOTASeriesList::SelectRows(const std::vector<long>& rows) {
@@ -382,7 +363,7 @@ LOGICAL ZOTASeriesList::DoToolBar(int tool) {
     case 4: return DoFind();
     case 7: return DoImport();
     case 8: return DoExport();
-    case 9: OpenWorkspaceEditor(this, nullptr, Poster(), &workspaceCalendar); return TRUE;
+    case 9: OpenWorkspaceEditor(this, nullptr, session_, &workspaceCalendar); return TRUE;
     case 11: QuickCommand(cmd::kQuickGraph); return TRUE;
     case 12: QuickCommand(cmd::kQuickHistogram); return TRUE;
     case 13: QuickCommand(cmd::kQuickBoxPlot); return TRUE;
@@ -425,7 +406,7 @@ LOGICAL ZOTASeriesList::FindAndShow(double wanted) {
     return FALSE;
   }
   SelectRows({row});
-  ZOTATSEditDocument* editor = OpenWorkspaceEditor(this, &series[size_t(shown[size_t(row)])], Poster());
+  ZOTATSEditDocument* editor = OpenWorkspaceEditor(this, &series[size_t(shown[size_t(row)])], session_);
   if (editor != nullptr) editor->SetFocusEntry(entry);
   return TRUE;
 }
@@ -478,7 +459,7 @@ LOGICAL ZOTASeriesList::TakeDrop(const std::vector<DATALISTELEMENT>& dropped) {
       DATEINFO chosen;
       if (!AskCalendar("Workspace", &e.dates, &chosen)) break;
       workspaceCalendar = chosen;
-      if (session_ != nullptr) session_->OnInterpreter([chosen] { BaseDate() = chosen; });
+      if (session_ != nullptr) session_->SetCalendar(chosen);
     }
     IncomingSeries in = OnWorkspaceCalendar(e, workspaceCalendar);
     in.name = name;
@@ -493,10 +474,8 @@ LOGICAL ZOTASeriesList::TakeDrop(const std::vector<DATALISTELEMENT>& dropped) {
 void ZOTASeriesList::StoreIncoming(std::vector<IncomingSeries> incoming) {
   if (incoming.empty()) return;
   if (session_ == nullptr) return;
-  session_->OnInterpreter([incoming = std::move(incoming)] {
-    for (const IncomingSeries& s : incoming)
-      if (!s.values.empty()) StoreWorkspaceSeries(s.name, 1, s.values);
-  });
+  for (IncomingSeries& s : incoming)
+    if (!s.values.empty()) session_->StoreSeries(std::move(s.name), 1, std::move(s.values));
   workspaceChanged = true;
   Refresh();
 }

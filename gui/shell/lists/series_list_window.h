@@ -24,10 +24,6 @@ class EReport;
 class Session;
 class SeriesListModel;
 
-// Work for the interpreter thread, to run between two instructions or while a program waits
-// (Session::OnInterpreter); the lists and editors send their writes through it.
-using InterpreterPost = std::function<void(std::function<void()>)>;
-
 // A list view's selection made (whole rows) and read (rows ascending).
 void SelectViewRows(QTableView* view, const std::vector<long>& rows);
 std::vector<long> ViewSelectedRows(const QTableView* view);
@@ -100,7 +96,7 @@ class ZOTASeriesList : public virtual EDocument {
   LOGICAL DoExport() override;
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   void AdjustStandardMenus() override;
-  InterpreterPost Poster() const;
+  Session* GetSession() const { return session_; }
 
  private:
   static ZOTASeriesList* current_;

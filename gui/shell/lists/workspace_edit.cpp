@@ -15,6 +15,7 @@
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
+#include "language/interpreter/session.h"
 
 namespace zota {
 
@@ -39,8 +40,8 @@ std::vector<double> Kept(const SeriesEditModel& model) {
 
 // ---- workspace series ----
 
-ZOTATSEditDocument::ZOTATSEditDocument(EDocument* list, InterpreterPost post)
-    : TSEditDocument(list), post_(std::move(post)) {}
+ZOTATSEditDocument::ZOTATSEditDocument(EDocument* list, Session* session)
+    : TSEditDocument(list), session_(session) {}
 
 LOGICAL ZOTATSEditDocument::Initialize(const WorkspaceSeries* series, const DATEINFO& workspace) {
   DATEINFO calendar = workspace;
@@ -83,9 +84,7 @@ LOGICAL ZOTATSEditDocument::DoSave() {
     SetWindowTitle();
   }
   const int64_t first = base_ + model.firstEntry;
-  std::vector<double> values = Kept(model);
-  const std::string name = model.seriesName;
-  if (post_) post_([name, first, values = std::move(values)] { StoreWorkspaceSeries(name, first, values); });
+  if (session_ != nullptr) session_->StoreSeries(model.seriesName, first, Kept(model));
   SetModifiedFlag(FALSE);
   return TRUE;
 }
@@ -102,8 +101,8 @@ LOGICAL ZOTATSEditDocument::DoProperties() {
 }
 
 ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* series,
-                                        InterpreterPost post, const DATEINFO* workspace) {
-  auto* doc = new ZOTATSEditDocument(list, std::move(post));
+                                        Session* session, const DATEINFO* workspace) {
+  auto* doc = new ZOTATSEditDocument(list, session);
   const DATEINFO calendar = workspace != nullptr ? *workspace : series != nullptr ? series->calendar : DATEINFO{};
   if (!doc->Initialize(series, calendar)) {
     delete doc;
@@ -126,8 +125,8 @@ std::set<DeditEditDocument*>& OpenFileEditors() {
 
 }  // namespace
 
-DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, InterpreterPost post)
-    : TSEditDocument(nullptr), fileName_(std::move(fileName)), wait_(wait), post_(std::move(post)) {
+DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, Session* session)
+    : TSEditDocument(nullptr), fileName_(std::move(fileName)), wait_(wait), session_(session) {
   OpenFileEditors().insert(this);
 }
 
@@ -137,11 +136,9 @@ DeditEditDocument::~DeditEditDocument() {
 }
 
 LOGICAL DeditEditDocument::DoSpecialFunction(int code, void* argument) {
-  if (code != kSpecialQuitInstruction || !post_) return TSEditDocument::DoSpecialFunction(code, argument);
+  if (code != kSpecialQuitInstruction || session_ == nullptr) return TSEditDocument::DoSpecialFunction(code, argument);
   DeditEditDocument* self = this;
-  const std::string file = fileName_;
-  post_([self, file] {
-    if (DeditFileIsEdited(file)) return;
+  session_->WhenFileReleased(fileName_, [self] {
     PostToMainThread([self] {
       if (OpenFileEditors().count(self) != 0) delete self;
     });
@@ -173,12 +170,10 @@ LOGICAL DeditEditDocument::DoSave() {
   copy.SetDates(dates);
   copy.values = Kept(model);
   saved_ = true;
-  const std::string file = fileName_, name = model.seriesName;
-  if (post_) {
-    post_([file, name, copy] {
+  if (session_ != nullptr) {
+    session_->StoreFileSeries(fileName_, model.seriesName, copy, [](bool stored) {
       // QUIT or another DEDIT let go of the file: the edit has nowhere to go.
-      if (!DeditSeriesStore(file, name, copy.dates, copy.values))
-        ShowAlert("The series was not stored: its data file is no longer being edited");
+      if (!stored) ShowAlert("The series was not stored: its data file is no longer being edited");
     });
   }
   SetModifiedFlag(FALSE);
@@ -190,13 +185,9 @@ void DeditEditDocument::Release() {
   if (released_ || !opened_) return;
   released_ = true;
   if (wait_) ZOTATextDocument::ResumeRun();
-  const std::string file = fileName_, name = model.seriesName;
-  const bool drop = created_ && !saved_, wait = wait_;
-  if (!post_ || (!drop && !wait)) return;
-  post_([file, name, drop, wait] {
-    if (drop) DeditSeriesDropUnsaved(file, name);
-    if (wait) EditWaitRelease();
-  });
+  const bool drop = created_ && !saved_;
+  if (session_ == nullptr || (!drop && !wait_)) return;
+  session_->ReleaseFileSeries(fileName_, model.seriesName, drop, wait_);
 }
 
 void DeditEditDocument::OnClose() { Release(); }
@@ -257,7 +248,7 @@ bool PickSeries(const std::vector<std::string>& names, std::string& chosen) {
   return dialog.Process() != FALSE;
 }
 
-int64_t OpenEditWindows(const InterpreterWindows::EditRequest& request, InterpreterPost post) {
+int64_t OpenEditWindows(const InterpreterWindows::EditRequest& request, Session* session) {
   std::vector<std::string> names = request.names;
   if (names.empty()) {
     std::string picked;
@@ -274,7 +265,7 @@ int64_t OpenEditWindows(const InterpreterWindows::EditRequest& request, Interpre
     }
     DATEINFO chosen;
     const bool shown = OnMainThread([&] {
-      auto* doc = new DeditEditDocument(request.fileName, request.wait, post);
+      auto* doc = new DeditEditDocument(request.fileName, request.wait, session);
       if (!doc->Initialize(name, copy)) {
         delete doc;
         return false;

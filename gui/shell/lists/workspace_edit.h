@@ -16,7 +16,7 @@ namespace zota {
 
 class ZOTATSEditDocument : public TSEditDocument {
  public:
-  ZOTATSEditDocument(EDocument* list, InterpreterPost post);
+  ZOTATSEditDocument(EDocument* list, Session* session);
 
   // The new-series windows opened so far (names NewSeries00, NewSeries01, ...).
   static int numberAnonymous;
@@ -38,7 +38,7 @@ class ZOTATSEditDocument : public TSEditDocument {
   virtual bool AskName(std::string& name);
 
  private:
-  InterpreterPost post_;
+  Session* session_;
   bool isNew_ = false;
   int64_t base_ = 1;  // the workspace entry of the editor's entry 0
   std::vector<double> values_;
@@ -46,12 +46,13 @@ class ZOTATSEditDocument : public TSEditDocument {
 
 // The editor on a workspace series (null: a new one), in front; null when it cannot open.
 ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* series,
-                                        InterpreterPost post, const DATEINFO* workspace = nullptr);
+                                        Session* session, const DATEINFO* workspace = nullptr);
 
 class DeditEditDocument : public TSEditDocument {
  public:
-  // wait: the program waits until this window has gone.
-  DeditEditDocument(std::string fileName, bool wait, InterpreterPost post);
+  // wait: the program waits until this window has gone. Its writes reach the file through
+  // the session (none: they go nowhere).
+  DeditEditDocument(std::string fileName, bool wait, Session* session);
   ~DeditEditDocument() override;
 
   // The file's series from its copy (found), or a new one after the create question and
@@ -70,7 +71,7 @@ class DeditEditDocument : public TSEditDocument {
  private:
   std::string fileName_;
   bool wait_;
-  InterpreterPost post_;
+  Session* session_;
   bool opened_ = false, created_ = false, saved_ = false, released_ = false;
   DeditSeriesCopy source_;
   void Release();
@@ -80,6 +81,6 @@ class DeditEditDocument : public TSEditDocument {
 bool PickSeries(const std::vector<std::string>& names, std::string& chosen);
 
 // EDIT's windows, from the interpreter thread: the number opened.
-int64_t OpenEditWindows(const InterpreterWindows::EditRequest& request, InterpreterPost post);
+int64_t OpenEditWindows(const InterpreterWindows::EditRequest& request, Session* session);
 
 }  // namespace zota

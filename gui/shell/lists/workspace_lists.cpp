@@ -8,10 +8,6 @@
 #include "base/types.h"
 #include "language/tables/token_codes.h"
 #include "language/types/type_table.h"
-#include "language/workspace/matrix.h"
-#include "language/workspace/series.h"
-#include "language/workspace/series_walk.h"
-#include "language/workspace/symbol_table.h"
 #include "reports/covariance_report.h"
 #include "reports/spread_report.h"
 
@@ -155,58 +151,8 @@ std::string SymbolCell(const SymbolSnapshotEntry& entry, int column) {
   return text;
 }
 
-namespace {
-
-bool MatrixKind(int16_t kind) {
-  return kind == kSymbolVariable || kind == kSymbolParamAddress || kind == kSymbolParamValue ||
-         kind == kSymbolLocal || kind == kSymbolOption;
-}
-
-bool RealMatrixType(int16_t type) {
-  return type == kTypeVectorReal || type == kTypeRectangularReal || type == kTypeSymmetricReal;
-}
-
-}  // namespace
-
 bool OpensMatrixWindow(const SymbolSnapshotEntry& entry) {
-  return MatrixKind(entry.kind) && RealMatrixType(entry.type) && entry.rows > 0 && entry.columns > 0;
-}
-
-bool CopyGlobalMatrix(const std::string& name, GlobalMatrixCopy& out) {
-  if (hashGlobal == nullptr) return false;
-  const HASHENTRY* entry = hashGlobal->Find(name.c_str());
-  if (entry == nullptr || !MatrixKind(entry->kind) || !RealMatrixType(entry->type)) return false;
-  const auto* m = static_cast<const MATRIX*>(entry->value);
-  if (m == nullptr || m->data == nullptr || m->count <= 0) return false;
-  const auto* data = static_cast<const double*>(m->data);
-  out.name = m->name[0] != '\0' ? std::string(m->name).substr(0, 16) : name;
-  out.storage = entry->type == kTypeVectorReal ? 1 : entry->type == kTypeRectangularReal ? 2 : 3;
-  out.rows = long(m->rows);
-  out.columns = long(m->columns);
-  out.values.assign(data, data + m->count);
-  return true;
-}
-
-void RemoveGlobalNames(const std::vector<std::string>& names) {
-  if (hashGlobal == nullptr) return;
-  for (const std::string& name : names)
-    if (hashGlobal->Find(name.c_str()) != nullptr) hashGlobal->Remove(name.c_str());
-}
-
-void StoreWorkspaceSeries(const std::string& name, int64_t first, const std::vector<double>& values) {
-  if (values.empty() || first < 1) return;
-  SERIES* series = NameToSeriesHandle(name.c_str());
-  if (series == nullptr) return;
-  const int64_t last = first + int64_t(values.size()) - 1;
-  RANGEINFO range;
-  range.start = first;
-  range.end = last;
-  SERIES::ExtendRange(series, range, "Writing");
-  auto* data = reinterpret_cast<double*>(series->data);
-  for (size_t k = 0; k < values.size(); ++k) data[first + int64_t(k)] = values[k];
-  // What was written is the series now: a shorter edit leaves no old values past its end.
-  if (series->definedStart <= 0 || series->definedStart > first) series->definedStart = first;
-  series->definedEnd = last;
+  return IsRealMatrix(entry.kind, entry.type) && entry.rows > 0 && entry.columns > 0;
 }
 
 }  // namespace zota

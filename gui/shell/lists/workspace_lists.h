@@ -55,24 +55,8 @@ std::unique_ptr<SPREADREPORT> DataViewTable(const std::vector<const WorkspaceSer
 std::vector<SymbolSnapshotEntry> SortedSymbols(SymbolTableSnapshot symbols);
 std::string SymbolCell(const SymbolSnapshotEntry& entry, int column);
 
-// A real matrix of the global table as the variable list shows it: VECTOR, RECTANGULAR or
-// SYMMETRIC[REAL], dimensioned. Copied on the interpreter thread, found by name; FALSE
-// when the name is gone or names anything else.
-struct GlobalMatrixCopy {
-  std::string name;
-  long rows = 0, columns = 0;
-  long storage = 0;  // 1 vector, 2 rectangular, 3 symmetric
-  std::vector<double> values;
-};
-// Whether a variable-list row is one that opens a matrix window.
+// Whether a variable-list row is one that opens a matrix window (a real matrix the session's
+// matrix snapshot copies: VECTOR, RECTANGULAR or SYMMETRIC[REAL], dimensioned).
 bool OpensMatrixWindow(const SymbolSnapshotEntry& entry);
-bool CopyGlobalMatrix(const std::string& name, GlobalMatrixCopy& out);
-
-// The writes the lists and editors ask for, made on the interpreter thread and finding
-// their names when they run: names removed from the global table (the objects they named
-// stay), and a series' values from workspace entry `first` on, its defined range becoming
-// what was written (a new name makes the series).
-void RemoveGlobalNames(const std::vector<std::string>& names);
-void StoreWorkspaceSeries(const std::string& name, int64_t first, const std::vector<double>& values);
 
 }  // namespace zota

@@ -18,6 +18,7 @@
 #include "instructions/dialogs/dialog_windows.h"
 #include "instructions/dialogs/user_menus.h"
 #include "language/interpreter/session.h"
+#include "tests/language/interpreter/session_test_access.h"
 #include "language/workspace/symbol_table.h"
 
 namespace zota::test {
@@ -129,7 +130,7 @@ TEST(InterfaceParts, AReinitialisationRemovesTheUserMenus) {
                 "END(RESET)\nUSERMENU(ACT=DEF,TIT=\"Again\",ID=4) 20>>\"Next\"\n",
                 "reset.zpf");
     ui.WaitIdle();
-    session.OnInterpreter([&] { tag = TheUserMenus().TagOf(20); });
+    SessionTestAccess::OnInterpreter(session, [&] { tag = TheUserMenus().TagOf(20); });
     while (tag < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   InstallConsoleInterfaceParts();
@@ -232,10 +233,10 @@ TEST(InterfaceParts, AUserMenuChoiceResumesTheWaitingProgram) {
     ASSERT_TRUE(windows.Wait(&WaitingMenus::waiting_)) << output.Text();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     idleBeforeChoice = windows.Idle();
-    session.OnInterpreter([] { UserMenuChosen(UserMenuSlots::kFirstTag + UserMenuSlots::kSlotStep + 1); });
+    SessionTestAccess::OnInterpreter(session, [] { UserMenuChosen(UserMenuSlots::kFirstTag + UserMenuSlots::kSlotStep + 1); });
     ASSERT_TRUE(windows.Wait(&WaitingMenus::idle_)) << output.Text();
     std::atomic<bool> read{false};
-    session.OnInterpreter([&] {
+    SessionTestAccess::OnInterpreter(session, [&] {
       HASHENTRY entry{};
       if (HashTableOut("CHOSEN", &entry, 1) && entry.value != nullptr) chosen = *static_cast<int64_t*>(entry.value);
       read = true;
@@ -254,6 +255,30 @@ TEST(InterfaceParts, AUserMenuChoiceResumesTheWaitingProgram) {
   InstallConsoleInterfaceParts();
   EXPECT_FALSE(idleBeforeChoice) << "the program waits for the choice";
   EXPECT_EQ(chosen, 30) << output.Text();
+}
+
+// The DEDIT file's question at the program's end tells its caller once it is over: asked with
+// no file being edited it asks nothing, and a session that ends before serving it still tells,
+// so a quit waiting on it never hangs.
+TEST(InterfaceParts, TheDataFileQuestionAtTheEndAlwaysTellsItsCaller) {
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  RecordingInterface ui;
+  InstallInterfaceParts(&ui);
+  std::atomic<int> told{0};
+  {
+    Session session;
+    session.Start();
+    session.OfferDataFileSave([&] { ++told; });
+    for (int k = 0; k < 30000 && told.load() == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(told.load(), 1);
+  }
+  {
+    Session never;  // no thread: the question is dropped with the session
+    never.OfferDataFileSave([&] { ++told; });
+  }
+  InstallConsoleInterfaceParts();
+  EXPECT_EQ(told.load(), 2);
+  EXPECT_TRUE(ui.heard.empty()) << ui.heard.front();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "base/user_interface.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
+#include "tests/language/interpreter/session_test_access.h"
 
 namespace zota {
 namespace {
@@ -341,7 +342,7 @@ TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
     session.Run("{\nDO I=1,1000000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
     ASSERT_TRUE(watcher_.WaitBusy(1));
     for (int job = 1; job <= 2; ++job) {
-      session.OnInterpreter([&, job] {
+      SessionTestAccess::OnInterpreter(session, [&, job] {
         std::lock_guard<std::mutex> hold(lock);
         onThread = onThread && EThreadManager::CallingThreadIfAny() == session.Thread();
         duringRun = duringRun && session.Pending() > 0;
@@ -360,6 +361,36 @@ TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
   EXPECT_TRUE(duringRun);
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   EXPECT_TRUE(watcher_.idle[0].stopped);
+}
+
+// The call for the end of the work comes once every request has ended, not between the
+// instructions of the one running, on the interpreter thread; asked when idle, at once.
+TEST_F(SessionTest, WhenIdleIsCalledOnceTheRequestsHaveEnded) {
+  Delivered<int> ended;
+  std::atomic<int> pendingThen{-1};
+  std::atomic<bool> onThread{false};
+  {
+    Session session;
+    session.Start();
+    session.Run("{\nDO I=1,1000000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
+    session.Run("COMPUTE AFTER = 1\n", "after.zpf");
+    ASSERT_TRUE(watcher_.WaitBusy(1));
+    session.WhenIdle([&, receive = ended.Receiver()] {
+      pendingThen = session.Pending();
+      onThread = EThreadManager::CallingThreadIfAny() == session.Thread();
+      receive(1);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(ended.Values().empty()) << "called while the loop still ran";
+    session.Stop();
+    ASSERT_TRUE(ended.Wait(1));
+    EXPECT_EQ(watcher_.idle.size(), 1u) << "called before the second request had run";
+    session.WhenIdle([receive = ended.Receiver()] { receive(2); });
+    ASSERT_TRUE(ended.Wait(2));
+  }
+  EXPECT_EQ(pendingThen.load(), 0);
+  EXPECT_TRUE(onThread.load());
+  EXPECT_EQ(ended.Values(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {
@@ -460,6 +491,19 @@ TEST_F(SessionTest, SubmitStopAndSnapshotFromTwoThreads) {
   }
   EXPECT_GT(delivered.load(), 0);
   EXPECT_FALSE(watcher_.busy.empty());
+}
+
+// The shell's own work on the interpreter's state is done only while no interpreter thread
+// runs: before Start and after Shutdown, never beside the thread.
+TEST_F(SessionTest, WorkWithoutTheThreadIsRefusedWhileItRuns) {
+  Session session;
+  int ran = 0;
+  EXPECT_TRUE(session.WhileNoThread([&] { ++ran; }));
+  session.Start();
+  EXPECT_FALSE(session.WhileNoThread([&] { ++ran; }));
+  session.Shutdown();
+  EXPECT_TRUE(session.WhileNoThread([&] { ++ran; }));
+  EXPECT_EQ(ran, 2);
 }
 
 }  // namespace
