@@ -1,0 +1,71 @@
+#!/bin/bash
+# Data > Import Data... under a private X server, as a newcomer brings a CSV in: the file typed
+# into the panel (which opens on its first row), the import dialog accepted as it opens, each
+# series' name accepted, each file in a fresh (undated) workspace. The files carry their dates in their first column, as gretl exports
+# them (1949M01) and as R writes ISO days (1950-01-01): the text written reads them as CSV on
+# the file's calendar, skips the date column, and its run gives the dated values.
+# Screenshots go to the work folder.
+# Usage: with_xvfb.sh import_wizard_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
+DATA="$(cd "$(dirname "$0")/../data/datafiles" && pwd)"
+start_zotapro
+
+# import_file FILE NAME: the wizard run on the file, the screenshots named NAME.
+import_file() {
+  cp "$DATA/$1" "$WORK/$1"
+  xdotool key ctrl+End
+  xdotool key alt+d
+  sleep 0.4
+  xdotool key i
+  PANEL=$(wait_for_window '^Select Data File$')
+  [ -n "$PANEL" ] || fail "no Select Data File panel within 10 s"
+  sleep 0.5
+  import -window root "$WORK/${2}_panel.png"
+  xdotool type --delay 20 "$WORK/$1"
+  xdotool key Return
+  DIALOG=$(wait_for_window '^Import Data$')
+  [ -n "$DIALOG" ] || { import -window root "$WORK/${2}_no_dialog.png"; fail "no Import Data dialog for $1 within 10 s"; }
+  sleep 0.6
+  import -window root "$WORK/${2}_import.png"
+  xdotool key Return
+  # One naming dialog a series, each accepted as proposed, until none comes.
+  local named=0
+  while NAME=$(wait_for_window '^Series Name$' 3) && [ -n "$NAME" ]; do
+    [ "$named" -eq 0 ] && import -window root "$WORK/${2}_name.png"
+    xdotool windowfocus --sync "$NAME" key Return
+    named=$((named + 1))
+    for _ in $(seq 30); do xdotool search --onlyvisible --name '^Series Name$' >/dev/null 2>&1 || break; sleep 0.1; done
+    [ "$named" -lt 40 ] || fail "more naming dialogs than series in $1"
+  done
+  [ "$named" -gt 0 ] || fail "no series was named for $1"
+  xdotool windowfocus --sync "$WINDOW"
+}
+
+import_file gretl_monthly_labels.csv monthly
+TEXT=$(wait_for_text '^DATA\(FORMAT=CSV,ORG=COLUMNS\) 1949:01 1960:12 G LG$') ||
+  fail "no dated CSV DATA line for the monthly labels: '$TEXT'"
+printf '%s\n' "$TEXT" > "$WORK/monthly.txt"
+grep -qx 'CALENDAR(M) 1949:1' "$WORK/monthly.txt" || fail "no CALENDAR(M) 1949:1 before DATA: '$TEXT'"
+grep -q '^##' "$WORK/monthly.txt" && fail "the wizard's text gave an error: '$TEXT'"
+run_lines $'\nDISPLAY "MONTHLY" G(1949:2) G(1960:12) %DATELABEL(%ALLOCEND())' 0
+TEXT=$(wait_for_text '^MONTHLY +118\.00000 +432\.00000 +1960:12') ||
+  fail "the monthly values are not at their dates: '$TEXT'"
+
+# A fresh workspace, undated again, for the next file.
+stop_zotapro
+start_zotapro
+import_file r_quarterly_iso_dates.csv quarterly
+TEXT=$(wait_for_text '^DATA\(FORMAT=CSV,ORG=COLUMNS\) 1950:01 2000:04 REALGDP') ||
+  fail "no dated CSV DATA line for the ISO days: '$TEXT'"
+printf '%s\n' "$TEXT" > "$WORK/quarterly.txt"
+grep -qx 'CALENDAR(Q) 1950:1' "$WORK/quarterly.txt" || fail "no CALENDAR(Q) 1950:1 before DATA: '$TEXT'"
+grep -qi 'obs' <(grep -A2 '^DATA(FORMAT=CSV' "$WORK/quarterly.txt") && fail "the date column was read as a series: '$TEXT'"
+run_lines $'\nDISPLAY "QUARTERLY" REALGDP(1951:1) UNEMP(2000:4) %DATELABEL(%ALLOCEND())' 0
+TEXT=$(wait_for_text '^QUARTERLY +1773\.50000 +4\.00000 +2000:04') ||
+  fail "the quarterly values are not at their dates: '$TEXT'"
+grep -q '^##' <(printf '%s\n' "$TEXT") && fail "an error in the run: '$TEXT'"
+import -window root "$WORK/end.png"
+stop_zotapro
+echo "import wizard run: month labels and ISO days read as CSV on the file's calendar, values at their dates"
