@@ -1,0 +1,110 @@
+#!/bin/bash
+# The data editor's imports and exports keep the dates, under a private X server, by keys: a
+# native file holding GDP from 1950:1 and UNEMP from 1960:1 (both quarterly) is exported with
+# Select All to a text table and to an Excel workbook, and a batch run reads each with every
+# value at its own date (UNEMP missing before 1960:1); gretl's CSV with quarter labels comes
+# in through File > Import > Labeled Text on its dates, and the window saved as a native file
+# reads back dated. Screenshots go to the work folder.
+# Usage: zotadata_dates_run.sh ZOTADATA ZOTAPRO WORK
+set -u
+ZOTADATA=$1
+ZOTAPRO=$2
+WORK=$3
+DATA="$(cd "$(dirname "$0")/../data/datafiles" && pwd)"
+rm -rf "$WORK"
+mkdir -p "$WORK/config" "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+cd "$WORK"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+printf 'CALENDAR(Q) 1950:1\nALLOCATE 2010:4\nSET GDP 1950:1 2000:4 = 1000+T\nSET UNEMP 1960:1 2010:4 = T/10.0\nOPEN COPY macro.zot\nCOPY(FORMAT=ZOTA) / GDP UNEMP\nCLOSE COPY\n' > make.zpf
+"$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+trap 'kill $XVFB 2>/dev/null; [ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null' EXIT
+read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
+export DISPLAY=":$DISPLAY_NUMBER"
+
+# A visible window of the program titled to match, waited for up to 10 s.
+find_window() {
+  local found
+  for _ in $(seq 40); do
+    found=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.25
+  done
+}
+# The file panel that opens next, answered with the path (what it leads to is waited for
+# by its result).
+answer_panel() {
+  local panel
+  panel=$(find_window "$APP" "$1")
+  [ -n "$panel" ] || {
+    import -window root "$WORK/no_panel.png"
+    fail "no file panel titled '$1': $(for w in $(xdotool search --onlyvisible --pid "$APP" --name ''); do xdotool getwindowname "$w"; done | tr '\n' '|')"
+  }
+  sleep 0.5
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+}
+# A file that has been written in full: its size no longer changing.
+wait_for_file() {
+  local size=-1 now
+  for _ in $(seq 40); do
+    now=$(stat -c %s "$1" 2>/dev/null || echo -1)
+    [ "$now" -gt 0 ] && [ "$now" = "$size" ] && return 0
+    size=$now
+    sleep 0.25
+  done
+  fail "$1 was not written"
+}
+# batch_read NAME FORMAT-OPTIONS: the batch read of NAME; its DISPLAY line into NAME.txt.
+batch_read() {
+  printf 'CALENDAR(Q) 1950:1\nALLOCATE 2010:4\nOPEN DATA %s\nDATA(FORMAT=%s) 1950:1 2010:4 GDP UNEMP\nDISPLAY "AXIS" GDP(1950:1) GDP(2000:4) %%VALID(UNEMP(1959:4)) UNEMP(1960:1) UNEMP(2010:4)\n' \
+    "$1" "$2" > "read_$1.zpf"
+  "$ZOTAPRO" RUN "read_$1.zpf" >/dev/null 2>&1 || fail "the batch run did not read $1: $(cat "read_$1.lst")"
+  grep -q '^##' "read_$1.lst" && fail "reading $1 gave an error: $(cat "read_$1.lst")"
+  grep -q '^AXIS 1001.00000 1204.00000 0.00000 4.10000 24.40000' "read_$1.lst" ||
+    fail "$1 is not on one date axis: $(grep AXIS "read_$1.lst")"
+}
+
+"$ZOTADATA" "$WORK/macro.zot" >"$WORK/zotadata.log" 2>&1 &
+APP=$!
+WINDOW=$(find_window "$APP" 'macro\.zot')
+[ -n "$WINDOW" ] || fail "no window titled with the file name"
+sleep 0.5
+import -window root "$WORK/window.png"
+
+xdotool key --delay 150 ctrl+a alt+f e t
+answer_panel '^File for Text Table$' "$WORK/table.prn"
+wait_for_file table.prn
+batch_read table.prn PRN,ORG=COL
+xdotool windowfocus --sync "$WINDOW"
+xdotool key --delay 150 ctrl+a alt+f e e
+answer_panel '^File for Excel\(old\)$' "$WORK/book.xls"
+wait_for_file book.xls
+batch_read book.xls XLS,ORG=COL
+
+# gretl's CSV through File > Import > Labeled Text into a new window, saved as a native file.
+cp "$DATA/gretl_quarterly_labels.csv" .
+xdotool windowfocus --sync "$WINDOW"
+xdotool key --delay 150 ctrl+n
+sleep 1
+xdotool key --delay 150 alt+f i l
+answer_panel '^File for Labeled ASCII$' "$WORK/gretl_quarterly_labels.csv"
+sleep 0.5
+import -window root "$WORK/imported.png"
+xdotool key --delay 150 ctrl+s
+answer_panel '^Save As$' "$WORK/imported.zot"
+wait_for_file imported.zot
+printf 'CALENDAR(Q) 1950:1\nALLOCATE 2000:4\nOPEN DATA imported.zot\nDATA(FORMAT=ZOTA) 1950:1 2000:4 REALGDP UNEMP\nDISPLAY "DATED" REALGDP(1951:1) UNEMP(2000:4)\n' > imported.zpf
+"$ZOTAPRO" RUN imported.zpf >/dev/null 2>&1 || fail "the batch run did not read the saved file: $(cat imported.lst)"
+grep -q '^##' imported.lst && fail "reading the saved file gave an error: $(cat imported.lst)"
+grep -q '^DATED 1773.50000 4.00000' imported.lst || fail "the import lost the file's dates: $(cat imported.lst)"
+kill $APP 2>/dev/null
+echo "zotadata dates run: exports on one date axis, a labelled CSV imported on its dates"
