@@ -30,13 +30,23 @@ import_file() {
   sleep 0.6
   import -window root "$WORK/${2}_import.png"
   xdotool key Return
-  # One naming dialog a series, each accepted as proposed, until none comes.
-  local named=0
-  while NAME=$(wait_for_window '^Series Name$' 3) && [ -n "$NAME" ]; do
+  # One naming dialog a series, each accepted as proposed, until no new one comes (one that
+  # was answered may still be listed while it goes away).
+  local named=0 answered=" " w
+  while :; do
+    NAME=
+    for _ in $(seq 30); do
+      for w in $(xdotool search --onlyvisible --name '^Series Name$' 2>/dev/null); do
+        case "$answered" in *" $w "*) ;; *) NAME=$w; break ;; esac
+      done
+      [ -n "$NAME" ] && break
+      sleep 0.1
+    done
+    [ -n "$NAME" ] || break
     [ "$named" -eq 0 ] && import -window root "$WORK/${2}_name.png"
     xdotool windowfocus --sync "$NAME" key Return
+    answered="$answered$NAME "
     named=$((named + 1))
-    for _ in $(seq 30); do xdotool search --onlyvisible --name '^Series Name$' >/dev/null 2>&1 || break; sleep 0.1; done
     [ "$named" -lt 40 ] || fail "more naming dialogs than series in $1"
   done
   [ "$named" -gt 0 ] || fail "no series was named for $1"
