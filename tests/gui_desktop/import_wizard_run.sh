@@ -1,8 +1,9 @@
 #!/bin/bash
 # Data > Import Data... under a private X server, as a newcomer brings a CSV in: the file typed
 # into the panel (which opens on its first row), the import dialog accepted as it opens, each
-# series' name accepted, each file in a fresh (undated) workspace. The files carry their dates in their first column, as gretl exports
-# them (1949M01) and as R writes ISO days (1950-01-01): the text written reads them as CSV on
+# series' name accepted, each file in a fresh (undated) workspace. The files carry their dates
+# in their first column, as gretl exports them (1949M01, 1950Q1) and as R writes ISO days
+# (1950-01-01): the text written reads them as CSV on
 # the file's calendar, skips the date column, and its run gives the dated values.
 # Screenshots go to the work folder.
 # Usage: with_xvfb.sh import_wizard_run.sh ZOTAPRO WORK
@@ -63,19 +64,24 @@ run_lines $'\nDISPLAY "MONTHLY" G(1949:2) G(1960:12) %DATELABEL(%ALLOCEND())' 0
 TEXT=$(wait_for_text '^MONTHLY +118\.00000 +432\.00000 +1960:12') ||
   fail "the monthly values are not at their dates: '$TEXT'"
 
-# A fresh workspace, undated again, for the next file.
+# quarterly FILE NAME: in a fresh workspace, undated again, the quarterly file read on its
+# calendar with its date column skipped.
+quarterly() {
+  stop_zotapro
+  start_zotapro
+  import_file "$1" "$2"
+  TEXT=$(wait_for_text '^DATA\(FORMAT=CSV,ORG=COLUMNS\) 1950:01 2000:04 REALGDP') ||
+    fail "no dated CSV DATA line for $1: '$TEXT'"
+  printf '%s\n' "$TEXT" > "$WORK/$2.txt"
+  grep -qx 'CALENDAR(Q) 1950:1' "$WORK/$2.txt" || fail "no CALENDAR(Q) 1950:1 before DATA for $1: '$TEXT'"
+  grep -qi 'obs' <(grep -A2 '^DATA(FORMAT=CSV' "$WORK/$2.txt") && fail "the date column of $1 was read as a series: '$TEXT'"
+  run_lines $'\nDISPLAY "QUARTERLY" REALGDP(1951:1) UNEMP(2000:4) %DATELABEL(%ALLOCEND())' 0
+  TEXT=$(wait_for_text '^QUARTERLY +1773\.50000 +4\.00000 +2000:04') ||
+    fail "the values of $1 are not at their dates: '$TEXT'"
+  grep -q '^##' <(printf '%s\n' "$TEXT") && fail "an error in the run of $1: '$TEXT'"
+  import -window root "$WORK/${2}_end.png"
+}
+quarterly gretl_quarterly_labels.csv quarter_labels
+quarterly r_quarterly_iso_dates.csv iso_days
 stop_zotapro
-start_zotapro
-import_file r_quarterly_iso_dates.csv quarterly
-TEXT=$(wait_for_text '^DATA\(FORMAT=CSV,ORG=COLUMNS\) 1950:01 2000:04 REALGDP') ||
-  fail "no dated CSV DATA line for the ISO days: '$TEXT'"
-printf '%s\n' "$TEXT" > "$WORK/quarterly.txt"
-grep -qx 'CALENDAR(Q) 1950:1' "$WORK/quarterly.txt" || fail "no CALENDAR(Q) 1950:1 before DATA: '$TEXT'"
-grep -qi 'obs' <(grep -A2 '^DATA(FORMAT=CSV' "$WORK/quarterly.txt") && fail "the date column was read as a series: '$TEXT'"
-run_lines $'\nDISPLAY "QUARTERLY" REALGDP(1951:1) UNEMP(2000:4) %DATELABEL(%ALLOCEND())' 0
-TEXT=$(wait_for_text '^QUARTERLY +1773\.50000 +4\.00000 +2000:04') ||
-  fail "the quarterly values are not at their dates: '$TEXT'"
-grep -q '^##' <(printf '%s\n' "$TEXT") && fail "an error in the run: '$TEXT'"
-import -window root "$WORK/end.png"
-stop_zotapro
-echo "import wizard run: month labels and ISO days read as CSV on the file's calendar, values at their dates"
+echo "import wizard run: month and quarter labels and ISO days read as CSV on the file's calendar, values at their dates"
