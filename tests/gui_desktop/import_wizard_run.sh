@@ -10,19 +10,14 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/menu_dialog.sh"
 DATA="$(cd "$(dirname "$0")/../data/datafiles" && pwd)"
 start_zotapro
 
 # import_file FILE NAME: the wizard run on the file, the screenshots named NAME.
 import_file() {
   cp "$DATA/$1" "$WORK/$1"
-  xdotool key ctrl+End
-  xdotool key alt+d
-  sleep 0.4
-  xdotool key i
-  PANEL=$(wait_for_window '^Select Data File$')
-  [ -n "$PANEL" ] || fail "no Select Data File panel within 10 s"
-  sleep 0.5
+  menu_dialog d i '^Select Data File$' "Select Data File panel"
   import -window root "$WORK/${2}_panel.png"
   xdotool type --delay 20 "$WORK/$1"
   xdotool key Return

@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/menu_dialog.sh"
 DATA="$(cd "$(dirname "$0")/../data/datafiles" && pwd)"
 cp "$DATA/gretl_quarterly_labels.csv" "$WORK/macro.csv"
 start_zotapro
@@ -18,13 +19,7 @@ READ=$'CALENDAR(Q) 1950:1\nALLOCATE 2000:4\nOPEN DATA "'"$WORK"$'/macro.csv"\nDA
 run_lines $'\n'"$READ" 7
 TEXT=$(wait_for_text '^LINREG +0\.99645 +2999\.43578 +1536321\.88') || fail "LINREG did not give the hand figures: '$TEXT'"
 
-xdotool key ctrl+End
-xdotool key alt+s
-sleep 0.4
-xdotool key r
-DIALOG=$(wait_for_window '^Recursive Least Squares$')
-[ -n "$DIALOG" ] || fail "no Recursive Least Squares dialog within 10 s"
-sleep 0.5
+menu_dialog s r '^Recursive Least Squares$' "Recursive Least Squares dialog"
 import -window root "$WORK/dialog.png"
 # It opens on the last regression's model: accepted as it stands.
 xdotool key Return

@@ -1,49 +1,27 @@
 #!/bin/bash
 # The data editor's imports and exports keep the dates, under a private X server, by keys: a
 # native file holding GDP from 1950:1 and UNEMP from 1960:1 (both quarterly) is exported with
-# Select All to a text table, an Excel workbook, WKS, dBase and DIF, and a batch run reads each with every
-# value at its own date (UNEMP missing before 1960:1); gretl's CSV with quarter labels comes
+# Select All to a text table, an Excel workbook, WKS, dBase and DIF, and a batch run reads
+# each with every value at its own date (UNEMP missing before 1960:1); gretl's CSV with quarter labels comes
 # in through File > Import > Labeled Text on its dates, and the window saved as a native file
-# reads back dated. Screenshots go to the work folder.
-# Usage: zotadata_dates_run.sh ZOTADATA ZOTAPRO WORK
+# reads back dated; a new series typed into its editor and saved is in the saved file.
+# Screenshots go to the work folder.
+# Usage: with_xvfb.sh zotadata_dates_run.sh ZOTADATA WORK ZOTAPRO
 set -u
-ZOTADATA=$1
-ZOTAPRO=$2
-WORK=$3
+. "$(dirname "$0")/../gui_desktop/probe_env.sh"
+. "$(dirname "$0")/../gui_desktop/program_window.sh"
+ZOTAPRO=$3
 DATA="$(cd "$(dirname "$0")/../data/datafiles" && pwd)"
-rm -rf "$WORK"
-mkdir -p "$WORK/config" "$WORK/home" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 cd "$WORK"
-
-fail() { echo "FAIL: $*"; exit 1; }
 
 printf 'CALENDAR(Q) 1950:1\nALLOCATE 2010:4\nSET GDP 1950:1 2000:4 = 1000+T\nSET UNEMP 1960:1 2010:4 = T/10.0\nOPEN COPY macro.zot\nCOPY(FORMAT=ZOTA) / GDP UNEMP\nCLOSE COPY\n' > make.zpf
 "$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-trap 'kill $XVFB 2>/dev/null; [ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null' EXIT
-read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
-export DISPLAY=":$DISPLAY_NUMBER"
-
-# A visible window of the program titled to match, waited for up to 10 s.
-find_window() {
-  local found
-  for _ in $(seq 40); do
-    found=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.25
-  done
-}
 # The file panel that opens next, answered with the path (what it leads to is waited for
 # by its result).
 answer_panel() {
   local panel
-  panel=$(find_window "$APP" "$1")
+  panel=$(wait_for_window "$1")
   [ -n "$panel" ] || {
     import -window root "$WORK/no_panel.png"
     fail "no file panel titled '$1': $(for w in $(xdotool search --onlyvisible --pid "$APP" --name ''); do xdotool getwindowname "$w"; done | tr '\n' '|')"
@@ -73,9 +51,9 @@ batch_read() {
     fail "$1 is not on one date axis: $(grep AXIS "read_$1.lst")"
 }
 
-"$ZOTADATA" "$WORK/macro.zot" >"$WORK/zotadata.log" 2>&1 &
+"$PROBE" "$WORK/macro.zot" >"$WORK/zotadata.log" 2>&1 &
 APP=$!
-WINDOW=$(find_window "$APP" 'macro\.zot')
+WINDOW=$(wait_for_window 'macro\.zot')
 [ -n "$WINDOW" ] || fail "no window titled with the file name"
 xdotool windowfocus --sync "$WINDOW"
 import -window root "$WORK/window.png"
@@ -135,12 +113,12 @@ xdotool key --delay 150 alt+s n
 CALENDAR=$(next_window "$BEFORE")
 [ -n "$CALENDAR" ] || fail "no calendar dialog for the new series"
 xdotool windowfocus --sync "$CALENDAR" key Return
-EDITOR=$(find_window "$APP" '^Series Edit: ')
+EDITOR=$(wait_for_window '^Series Edit: ')
 [ -n "$EDITOR" ] || fail "no editor on the new series"
 xdotool windowfocus --sync "$EDITOR"
 xdotool type --delay 20 "42"
 xdotool key Return ctrl+s
-RENAME=$(find_window "$APP" '^Rename Series$')
+RENAME=$(wait_for_window '^Rename Series$')
 [ -n "$RENAME" ] || fail "saving the new series asked for no name"
 xdotool windowfocus --sync "$RENAME"
 xdotool type --delay 20 NEWS
