@@ -33,9 +33,5 @@ run_lines "$FIT" 1
 TEXT=$(wait_for_text "$HAND") || fail "the equation's fit is not least squares': '$TEXT'"
 stop_zotapro
 
-{ printf '%s\n' "$DATA" "$WIZARD"; printf '%s\n' "$FIT"; } > "$WORK/batch.zpf"
-(ZOTAPRO=$(realpath "$PROBE") && cd "$WORK" && "$ZOTAPRO" RUN batch.zpf >/dev/null 2>&1) ||
-  fail "the batch run failed: $(cat "$WORK/batch.lst")"
-grep -q '^##' "$WORK/batch.lst" && fail "the batch run gave an error: $(cat "$WORK/batch.lst")"
-grep -Eq "$HAND" "$WORK/batch.lst" || fail "the batch fit is not least squares': $(cat "$WORK/batch.lst")"
+{ printf '%s\n' "$DATA" "$WIZARD"; printf '%s\n' "$FIT"; } | batch_check "$HAND" "the wizard's EQUATION"
 echo "equation wizard run: EQUATION EQ1 written from its fields, its fit least squares', in the window and in batch"

@@ -31,9 +31,5 @@ WIZARD=$(awk '/^DISPLAY "PANEL"/ { shown = 1; next } shown && /^PREG/ { take = 1
 case "$WIZARD" in *"METHOD=FIXED"*) ;; *) fail "the wizard wrote no fixed effects PREG: '$WIZARD'" ;; esac
 stop_zotapro
 
-{ printf '%s\n' "$DATA" "$WIZARD"; printf '%s\n' "$SHOW"; } > "$WORK/batch.zpf"
-(ZOTAPRO=$(realpath "$PROBE") && cd "$WORK" && "$ZOTAPRO" RUN batch.zpf >/dev/null 2>&1) ||
-  fail "the batch run failed: $(cat "$WORK/batch.lst")"
-grep -q '^##' "$WORK/batch.lst" && fail "the batch run gave an error: $(cat "$WORK/batch.lst")"
-grep -Eq "$HAND" "$WORK/batch.lst" || fail "the batch run is not the within estimator: $(cat "$WORK/batch.lst")"
+{ printf '%s\n' "$DATA" "$WIZARD"; printf '%s\n' "$SHOW"; } | batch_check "$HAND" "the wizard's PREG"
 echo "panel wizard run: the within estimator, in the window and in batch"

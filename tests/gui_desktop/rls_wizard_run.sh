@@ -35,9 +35,6 @@ TEXT=$(wait_for_text '^RLS +0\.99645 +2999\.43578 +1536321\.88[0-9]* +204 +0\.08
 stop_zotapro
 
 # The same text in batch.
-{ printf '%s\n' "$READ"; sed -n '/^RLS REALCONS$/,/^# Constant REALDPI$/p' "$WORK/wizard.txt"; printf '%s\n' "$SHOW"; } > "$WORK/batch.zpf"
-(ZOTAPRO=$(realpath "$PROBE") && cd "$WORK" && "$ZOTAPRO" RUN batch.zpf >/dev/null 2>&1) || fail "the batch run failed: $(cat "$WORK/batch.lst")"
-grep -q '^##' "$WORK/batch.lst" && fail "the batch run gave an error: $(cat "$WORK/batch.lst")"
-grep -Eq '^RLS +0\.99645 +2999\.43578 +1536321\.88[0-9]* +204 +0\.08386$' "$WORK/batch.lst" ||
-  fail "the batch RLS does not report the full-sample fit: $(cat "$WORK/batch.lst")"
+{ printf '%s\n' "$READ"; sed -n '/^RLS REALCONS$/,/^# Constant REALDPI$/p' "$WORK/wizard.txt"; printf '%s\n' "$SHOW"; } |
+  batch_check '^RLS +0\.99645 +2999\.43578 +1536321\.88[0-9]* +204 +0\.08386$' "the wizard's RLS"
 echo "RLS wizard run: the report's fit is least squares' on the full sample, in the window and in batch"
