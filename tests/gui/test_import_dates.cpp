@@ -4,6 +4,8 @@
 // batch DATA reads from the file itself.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -77,18 +79,19 @@ TEST(ImportDates, TheWizardKeepsTheFilesDates) {
     const char* calendar;  // the text's CALENDAR and DATA lines
     const char* check;     // a batch DISPLAY of dated values, and what it prints
     const char* values;
+    const char* batch;  // batch DATA on the file itself, before the check
   } cases[] = {
       {"gretl_quarterly_labels.csv", "yQp", "Quarterly Data From 1950:01",
        "CALENDAR(Q) 1950:1\nDATA(FORMAT=CSV,ORG=COLUMNS) 1950:01 2000:04 realgdp realcons",
        "DISPLAY REALGDP(1951:1) UNEMP(2000:4) %DATELABEL(%ALLOCEND())\n",
-       "1773.50000 4.00000 2000:04"},
+       "1773.50000 4.00000 2000:04", "CALENDAR(Q) 1950:1\nALLOCATE 2000:4\nOPEN DATA \"%s\"\nDATA(FORMAT=CSV,ORG=COL) / REALGDP UNEMP\n"},
       {"gretl_monthly_labels.csv", "yMm", "Monthly Data From 1949:01",
        "CALENDAR(M) 1949:1\nDATA(FORMAT=CSV,ORG=COLUMNS) 1949:01 1960:12 g lg",
-       "DISPLAY G(1949:2) G(1960:12) %DATELABEL(%ALLOCEND())\n", "118.00000 432.00000 1960:12"},
+       "DISPLAY G(1949:2) G(1960:12) %DATELABEL(%ALLOCEND())\n", "118.00000 432.00000 1960:12", "CALENDAR(M) 1949:1\nALLOCATE 1960:12\nOPEN DATA \"%s\"\nDATA(FORMAT=CSV,ORG=COL) / G\n"},
       {"r_quarterly_iso_dates.csv", "y-m-d", "Quarterly Data From 1950:01",
        "CALENDAR(Q) 1950:1\nDATA(FORMAT=CSV,ORG=COLUMNS) 1950:01 2000:04 realgdp realcons",
        "DISPLAY REALGDP(1951:1) UNEMP(2000:4) %DATELABEL(%ALLOCEND())\n",
-       "1773.50000 4.00000 2000:04"},
+       "1773.50000 4.00000 2000:04", "CALENDAR(Q) 1950:1\nALLOCATE 2000:4\nOPEN DATA \"%s\"\nDATA(FORMAT=CSV,ORG=COL) / REALGDP UNEMP\n"},
   };
   for (const auto& c : cases) {
     const std::string path = Fixture(c.file);
@@ -110,6 +113,12 @@ TEST(ImportDates, TheWizardKeepsTheFilesDates) {
       EXPECT_EQ(wizard.listing.find("##"), std::string::npos) << wizard.listing;
       EXPECT_NE(wizard.listing.find(c.values), std::string::npos) << c.file << "\n" << wizard.listing;
     }
+    char program[1024];
+    std::snprintf(program, sizeof program, c.batch, path.c_str());
+    const BatchRun direct = RunInBatch("import_dates_direct", std::string(program) + c.check);
+    EXPECT_EQ(direct.status, 0) << direct.listing;
+    EXPECT_EQ(direct.listing.find("##"), std::string::npos) << direct.listing;
+    EXPECT_NE(direct.listing.find(c.values), std::string::npos) << c.file << "\n" << direct.listing;
   }
 }
 
