@@ -20,10 +20,15 @@ import_file() {
   menu_dialog d i '^Select Data File$' "Select Data File panel"
   import -window root "$WORK/${2}_panel.png"
   xdotool type --delay 20 "$WORK/$1"
-  xdotool key Return
-  DIALOG=$(wait_for_window '^Import Data$')
-  [ -n "$DIALOG" ] || { import -window root "$WORK/${2}_no_dialog.png"; fail "no Import Data dialog for $1 within 10 s"; }
-  sleep 0.6
+  # Return accepts the panel; one that only closed the name's completion list is given again.
+  local try
+  for try in 1 2 3; do
+    xdotool key Return
+    DIALOG=$(wait_for_window '^Import Data$' 4)
+    [ -n "$DIALOG" ] && break
+  done
+  [ -n "$DIALOG" ] || { import -window root "$WORK/${2}_no_dialog.png"; fail "no Import Data dialog for $1 within 12 s"; }
+  xdotool windowfocus --sync "$DIALOG"
   import -window root "$WORK/${2}_import.png"
   xdotool key Return
   # One naming dialog a series, each accepted as proposed, until no new one comes (one that
