@@ -182,6 +182,39 @@ TEST(DataEditorTransfer, ExportsPutSeriesOfDifferentRangesOnOneDateAxis) {
   CloseAllDocuments();
 }
 
+// A quarterly and a monthly series have no one date axis: the table export says so with its
+// numbered message, leaves the file that was there and the window as they were.
+TEST(DataEditorTransfer, ATableOfDifferentFrequenciesIsRefused) {
+  CloseAllDocuments();
+  TakeAlerts();
+  auto* doc = new ZOTAFileDocument;
+  doc->DoNew();
+  for (const int periods : {4, 12}) {
+    DATALISTELEMENT e;
+    e.SetName(periods == 4 ? "Q" : "M");
+    e.dates.dateClass = kCalendarPerYear;
+    e.dates.periods = int16_t(periods);
+    e.dates.startYear = 1950;
+    e.dates.startPeriod = e.dates.startDay = 1;
+    e.values = {1, 2, 3};
+    e.count = 3;
+    doc->AddSeries(e);
+  }
+  doc->Select();
+  doc->view->selectAll();
+  const std::string path = Temp("mixed.prn");
+  std::ofstream(path) << "kept\n";
+  AnswerPanels(path);
+  MenuRespond(dc::kExportTextTable);
+  SetFileDialogRunner(nullptr);
+  const QStringList shown = TakeAlerts();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].toStdString(), "The calendars do not match");
+  EXPECT_EQ(Slurp(path), "kept\n");
+  EXPECT_EQ(doc->directory.Count(), 2);
+  CloseAllDocuments();
+}
+
 // Files that carry their dates in their first column, as gretl and R export them and as the
 // example workbook holds them, come into the window on those dates.
 TEST(DataEditorTransfer, LabeledTextAndExcelImportsKeepTheFilesDates) {
