@@ -189,9 +189,16 @@ void HorizontalZeroLine(GraphPlayer& p, const AxisRecord& r) {
 void GraphPlayer::DoHorizontalAxisLabeling(const AxisRecord& r) {
   const TEXTGRID first = Measure(r.first);
   const double widest = std::max({first.width, Measure(r.last).width, Widest(*this, r.labels)});
+  const long n = r.intervals;
+  // The last label is centred on the right end of the axis: with nothing reserved to the
+  // right (no axis there), room is made for its half, or the page's edge cuts it.
+  if (scale::Low12(r.position) != scale::kNone && r.scaleType != scale::kHorizIndented && n > 0 &&
+      size_t(n) < r.labels.size()) {
+    const double half = Measure(r.labels[size_t(n)]).width / 2;
+    if (work.right + half > 1) work.right = std::max(work.left, 1 - half);
+  }
   const HorizontalFrame f = HorizontalPlace(*this, r.scaleType);
   ReserveDepth(*this, r, first.height);
-  const long n = r.intervals;
   const long k = n > 0 ? ThinningStep(f.width / n, 2 * widest) : 1;
   AxisLine(*this);
   const bool indented = r.scaleType == scale::kHorizIndented;

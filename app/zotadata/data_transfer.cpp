@@ -62,7 +62,9 @@ LOGICAL ZOTADataImport(FILEFTYPE type) {
 LOGICAL ZOTADataExport(FILEFTYPE type) {
   ZOTADataDocument* doc = CurrentZOTA;
   if (doc == nullptr) return FALSE;
-  DataWindowSource source(*doc);
+  // The native and portable files keep each series' own dates; the others are tables.
+  const bool ownDates = type == kFileTypeZOT || type == kFileTypePOR;
+  DataWindowSource source(*doc, !ownDates);
   return ExportByFormat(type, source);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/rangeinfo.h"
 #include "base/types.h"
 #include "gui/data_windows/native_data_document.h"
 
@@ -40,18 +41,61 @@ long DataWindowSource::CopyCount() {
   rows_ = doc_.selected;
   std::sort(rows_.begin(), rows_.end());
   next_ = 0;
+  offsets_.assign(rows_.size(), 0);
+  axisCount_ = 0;
+  if (!oneAxis_) return long(rows_.size());
+  // Each series' entries placed in the first one's frame; the axis spans them all.
+  DATEINFO common;
+  long framed = 0;
+  int64_t first = 0, last = 0;
+  for (size_t k = 0; k < rows_.size(); ++k) {
+    const long row = rows_[k];
+    if (row < 0 || size_t(row) >= doc_.shown.size()) continue;
+    const DATALISTELEMENT& e = doc_.directory.entries[size_t(doc_.shown[size_t(row)])];
+    RANGEINFO range;
+    range.start = 1;
+    range.end = e.count;
+    DATEINFO::DateCommonFrame(framed, &common, &e.dates, &range);
+    offsets_[k] = range.start;
+    first = framed == 0 ? range.start : std::min<int64_t>(first, range.start);
+    last = framed == 0 ? range.end : std::max<int64_t>(last, range.end);
+    ++framed;
+  }
+  if (framed == 0) return long(rows_.size());
+  DATEINFO::DateBaseSetRelative(int32_t(first), &common, &axis_);
+  axisCount_ = last - first + 1;
+  for (int64_t& offset : offsets_) offset -= first;
   return long(rows_.size());
 }
 
+namespace {
+// A series as the writer is to see it: its name and comments on the axis.
+struct AxisSeries {
+  const char* name;
+  DATEINFO dates;
+  int64_t count;
+  int16_t commentCount;
+  const char (*comments)[kCommentLength + 1];
+};
+}  // namespace
+
 LOGICAL DataWindowSource::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
   while (next_ < rows_.size()) {
-    const long row = rows_[next_++];
+    const size_t k = next_++;
+    const long row = rows_[k];
     if (row < 0 || size_t(row) >= doc_.shown.size()) continue;
     const long index = doc_.shown[size_t(row)];
     const DATALISTELEMENT& e = doc_.directory.entries[size_t(index)];
-    values_.assign(size_t(e.count), missing);
-    doc_.GetData(index + 1, values_.data(), e.count);
-    DescribeStoredSeries(e, values_.data(), info, variable);
+    if (!oneAxis_) {
+      values_.assign(size_t(e.count), missing);
+      doc_.GetData(index + 1, values_.data(), e.count);
+      DescribeStoredSeries(e, values_.data(), info, variable);
+      return TRUE;
+    }
+    values_.assign(size_t(axisCount_), missing);
+    doc_.GetData(index + 1, values_.data() + offsets_[k], e.count);
+    const AxisSeries onAxis{e.name, axis_, axisCount_, e.commentCount, e.comments};
+    DescribeStoredSeries(onAxis, values_.data(), info, variable);
     return TRUE;
   }
   return FALSE;

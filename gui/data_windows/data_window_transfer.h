@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datafiles/data_target.h"
+#include "datafiles/reader.h"
 #include "datafiles/writer.h"
 #include "gui/data_windows/data_directory.h"
 
@@ -19,7 +20,8 @@ class DataWindowTarget : public EDataTarget {
   // Every series the reader delivered, in the file's order.
   std::vector<DATALISTELEMENT> series;
 
-  DATEINFO* WorkingDates() override { return &working_; }
+  // The file's calendar as the reader found it: the series come in on their dates.
+  DATEINFO* WorkingDates() override { return reader != nullptr ? &reader->sourceDates : &working_; }
   DATEINFO* WorkspaceDates() override { return &workspace_; }
   LOGICAL WorkspaceDatesAreSet() override { return FALSE; }
   LOGICAL SeriesCheck(VARIABLEINFO* info, const char* name) override;
@@ -32,18 +34,26 @@ class DataWindowTarget : public EDataTarget {
   bool open_ = false;
 };
 
+// A table (a spreadsheet, a text table) has one date axis for all its columns: for one, the
+// series are handed out on the calendar that spans all of them, each missing where it has
+// no value. A file that stores each series with its own dates gets them as they are.
 class DataWindowSource : public ECopySource {
  public:
-  explicit DataWindowSource(ZOTADataDocument& doc) : doc_(doc) {}
+  explicit DataWindowSource(ZOTADataDocument& doc, bool oneAxis = false) : doc_(doc), oneAxis_(oneAxis) {}
+  // Series of different frequencies have no one axis: error 1838.
   long CopyCount() override;
   LOGICAL NextSeries(COPYINFO* info, DATAVARIABLE* variable) override;
   double DatumAcquire(long entry, COPYINFO* info) override;
 
  private:
   ZOTADataDocument& doc_;
+  bool oneAxis_;
   std::vector<long> rows_;  // the selected rows, in list order
   size_t next_ = 0;
   std::vector<double> values_;  // the series being written, entries 1..n
+  DATEINFO axis_;               // the one axis, from its first entry
+  int64_t axisCount_ = 0;
+  std::vector<int64_t> offsets_;  // by row: where its entry 1 lies on the axis, less one
 };
 
 }  // namespace zota

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/messages.h"
 #include "base/user_interface.h"
 #include "datafiles/compaction.h"
 #include "datafiles/data_target.h"
@@ -220,6 +221,8 @@ void ImportDialogClass::Initialize() {
   PopupBoxSet(kCompactionPopup, short(std::clamp(LastCompact(), 0, 6)));
   MakeEnabled(kCompactionLabel, FALSE);
   MakeEnabled(kCompactionPopup, FALSE);
+  // The file's own dates, shown at once when the reader finds them as DATA would.
+  QuietDateScan();
   ShowPreview(true);
 }
 
@@ -372,10 +375,7 @@ void ImportDialogClass::WriteSettings() {
   } else {
     r.compaction = kCompactNone;
   }
-  if (!info.picture.empty()) {
-    std::snprintf(r.datePicture.picture, sizeof r.datePicture.picture, "%s", info.picture.c_str());
-    r.datePicture.ParseFormatString();
-  }
+  UsePicture();
   r.ClearSheet();
   if (r.sheetNames.empty()) {
     r.sheetFlag = FALSE;
@@ -399,6 +399,50 @@ void ImportDialogClass::CompactionCheck() {
   info.compactionPossible = DatesExpandOrCompact(info.source, info.target) == kNeedsCompaction ? TRUE : FALSE;
   MakeEnabled(kCompactionLabel, info.compactionPossible);
   MakeEnabled(kCompactionPopup, info.compactionPossible);
+}
+
+void ImportDialogClass::UsePicture() {
+  EBaseRead& r = *reader_;
+  r.datePicture = DATETOKEN();
+  r.datePictureNeeded = FALSE;
+  // The reader's own reading of dates first, the one DATA gives the file without DATEFORM:
+  // the guessed picture is wanted only where that finds no column of dates. (A guess such
+  // as yQp for 1950Q1 is no picture the reader can read: its Q would be the period.)
+  if (table_ != nullptr) {
+    table_->LocateParts();
+    if (table_->dateColumns > 0) return;
+  }
+  if (info.picture.empty()) return;
+  DATETOKEN guessed(info.picture.c_str());
+  const int32_t handling = errorHandling;
+  errorHandling = 2;  // a guess the reader refuses is no picture, not the user's error
+  try {
+    guessed.ParseFormatString();
+  } catch (int) {
+    errorHandling = handling;
+    return;
+  }
+  errorHandling = handling;
+  r.datePicture = guessed;
+  r.datePictureNeeded = TRUE;
+  if (table_ != nullptr) table_->LocateParts();
+}
+
+void ImportDialogClass::QuietDateScan() {
+  if (table_ == nullptr) return;
+  WriteSettings();
+  const int32_t handling = errorHandling;
+  errorHandling = 2;  // dates that do not read are left for the date check to explain
+  const LOGICAL scanned = ScanDates();
+  errorHandling = handling;
+  const DATEINFO found = reader_->sourceDates;
+  // Dates with gaps need the user's answer to the gaps question: the date check asks it.
+  if (!scanned || !reader_->hasCalendar || found.IsUndatedLike() || found.panelForm != kPanelNone ||
+      reader_->sourceMissing > 0)
+    return;
+  info.source = found;
+  ResetSourceScheme();
+  CompactionCheck();
 }
 
 LOGICAL ImportDialogClass::ScanDates() {

@@ -78,6 +78,11 @@ class ImportDialogClass : public EDialog {
   void GuessPicture();
   void CompactionCheck();
   LOGICAL ScanDates();
+  // The reader's date picture: none when the reader finds the date column by itself, else
+  // the guessed one (the reader then reports that the dates needed it).
+  void UsePicture();
+  // At opening: the dates scanned without a message; taken when they need no question.
+  void QuietDateScan();
   void ResetSourceScheme();
   void ShowPreview(bool show);
   void MakePreview();

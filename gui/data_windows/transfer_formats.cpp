@@ -2,6 +2,7 @@
 #include "gui/data_windows/transfer_formats.h"
 
 #include <memory>
+#include <string>
 
 #include "base/file_lookup.h"
 #include "base/messages.h"
@@ -98,12 +99,24 @@ LOGICAL ExportByFormat(FILEFTYPE type, ECopySource& source, const char* path) {
   const TRANSFERFORMAT* row = ExportFormat(type);
   std::unique_ptr<EBaseCopy> writer = type == kFileTypeNone ? nullptr : GetWriter(type);
   if (writer == nullptr || row == nullptr || row->unitName == nullptr) return NoFormat(type, row);
+  // The file is only named by the panel (opening it there would empty a file being
+  // replaced); it is written through the safe write, so a failed export leaves it as it was.
+  char chosen[kPathMax];
+  if (path == nullptr) {
+    const std::string title = std::string("File for ") + row->prompt;
+    if (!FDialogSavePath(chosen, nullptr, title.c_str(), type.FileTypes(), 0xFFFF)) return FALSE;
+    path = chosen;
+  }
   UNIT unit(row->unitName);
-  const LOGICAL opened = path != nullptr ? unit.ResourceOpen(row->prompt, path, row->access, type)
-                                         : unit.ResourceOpen(row->prompt, row->access, type);
-  if (!opened) return FALSE;
+  if (!unit.ResourceOpen(row->prompt, path, row->access, type)) return FALSE;
   writer->unit = &unit;
-  writer->Process(&source);
+  try {
+    writer->Process(&source);
+  } catch (int) {
+    // A write that stopped half way is dropped: the file that was there stays as it was.
+    if (unit.device != nullptr) unit.device->Abandon();
+    throw;
+  }
   // The file is put in place on close; a failure there keeps the old one and says so.
   unit.UnitClose();
   return TRUE;

@@ -73,6 +73,19 @@ std::vector<FILEDIALOGROW> FileDialogRows(const FILEFTYPE* types, FILEFTYPE init
     }
   }
   if (rows.empty() && RowFor(kFileTypeAny, row)) rows.push_back(row);
+  // Plain text is read by the text readers, so its row also shows the files of the text data
+  // formats the panel offers: a panel that opens on it does not hide a CSV file.
+  for (FILEDIALOGROW& plain : rows) {
+    if (plain.type != kFileTypePlainText) continue;
+    for (const FILEDIALOGROW& other : rows) {
+      const int code = other.type.code;
+      if (code <= kFileTypeNone || code >= 200 || (other.type.Specs().word2 & 0x4) != 0) continue;
+      const FILEPANELROW* panel = other.type.PanelRow();
+      if (panel->defaultExtension == nullptr) continue;
+      const QString extension = QString::fromUtf8(panel->defaultExtension);
+      if (!plain.allowed.contains(extension)) plain.allowed << extension;
+    }
+  }
   return rows;
 }
 

@@ -30,7 +30,7 @@ struct FILEDIALOGROW {
 // The rows for a list of types (ended by a code of 0 or less, or by type 1) and an initial
 // type: the initial type's row first (when it is 2 or more and has one), then each listed
 // type with a row; "Any Files" alone when none has one. Without a list, the initial type's
-// row alone.
+// row alone. The plain-text row also allows the extensions of the listed text data formats.
 std::vector<FILEDIALOGROW> FileDialogRows(const FILEFTYPE* types, FILEFTYPE initial);
 // The panel's name filter for a row: its allowed types, or any file when its first allowed
 // type is "*" or all files are to be shown.

@@ -232,6 +232,21 @@ bool ImportWizardText(EBaseRead& reader, DataWiz& wizard, const std::string& pat
   return true;
 }
 
+FILEFTYPE ImportFileType(FILEFTYPE chosen, const std::string& path) {
+  if (chosen != FILEFTYPE(kDataFormats[0])) return chosen;
+  const std::string name = BaseName(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot + 1 == name.size()) return chosen;
+  const std::string extension = name.substr(dot + 1);
+  // The first listed type with that default extension names it, as in the file panel.
+  for (const FILEFTYPE* t = kDataFormats; *t > 0; ++t) {
+    const FILEPANELROW* row = t->PanelRow();
+    if (row != nullptr && row->defaultExtension != nullptr && SameIgnoringCase(row->defaultExtension, extension))
+      return *t;
+  }
+  return chosen;
+}
+
 int WizardScan(EBaseRead& reader, UNIT& unit, DataWiz& wizard, const WizardWorkspace* space) {
   reader.SetUnit(&unit);
   reader.top = reader.left = 0;
@@ -254,9 +269,10 @@ LOGICAL DataWizard(bool inProject, std::shared_ptr<const WizardWorkspace> space)
   const int status = FDialogFileName(&file, nullptr, "Select Data File", kDataFormats, FILEFTYPE(int16_t(stored)), 0);
   if (file != nullptr) std::fclose(file);
   if (status < 1) return FALSE;
-  const FILEFTYPE type(FileDialogType());
-  PreferenceSet("DATAFORMAT", std::to_string(int(type)));
+  const FILEFTYPE panelType(FileDialogType());
+  PreferenceSet("DATAFORMAT", std::to_string(int(panelType)));
   const std::string path = LastFileName;
+  const FILEFTYPE type = ImportFileType(panelType, path);
   std::unique_ptr<EBaseRead> reader = GetReader(type);
   if (reader == nullptr) return FALSE;
   const bool binary = (type.Specs().word2 & 0x4) != 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/dateinfo.h"
+#include "base/filetype.h"
 #include "datafiles/data_target.h"
 #include "gui/data_windows/name_dialog.h"
 #include "gui/wizards/wizard_text.h"
@@ -50,6 +51,11 @@ class DataWiz : public EDataTarget, public ImportNameHandler {
   std::shared_ptr<const WizardWorkspace> space_;
   std::string fileName_;
 };
+
+// The type a file is read as: the panel's type, except that under plain text (the panel's
+// first row, which shows every file) a file whose extension is a data format's own is read
+// as that format (a .csv as CSV, not as labelled text).
+FILEFTYPE ImportFileType(FILEFTYPE chosen, const std::string& path);
 
 // Scans the file on the unit with the reader into the wizard's target, the workspace calendar
 // the target's: kScanDone, kScanNotThisFormat or kScanFailed.

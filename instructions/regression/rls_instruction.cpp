@@ -214,7 +214,13 @@ void RlsRun::ReportAndSave() {
   ending.title = OptionText(kRlsOptTit);
   ending.model = "Linear Regression";
   ending.method = "Recursive Least Squares";
-  ending.residuals = residuals;
+  // The sums describe the full-sample fit: a start-up block without degrees of freedom
+  // fits its entries exactly, so they enter with a zero residual rather than not at all,
+  // and the dependent's mean and variance are those of every observation used.
+  double* fitted = TempDoubles(long(range.end + 1));
+  for (int64_t t = range.start; t <= range.end; ++t)
+    fitted[t] = range.InSample(t) && IsMissing(residuals[t]) ? 0 : residuals[t];
+  ending.residuals = fitted;
   ending.range = &range;
   // The residuals are already standardised by the spread: the sums must not scale again.
   RANGEINFO sums = range;
@@ -222,7 +228,11 @@ void RlsRun::ReportAndSave() {
   ending.sumsRange = &sums;
   // Every observation that entered counts, including a start-up block without residuals,
   // so the report shows the full-sample fit.
-  ending.statistics = kLeastSquaresRows | kStatsRecount | kStatsLogL;
+  // Durbin-Watson stays on the recursive residuals themselves, last in the block as usual.
+  ending.statistics = (kLeastSquaresRows & ~kStatsDurbinWatson) | kStatsRecount | kStatsLogL;
+  ending.rows = [this](REGOUT& out, REGRESSIONINFO& record) {
+    out.DWStatistic(&record, residuals, range);
+  };
   ending.printCovariance = OptionInteger(kRlsOptVcv) == 1 ? TRUE : FALSE;
   EndRegression(&r, ending);
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);

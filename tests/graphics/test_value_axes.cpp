@@ -2,6 +2,8 @@
 // byte 0.01 wide, every line 0.03 high.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "graphics/graph_ops.h"
 #include "graphics/json_recorder.h"
 #include "graphics/json_source.h"
@@ -104,6 +106,28 @@ TEST(ValueAxes, HorizontalThinningDropsLabelAndTickTogether) {
   // Depth: 1.5 label heights and the outside tick.
   EXPECT_NEAR(d.work.bottom, 1.5 * 0.03 + 0.015, 1e-12);
   EXPECT_EQ(d.work.top, 1);
+}
+
+// The last label, centred on the right end, keeps inside the page: the work area gives up
+// the half of it that would stand past the edge; one with room to its right is unchanged.
+TEST(ValueAxes, TheLastHorizontalLabelIsNotCutAtTheRightEdge) {
+  const struct {
+    double right, after;
+  } cases[] = {{1, 0.98}, {0.99, 0.98}, {0.9, 0.9}};
+  for (const auto& c : cases) {
+    LoggingDevice d;
+    d.work = {1, 0.1, 0, c.right};
+    AxisRecord r = Automatic(4, scale::kLeftBottom, scale::kTickExtended);
+    r.scaleType = scale::kHorizontal;
+    r.labels.back() = r.last = "9000";  // 0.04 wide
+    d.DoHorizontalAxisLabeling(r);
+    EXPECT_NEAR(d.work.right, c.after, 1e-12) << c.right;
+    const auto labels = d.Only("DrawString");
+    ASSERT_FALSE(labels.empty());
+    char last[64];
+    std::snprintf(last, sizeof last, "DrawString \"9000\" 1 3 2 %.4f 0.0000", c.after);
+    EXPECT_EQ(labels.back(), last) << c.right;
+  }
 }
 
 TEST(ValueAxes, NoneDrawsNothingButTheZeroLine) {

@@ -73,6 +73,10 @@ TEST(FileDialogRows, ARowFiltersByItsTypesUnlessItTakesAnyFile) {
   }
   const FILEFTYPE csv[] = {122, 0};
   EXPECT_EQ(FileDialogFilter(FileDialogRows(csv, 0xFFFF)[0], true), "Comma Delimited (*)");
+  // Plain text shows the listed text data files too (the text readers read them), not the
+  // binary ones.
+  const FILEFTYPE textual[] = {2, 125, 121, 122, 123, 0};
+  EXPECT_EQ(FileDialogFilter(FileDialogRows(textual, 2)[0], false), "Text Files (*.txt *.prn *.csv)");
 }
 
 TEST(FileDialogs, APanelIsNonNativeWithTheRowsAndShowAllFilesKeepsTheRow) {

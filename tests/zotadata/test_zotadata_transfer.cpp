@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/zotadata/data_menu_codes.h"
@@ -115,6 +116,145 @@ TEST(DataEditorTransfer, EachExportReadsBackInBatchAndImportsTheSame) {
     ASSERT_TRUE(target->GetUndoCode(step)) << c.format;
     EXPECT_EQ(step, "Data import") << c.format;
     SetFileDialogRunner(nullptr);
+  }
+  CloseAllDocuments();
+}
+
+// GDP over 1950:1-1951:4 and UNEMP over 1951:1-1952:4: every table export puts both on one
+// date axis, so a batch read of the file finds each value at its own date and a missing
+// value where a series has none. The native and portable files keep each series' dates.
+TEST(DataEditorTransfer, ExportsPutSeriesOfDifferentRangesOnOneDateAxis) {
+  struct Case {
+    int exportCommand;
+    const char* extension;
+    const char* format;
+  };
+  const std::vector<Case> cases = {
+      {dc::kExportTextTable, "prn", "PRN"}, {dc::kExportExcel, "xls", "XLS"},
+      {dc::kExportDBase, "dbf", "DBF"},     {dc::kExportDIF, "dif", "DIF"},
+      {dc::kExportWKS, "wks", "WKS"},       {0, "xlsx", "XLSX"},
+      {dc::kExportPortable, "por", "POR"},  {dc::kExportNative, "zot", "ZOTA"},
+  };
+  DATEINFO from1950, from1951;
+  from1950.dateClass = from1951.dateClass = kCalendarPerYear;
+  from1950.periods = from1951.periods = 4;
+  from1950.startYear = 1950;
+  from1951.startYear = 1951;
+  from1950.startPeriod = from1951.startPeriod = from1950.startDay = from1951.startDay = 1;
+  for (const Case& c : cases) {
+    CloseAllDocuments();
+    TakeAlerts();
+    auto* doc = new ZOTAFileDocument;
+    doc->DoNew();
+    for (const auto& [name, dates, base] : {std::tuple{"GDP", from1950, 100.0}, std::tuple{"UNEMP", from1951, 5.0}}) {
+      DATALISTELEMENT e;
+      e.SetName(name);
+      e.dates = dates;
+      for (int k = 0; k < 8; ++k) e.values.push_back(base + k);
+      e.count = 8;
+      doc->AddSeries(e);
+    }
+    doc->Select();
+    doc->view->selectAll();
+    const std::string path = Temp(std::string("axis.") + c.extension);
+    std::remove(path.c_str());
+    AnswerPanels(path);
+    if (c.exportCommand != 0) {
+      MenuRespond(c.exportCommand);
+    } else {
+      EXPECT_TRUE(ZOTADataExport(kFileTypeXLSX));
+    }
+    SetFileDialogRunner(nullptr);
+    EXPECT_TRUE(TakeAlerts().isEmpty()) << c.format;
+    const std::string program = Temp(std::string("axis_") + c.extension + ".prg");
+    const bool table = std::string(c.format) != "POR" && std::string(c.format) != "ZOTA";
+    std::ofstream(program) << "CALENDAR(Q) 1950:1\nALLOCATE 1952:4\nOPEN DATA " << path << "\nDATA(FORMAT="
+                           << c.format << (table ? ",ORG=COL" : "") << ") 1950:1 1952:4 GDP UNEMP\n"
+                           << "DISPLAY \"AXIS\" GDP(1950:1) GDP(1951:4) %VALID(GDP(1952:1)) UNEMP(1951:1) "
+                              "UNEMP(1952:4) %VALID(UNEMP(1950:4))\n";
+    const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+    EXPECT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0) << c.format;
+    const std::string listing = Slurp(Temp(std::string("axis_") + c.extension + ".lst"));
+    EXPECT_EQ(listing.find("##"), std::string::npos) << c.format << "\n" << listing;
+    EXPECT_NE(listing.find("AXIS 100.00000 107.00000 0.00000 5.00000 12.00000 0.00000"), std::string::npos)
+        << c.format << "\n" << listing;
+  }
+  CloseAllDocuments();
+}
+
+// A quarterly and a monthly series have no one date axis: the table export says so with its
+// numbered message, leaves the file that was there and the window as they were.
+TEST(DataEditorTransfer, ATableOfDifferentFrequenciesIsRefused) {
+  CloseAllDocuments();
+  TakeAlerts();
+  auto* doc = new ZOTAFileDocument;
+  doc->DoNew();
+  for (const int periods : {4, 12}) {
+    DATALISTELEMENT e;
+    e.SetName(periods == 4 ? "Q" : "M");
+    e.dates.dateClass = kCalendarPerYear;
+    e.dates.periods = int16_t(periods);
+    e.dates.startYear = 1950;
+    e.dates.startPeriod = e.dates.startDay = 1;
+    e.values = {1, 2, 3};
+    e.count = 3;
+    doc->AddSeries(e);
+  }
+  doc->Select();
+  doc->view->selectAll();
+  const std::string path = Temp("mixed.prn");
+  std::ofstream(path) << "kept\n";
+  AnswerPanels(path);
+  MenuRespond(dc::kExportTextTable);
+  SetFileDialogRunner(nullptr);
+  const QStringList shown = TakeAlerts();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].toStdString(), "The calendars do not match");
+  EXPECT_EQ(Slurp(path), "kept\n");
+  EXPECT_EQ(doc->directory.Count(), 2);
+  CloseAllDocuments();
+}
+
+// Files that carry their dates in their first column, as gretl and R export them and as the
+// example workbook holds them, come into the window on those dates.
+TEST(DataEditorTransfer, LabeledTextAndExcelImportsKeepTheFilesDates) {
+  const std::string data = std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/";
+  const struct {
+    int command;
+    std::string path;
+    const char* series;
+    int periods, year;
+    size_t count;
+    size_t entry;  // 0-based
+    double value;
+  } cases[] = {
+      {dc::kImportLabeledText, data + "gretl_quarterly_labels.csv", "realgdp", 4, 1950, 204, 4, 1773.5},
+      {dc::kImportLabeledText, data + "gretl_monthly_labels.csv", "g", 12, 1949, 144, 143, 432},
+      {dc::kImportLabeledText, data + "r_quarterly_iso_dates.csv", "realgdp", 4, 1950, 204, 4, 1773.5},
+      {dc::kImportExcel, data + "../../../examples/data/usmacro.xlsx", "REALGDP", 4, 1959, 203, 1, 2778.801},
+  };
+  for (const auto& c : cases) {
+    CloseAllDocuments();
+    TakeAlerts();
+    ZOTAFileDocument* target = Window();
+    AnswerPanels(c.path);
+    MenuRespond(c.command);
+    SetFileDialogRunner(nullptr);
+    EXPECT_TRUE(TakeAlerts().isEmpty()) << c.path;
+    const DATALISTELEMENT* found = nullptr;
+    std::string names;
+    for (const DATALISTELEMENT& e : target->directory.entries) {
+      names += std::string(e.name) + " ";
+      if (!e.Deleted() && std::string(e.name) == c.series) found = &e;
+    }
+    ASSERT_NE(found, nullptr) << c.path << ": " << names;
+    EXPECT_EQ(found->dates.dateClass, kCalendarPerYear) << c.path;
+    EXPECT_EQ(found->dates.periods, c.periods) << c.path;
+    EXPECT_EQ(found->dates.startYear, c.year) << c.path;
+    EXPECT_EQ(found->dates.startPeriod, 1) << c.path;
+    const std::vector<double> values = SeriesValues(*target, c.series);
+    ASSERT_EQ(values.size(), c.count) << c.path;
+    EXPECT_DOUBLE_EQ(values[c.entry], c.value) << c.path;
   }
   CloseAllDocuments();
 }

@@ -55,18 +55,24 @@ const FILEFTYPE kImportTypes[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(kFileTypeXL
                                   FILEFTYPE(kFileTypeWKS), FILEFTYPE(kFileTypePRN), FILEFTYPE(kFileTypePOR),
                                   FILEFTYPE(kFileTypeDTA), FILEFTYPE(kFileTypeDBF), FILEFTYPE(kFileTypeDIF),
                                   FILEFTYPE(0)};
-const FILEFTYPE kExportTypes[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(kFileTypePRN), FILEFTYPE(kFileTypeXLS),
-                                  FILEFTYPE(kFileTypeWKS), FILEFTYPE(kFileTypePOR), FILEFTYPE(kFileTypeDBF),
-                                  FILEFTYPE(kFileTypeDIF), FILEFTYPE(0)};
+// The export panel's types, in the data windows' order (a spreadsheet first).
+const FILEFTYPE kExportTypes[] = {FILEFTYPE(kFileTypeXLS), FILEFTYPE(kFileTypeXLSX), FILEFTYPE(kFileTypeZOT),
+                                  FILEFTYPE(kFileTypeWKS), FILEFTYPE(kFileTypeCSV),  FILEFTYPE(kFileTypeTSD),
+                                  FILEFTYPE(kFileTypePRN), FILEFTYPE(kFileTypeTEX),  FILEFTYPE(kFileTypePOR),
+                                  FILEFTYPE(kFileTypeHTM), FILEFTYPE(kFileTypeDBF),  FILEFTYPE(kFileTypeDIF),
+                                  FILEFTYPE(kFileTypeRTF), FILEFTYPE(0)};
+
+// The type the last export chose, the next one's first row.
+FILEFTYPE& LastExportType() {
+  static FILEFTYPE last = kFileTypeXLS;  // GUI thread only
+  return last;
+}
 
 // Text formats go through text units, the others through binary ones.
 ACCESSCODE ReadAccess(FILEFTYPE type) {
-  return type.code == kFileTypePRN || type.code == kFileTypePOR ? ACCESSCODE(0) : ACCESSCODE(kAccessBinary);
+  return (type.Specs().word2 & 0x4) != 0 ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0);
 }
-ACCESSCODE WriteAccess(FILEFTYPE type) {
-  const bool text = type.code == kFileTypePRN || type.code == kFileTypePOR || type.code == kFileTypeDIF;
-  return ACCESSCODE(kAccessWrite | kAccessCreate | (text ? 0 : kAccessBinary));
-}
+ACCESSCODE WriteAccess(FILEFTYPE type) { return ACCESSCODE(kAccessWrite | kAccessCreate) | ReadAccess(type); }
 
 // The drops the list takes: series dragged from another window's list.
 class DropFilter : public QObject {
@@ -483,8 +489,9 @@ void ZOTASeriesList::StoreIncoming(std::vector<IncomingSeries> incoming) {
 LOGICAL ZOTASeriesList::DoExport() {
   if (selected.empty()) return FALSE;
   char path[kPathMax] = {};
-  FileDialogType() = kFileTypePRN;
-  if (!FDialogSavePath(path, "Series", "Export Series", kExportTypes, kFileTypePRN)) return FALSE;
+  FileDialogType() = LastExportType().code;
+  if (!FDialogSavePath(path, "Series", "Export Series", kExportTypes, LastExportType())) return FALSE;
+  LastExportType() = FILEFTYPE(FileDialogType());
   // The type of the panel's row, unless the name says another.
   const FILEFTYPE named = FileQueryType(path);
   return ExportToPath(path, GetWriter(named) != nullptr ? named : FILEFTYPE(FileDialogType()));

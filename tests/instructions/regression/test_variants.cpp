@@ -69,6 +69,27 @@ TEST_F(VariantTest, RecursiveResidualsAndFinalFit) {
   EXPECT_NEAR(Data("CU")[204], sum, 1e-6 * std::fabs(sum));
 }
 
+// The report's summary statistics are the full-sample fit's, the same as LINREG's on the
+// same sample (hand figures: mean 166/6, variance 1787.3333/5, R-squared 1-RSS/TSS), while
+// Durbin-Watson is taken on the recursive residuals alone (strucchange's recresid, then the
+// ratio by hand).
+TEST_F(VariantTest, SummaryStatisticsAreTheFullSampleFit) {
+  const char* data = "ALLOCATE 6\nSET X = T\nSET Y = 2+3*T+T*T\n";
+  Run((std::string(data) + "LINREG(NOPRINT) Y\n# CONSTANT X\n").c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  const char* names[] = {"%MEAN", "%VARIANCE", "%RSQUARED", "%RBARSQ", "%RSS", "%SEESQ",
+                         "%LOGL", "%NOBS", "%NDF"};
+  std::map<std::string, double> linreg;
+  for (const char* n : names) linreg[n] = Number(n);
+  EXPECT_NEAR(linreg["%MEAN"], 27.666666667, 1e-8);
+  EXPECT_NEAR(linreg["%VARIANCE"], 357.466666667, 1e-8);
+  EXPECT_NEAR(linreg["%RSQUARED"], 0.979112, 1e-6);
+  Run((std::string(data) + "RLS(NOPRINT) Y\n# CONSTANT X\n").c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  for (const char* n : names) EXPECT_NEAR(Number(n), linreg[n], 1e-9 * (1 + std::fabs(linreg[n]))) << n;
+  EXPECT_NEAR(Number("%DURBIN"), 0.1496714, 1e-7);
+}
+
 // A start-up block asked larger than the sample takes every observation, and its degrees of
 // freedom are those of the observations that entered.
 TEST_F(VariantTest, StartupLongerThanSampleCountsWhatEntered) {
