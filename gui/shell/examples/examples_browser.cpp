@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 #include "base/user_interface.h"
@@ -12,6 +14,7 @@
 #include "gui/views/text/text_search.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "platform/files.h"
+#include "platform/resources.h"
 
 namespace zota {
 
@@ -33,9 +36,15 @@ LOGICAL HistoryEntry(unsigned index, void* history, char* out) {
   return TRUE;
 }
 
+// The folder chosen last in this run; else the examples installed with the program; else
+// the first folder of the procedure search list.
 std::string StartFolder() {
   const ExampleSearchSettings& s = ExampleSettings();
   if (!s.searchDir.empty()) return s.searchDir;
+  if (!ResourcePath().empty()) {
+    const QFileInfo shipped(QString::fromStdString(ResourcePath() + "/examples"));
+    if (shipped.isDir()) return shipped.canonicalFilePath().toStdString();
+  }
   const std::vector<std::string> paths = SearchPathList();
   return paths.empty() ? std::string() : paths.front();
 }
