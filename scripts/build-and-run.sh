@@ -4,10 +4,7 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-# A fresh clone in another folder still hits the cache: paths are taken relative to here.
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=1
+. scripts/build-env.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
 cmake --build build --target zotapro
 # Each program runs from a copy of examples/, so its listing and what it writes (the graphs of

@@ -3,9 +3,7 @@
 # then one example in batch mode.
 set -e
 cd "$(dirname "$0")/.."
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_NOHASHDIR=1
+. scripts/build-env.sh
 BUILD="${BUILD_DIR:-build-nogui}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_GUI=OFF -DZOTA_TESTS=OFF \
   -DZOTA_BENCH=OFF

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need (as root), skipping what is there.
 set -e
-PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang-rt-14-dev \
+PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang-rt-14-dev lld \
   libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libopenblas-dev \
   libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev python3 \
   libminizip-dev libtinyxml2-dev libxlsxwriter-dev libreadstat-dev libmatio-dev \
