@@ -226,5 +226,9 @@ EXAMPLE=$(wait_for_window 'examples/longley\.zpf')
 xdotool windowfocus --sync "$EXAMPLE"
 wait_for_text '^OPEN DATA data/longley\.csv' >/dev/null || fail "the example window shows: $(window_text | head -5)"
 import -window root "$WORK/example_opened.png"
+# Run whole, it reads its data beside it, not in the folder the program started in.
+xdotool key ctrl+a Return
+wait_for_text '^Dependent Variable TOTEMP' 30 >/dev/null || fail "the example did not read its data: $(window_text | grep -iE 'error|open' | head -5)"
+import -window root "$WORK/example_run.png"
 stop_zotapro
 echo "PASS: start-up keys, contextual menus, Edit items, Clear Program, opening by type, examples"

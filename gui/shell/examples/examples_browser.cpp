@@ -167,6 +167,9 @@ void ExamplesBrowser::DoDoubleClick(SCROLLCOORD row) {
   const long start = doc->EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)(m.line - 1));
   doc->SetInsertionPosition(start + long(m.column - 1));
   doc->EditorWait(QsciScintillaBase::SCI_SCROLLCARET);
+  // An example names its data beside it: its folder becomes the one files are read from, as
+  // File > Choose Folder would make it (and Recent Folders leads back).
+  if (theGui != nullptr) theGui->recent.UseDirectory(m.directory);
   doc->Select();
 }
 
