@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -70,6 +71,18 @@ void DestroyTopLevel(QWidget* window) {
 bool ENSWindow::event(QEvent* event) {
   // A deferred delete ends the window inside the call: nothing of it may be touched after.
   if (event->type() == QEvent::DeferredDelete) return QMainWindow::event(event);
+  if (event->type() == QEvent::ShortcutOverride && !dying_ && theGui != nullptr) {
+    // Items are enabled when their menu opens: a key acts as its item would be shown now,
+    // not as the menu was last seen (Ctrl+/ on a selection made since).
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int code = key->key();
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || (code >= Qt::Key_F1 && code <= Qt::Key_F35)) {
+      Guarded([] {
+        theGui->AdjustMenus();
+        theGui->ValidateEditItems(false);
+      });
+    }
+  }
   ++handling_;
   const bool used = QMainWindow::event(event);
   --handling_;
