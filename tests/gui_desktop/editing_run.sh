@@ -11,28 +11,8 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/popups.sh"
 cd "$WORK"
-fail() {
-  import -window root "$WORK/failed.png" 2>/dev/null
-  echo "FAIL: $*"
-  exit 1
-}
-# The program's visible windows, menus among them.
-visible_count() { xdotool search --all --onlyvisible --pid "$APP" '' 2>/dev/null | wc -l; }
-wait_for_popup() {
-  for _ in $(seq 50); do
-    [ "$(visible_count)" -gt "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_for_popup_gone() {
-  for _ in $(seq 50); do
-    [ "$(visible_count)" -le "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # wait_for_lines EXPECTED WHAT: the window's whole text read again until it is EXPECTED (10 s).
 wait_for_lines() {
   local text

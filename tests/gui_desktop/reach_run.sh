@@ -17,42 +17,9 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/popups.sh"
 ZOTAPRO=$PROBE
 cd "$WORK"
-# A failure leaves the screen as it was.
-fail() {
-  import -window root "$WORK/failed.png" 2>/dev/null
-  echo "FAIL: $*"
-  exit 1
-}
-
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-# wait_for_clipboard PATTERN: the clipboard read again until it matches (10 s).
-wait_for_clipboard() {
-  for _ in $(seq 100); do
-    clipboard | grep -Eq -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The program's visible windows, menus among them.
-visible_count() { xdotool search --all --onlyvisible --pid "$APP" '' 2>/dev/null | wc -l; }
-# wait_for_popup BEFORE: a window more than BEFORE visible ones (a menu shown), within 5 s.
-wait_for_popup() {
-  for _ in $(seq 50); do
-    [ "$(visible_count)" -gt "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# wait_for_popup_gone BEFORE: back to BEFORE visible windows.
-wait_for_popup_gone() {
-  for _ in $(seq 50); do
-    [ "$(visible_count)" -le "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 write_conf() {
   mkdir -p "$XDG_CONFIG_HOME/zota"
   printf '%s' "$1" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
