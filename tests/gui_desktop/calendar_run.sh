@@ -12,19 +12,8 @@ set -- "$1" "$3"
 . "$(dirname "$0")/program_window.sh"
 . "$(dirname "$0")/popups.sh"
 cd "$WORK"
-printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
-"$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
-"$PROBE" "$WORK/sales.zot" >"$WORK/zotadata.log" 2>&1 &
-APP=$!
-DATA=$(wait_for_window 'sales\.zot')
-[ -n "$DATA" ] || fail "zotadata showed no window for sales.zot"
-xdotool windowfocus --sync "$DATA"
-# The first row (SALES) selected by a click on its name.
-xdotool mousemove --window "$DATA" 40 78 click 1
-before=$(visible_count)
-xdotool key alt+s
-wait_for_popup "$before" || fail "Alt+S opened no Series menu"
-xdotool key d
+open_sales "$PROBE" "$ZOTAPRO"
+choose alt+s d
 DIALOG=$(wait_for_window '^Calendar$')
 [ -n "$DIALOG" ] || fail "Series > Redate... showed no calendar dialog"
 import -window root "$WORK/calendar_annual.png"

@@ -9,7 +9,7 @@ set -u
 . "$(dirname "$0")/program_window.sh"
 . "$(dirname "$0")/popups.sh"
 ZOTAPRO=$PROBE
-SERVER_SCRIPT="$(cd "$(dirname "$0")/.." && pwd)/online/fixture_server.py"
+. "$(dirname "$0")/tls_server.sh"
 SITE="$WORK/site"
 mkdir -p "$SITE" "$XDG_CONFIG_HOME/zota"
 cat > "$SITE/feed.xml" <<'XML'
@@ -20,13 +20,7 @@ cat > "$SITE/feed.xml" <<'XML'
 </news>
 XML
 printf '/feed.xml 200 feed.xml\n' > "$SITE/routes.txt"
-/usr/bin/python3 "$SERVER_SCRIPT" --routes "$SITE/routes.txt" --port-file "$SITE/port" \
-  --log "$SITE/log" --tls --lifetime 110 >"$WORK/server.log" 2>&1 &
-SERVER=$!
-trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; kill $SERVER 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$SITE/port" ] && break; sleep 0.1; done
-[ -s "$SITE/port" ] || fail "no server"
-PORT=$(cat "$SITE/port")
+start_tls_server
 # start_zotapro empties the preferences: the program is started here on the server's.
 start_on() {
   printf 'NEWSURL=https://127.0.0.1:%s/%s\nCAFILE=%s\n' "$PORT" "$1" "$SITE/server.pem" \
@@ -38,14 +32,7 @@ start_on() {
   [ -n "$WINDOW" ] || fail "no noname01.txt{io}"
   xdotool windowfocus --sync "$WINDOW"
 }
-help_news() {
-  local before
-  before=$(visible_count)
-  xdotool key alt+h
-  wait_for_popup "$before" || fail "Alt+H opened no Help menu"
-  import -window root "$WORK/help_menu.png"
-  xdotool key n
-}
+help_news() { choose alt+h n; }
 
 start_on feed.xml
 help_news

@@ -28,3 +28,25 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
+# open_sales PROGRAM ZOTAPRO: a batch run of ZOTAPRO writes sales.zot (annual SALES and COST,
+# 2001-2004), PROGRAM (zotapro or zotadata) opens it from its command line, and its first row
+# (SALES) is selected by a click on its name; DATA holds the window.
+open_sales() {
+  printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
+  "$2" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
+  "$1" "$WORK/sales.zot" >"$WORK/data.log" 2>&1 &
+  APP=$!
+  DATA=$(wait_for_window 'sales\.zot')
+  [ -n "$DATA" ] || fail "$1 showed no window for sales.zot"
+  xdotool windowfocus --sync "$DATA"
+  xdotool mousemove --window "$DATA" 40 78 click 1
+}
+# choose MENUKEY ITEMKEY...: the menu opened by MENUKEY (alt+h...) and shown, then ITEMKEY.
+choose() {
+  local before
+  before=$(visible_count)
+  xdotool key "$1"
+  wait_for_popup "$before" || fail "$1 opened no menu"
+  shift
+  xdotool key "$@"
+}

@@ -46,16 +46,8 @@ APP=$!
 stop_zotapro
 
 # ---- the data-file window's contextual menu ----
-printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
-"$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
 write_conf $'NEWWIND=0\n'
-"$ZOTAPRO" "$WORK/sales.zot" >"$WORK/data.log" 2>&1 &
-APP=$!
-DATA=$(wait_for_window 'sales\.zot')
-[ -n "$DATA" ] || fail "no data window for sales.zot"
-xdotool windowfocus --sync "$DATA"
-# The first row (SALES) selected by a click on its name.
-xdotool mousemove --window "$DATA" 40 78 click 1
+open_sales "$ZOTAPRO" "$ZOTAPRO"
 # copy_names HOW...: the menu opened by the keys or the click HOW, "Copy Names Only" (its
 # third item) chosen; the clipboard then holds SALES.
 menus=0
@@ -170,10 +162,7 @@ stop_zotapro
 
 # ---- Help > Find in Examples ----
 start_zotapro
-before=$(visible_count)
-xdotool key alt+h
-wait_for_popup "$before" || fail "Alt+H opened no Help menu"
-xdotool key e
+choose alt+h e
 FIND=$(wait_for_window '^Find in Files$')
 [ -n "$FIND" ] || fail "Help > Find in Examples showed no dialog"
 xdotool windowfocus --sync "$FIND"
