@@ -55,7 +55,11 @@ for threads in 1 "$all"; do
   unset ZOTA_THREADS
   if command -v Rscript >/dev/null 2>&1; then
     echo "load: $(uptime | sed 's/.*load average: //')"
-    Rscript -e 'suppressMessages(library(data.table)); n <- as.integer(commandArgs(TRUE)[1])
+    # data.table takes at most OMP_NUM_THREADS threads whatever setDTthreads asks, so the
+    # row of all threads runs without it and the one-thread row with it at 1.
+    if [ "$threads" = 1 ]; then r_env="OMP_NUM_THREADS=1"; else r_env="-u OMP_NUM_THREADS -u OMP_THREAD_LIMIT"; fi
+    # shellcheck disable=SC2086
+    env $r_env Rscript -e 'suppressMessages(library(data.table)); n <- as.integer(commandArgs(TRUE)[1])
       setDTthreads(n)
       r <- replicate(5, system.time(fread("data.csv", showProgress = FALSE))[["elapsed"]])
       d <- fread("data.csv", showProgress = FALSE)

@@ -1,9 +1,10 @@
 #!/bin/sh
 # DLM's Kalman filter of a local level at 10^6 entries (a random walk plus noise with the
 # Nile variances, the states and their variances kept as series) side by side with R's
-# KalmanRun from the same start (state 0, variance 10^7), whole processes timed by
-# farm-bench, each side once with the filter and once reading the data alone, so that the
-# filter's own time is the difference. Both print the last filtered state and the mean of
+# KalmanRun from the same start (state 0, variance 10^7), whole processes timed in pairs by
+# bench/support/paired.py, each side once with the filter and once reading the data alone, so
+# that the filter's own time is the paired difference. BENCH_CPUS (taskset's list) pins both
+# sides; RUNS pairs (default 7). Both print the last filtered state and the mean of
 # the states in a run of their own, which must agree. Needs r-base-core (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
@@ -51,12 +52,14 @@ cat >> "$work/check.R" <<'R'
 cat(sprintf("R last state %.5f mean state %.5f\n", k$states[length(y)], mean(k$states)))
 R
 echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
-zota="$(pwd)/build-rel/bin/zotapro"
+root=$(pwd)
+zota="$root/build-rel/bin/zotapro"
 cd "$work"
 "$zota" RUN check.zpf >/dev/null 2>&1
 grep '^zota' check.lst
 Rscript check.R
-echo "filter (A: DLM, B: R KalmanRun):"
-farm-bench -n 7 --vs "Rscript $work/filter.R" -- "$zota" RUN "$work/filter.zpf"
-echo "reading alone (A: zota DATA, B: R scan):"
-farm-bench -n 7 --vs "Rscript $work/read.R" -- "$zota" RUN "$work/read.zpf"
+pin=""; [ -n "$BENCH_CPUS" ] && pin="taskset -c $BENCH_CPUS "
+echo "filter, net of reading the data:"
+OMP_NUM_THREADS=1 ZOTA_THREADS=1 python3 "$root/bench/support/paired.py" "${RUNS:-7}" \
+  "zotapro DLM filter|$pin$zota RUN $work/filter.zpf|$pin$zota RUN $work/read.zpf" \
+  "R KalmanRun|${pin}Rscript $work/filter.R|${pin}Rscript $work/read.R"

@@ -35,7 +35,7 @@ void BM_Cmplft(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_Cmplft)->Arg(1 << 20)->Arg(10007)->Arg(10000)->Arg(1 << 16)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cmplft)->Arg(1 << 20)->Arg(1000003)->Arg(10007)->Arg(10000)->Arg(1 << 16)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // Real input of the same lengths (even ones) through the half-length transform.
 void BM_RealForward(benchmark::State& state) {

@@ -4,7 +4,9 @@
 # in zotapro (Release) and R with httr and xml2 making the same two requests per series and
 # reading the same replies into numeric vectors. Each program prints the mean of the last
 # series, so both are seen to have read the same values. Needs r-base-core, r-cran-httr and
-# r-cran-xml2 (Debian); not part of the tests. ZOTAPRO=path uses a zotapro already built.
+# r-cran-xml2 (Debian); not part of the tests. ZOTAPRO=path uses a zotapro already built;
+# whole runs are timed in turn by bench/support/paired.py (RUNS of each, default 5),
+# BENCH_CPUS (taskset's list) pins both.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -89,6 +91,8 @@ echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
 XDG_CONFIG_HOME="$work/config" "$zotapro" RUN fred.zpf >/dev/null
 grep -A3 "Mean" fred.lst | head -2 | sed 's/^/zotapro: /'
 Rscript fred.R
-echo "zotapro DATA(FORMAT=FRED) (A) beside R httr + xml2 (B), 200 series x 600 observations:"
-XDG_CONFIG_HOME="$work/config" farm-bench -n 5 --timeout 600 \
-  --vs "Rscript $work/fred.R" -- "$zotapro" RUN "$work/fred.zpf"
+pin=""; [ -n "$BENCH_CPUS" ] && pin="taskset -c $BENCH_CPUS "
+echo "zotapro DATA(FORMAT=FRED) beside R httr + xml2, 200 series x 600 observations, whole runs:"
+XDG_CONFIG_HOME="$work/config" python3 "$root/bench/support/paired.py" "${RUNS:-5}" \
+  "zotapro DATA(FORMAT=FRED)|$pin$zotapro RUN $work/fred.zpf|" \
+  "R httr + xml2|${pin}Rscript $work/fred.R|"

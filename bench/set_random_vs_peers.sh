@@ -49,12 +49,14 @@ for kind in none uniform normal; do
   } > "$work/g_$kind.inp"
 done
 
+# gretl starts extra threads even when told to use one: it runs pinned to one core.
+gretl_cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
 seconds() { local s=$(date +%s%N); "$@" >/dev/null 2>&1; echo "$(( $(date +%s%N) - s ))"; }
 for run in $(seq "$RUNS"); do
   (cd "$work" && for kind in none uniform normal; do
     echo "z $kind $(seconds "$ZOTAPRO" RUN "z_$kind.zpf")"
     [ $have_r = 1 ] && echo "r $kind $(seconds Rscript "r_$kind.R")"
-    [ $have_gretl = 1 ] && echo "g $kind $(seconds gretlcli -b "g_$kind.inp")"
+    [ $have_gretl = 1 ] && echo "g $kind $(seconds taskset -c "$gretl_cpu" gretlcli -b "g_$kind.inp")"
   done) >> "$work/times"
 done
 grep -q "^ *1" "$work/z_normal.lst" || { echo "zotapro failed:"; cat "$work/z_normal.lst"; exit 1; }
@@ -64,7 +66,7 @@ awk '
   { n[$1,$2]++; t[$1,$2,n[$1,$2]] = $3 }
   END {
     split("z r g", sides, " "); split("uniform normal", kinds, " ")
-    name["z"] = "zotapro SET"; name["r"] = "R"; name["g"] = "gretl"
+    name["z"] = "zotapro SET"; name["r"] = "R"; name["g"] = "gretl (1 core)"
     for (q = 1; q <= 2; q++) for (k = 1; k <= 3; k++) {
       s = sides[k]; c = kinds[q]; m = n[s,c]; if (m == 0) continue
       for (i = 1; i <= m; i++) d[i] = (t[s,c,i] - t[s,"none",i]) / 1e6

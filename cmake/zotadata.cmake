@@ -41,6 +41,7 @@ if(ZOTA_TESTS)
     ZOTA_BINARY_DIR="${CMAKE_BINARY_DIR}" ZOTA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   add_dependencies(test_zotadata zotapro)
   add_test(NAME test_zotadata COMMAND test_zotadata)
+  zota_batch_test_sources(test_zotadata)
   set_tests_properties(test_zotadata PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   # The program holds nothing of the interpreter: no symbol of floors 5-7 is defined in it.
   add_test(NAME zotadata_link_check COMMAND Python3::Interpreter

@@ -595,6 +595,25 @@ void GraphDecoder::CopyTo(GraphRecorder& out) {
   }
 }
 
+void GraphDecoder::CopyIntoViewport(GraphRecorder& out) {
+  in_->Rewind();
+  out.VPSave();
+  // The graph's own viewports stay inside the one it is given: a graph ends with the
+  // viewport it chose still pushed, and no pop may reach below the given one. The page's
+  // orientation is the page's.
+  long depth = 0;
+  for (;;) {
+    const int code = in_->Next();
+    if (code == gop::kEnd) break;
+    if (code == gop::kViewMode) continue;
+    if (code == gop::kViewportPop && depth == 0) continue;
+    depth += code == gop::kViewportPush ? 1 : code == gop::kViewportPop ? -1 : 0;
+    if (!Copy(code, out)) break;
+  }
+  for (; depth > 0; --depth) out.VPRestore();
+  out.VPRestore();
+}
+
 // One operation read and written again; false when the copy is to end (a second graph).
 bool GraphDecoder::Copy(int code, GraphRecorder& out) {
   VPOINT p[4];

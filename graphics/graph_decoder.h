@@ -56,6 +56,9 @@ class GraphDecoder : public GraphSource {
   // Writes every operation again through the recorder, from the first; the settings the
   // source starts with go along.
   void CopyTo(GraphRecorder& out);
+  // Writes every operation again into the recorder's current viewport (a pane of a page),
+  // leaving its settings and size as they are.
+  void CopyIntoViewport(GraphRecorder& out);
   // Keeps the series and scatters of the JSON form decoded after their first playback, for a
   // graph replayed at every redraw; its operations must not change from then on.
   void KeepDecoded() { keepDecoded_ = true; }

@@ -46,8 +46,12 @@ void* PermArray(int64_t count, size_t size) {
 }
 
 void* TempArray(int64_t count, size_t size) {
-  void* p = EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(count, 1)), size);
+  const uint64_t n = uint64_t(std::max<int64_t>(count, 1));
+  void* p = EMemoryManager::AllocTemp(n, size);
   if (p == nullptr) error(msg::kNoMemory, double(count) * double(size));
+  // An estimator that fills only some blocks (an ARIMA model has no regressor table) must
+  // not save old bytes that a reader of the last regression would follow.
+  std::memset(p, 0, n * size);
   return p;
 }
 

@@ -13,8 +13,10 @@ python3 tools/check_layering.py
 python3 tools/check_function_sizes.py
 BUILD="${BUILD_DIR:-build-test}"
 # At -O1 the sanitized tests run in a fraction of their -O0 time for a sixth more compile
-# time; line tables are all a sanitizer's report needs.
+# time; line tables are all a sanitizer's report needs. The test programs' files compile a
+# few to a unit (a third of the time file by file).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=OFF \
+  -DZOTA_TEST_BATCHES=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}" "-DCMAKE_C_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}"
 cmake --build "$BUILD" -j "$JOBS"
 cd "$BUILD"
@@ -30,7 +32,7 @@ cmake --build "$BENCH_BUILD" -j "$JOBS"
 # it runs are built, at -O1 with line tables.
 TSAN_BUILD="${TSAN_BUILD_DIR:-build-tsan}"
 cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOTA_SANITIZE_THREAD=ON \
-  -DZOTA_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+  -DZOTA_BENCH=OFF -DZOTA_TEST_BATCHES=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
 cmake --build "$TSAN_BUILD" -j "$JOBS" --target test_language test_gui_threads test_gui_session_threads
 TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$TSAN_BUILD/tests/test_language" --gtest_filter='SessionTest.*'
 # And the GUI thread's hand-offs: the loop's stop requests and many rounds from two threads.

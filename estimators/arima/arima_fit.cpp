@@ -7,6 +7,7 @@
 
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/cross_products.h"
 #include "numerics/optimisers/least_squares.h"
 #include "numerics/optimisers/variable_metric.h"
@@ -58,7 +59,7 @@ void BJOptimiserSetup(BJINFO& bj, BJFIT& fit, const NONLINSETTINGS& settings, co
   nl.lsObjectiveFn = ComputeLSObjective;
   nl.lsGradientFn = ComputeLSGradient;
   nl.gradientFn = BJINFO::Gradient;
-  nl.firstHessianUpdate = VMHessianBHHHInit;
+  nl.firstHessianUpdate = VMHessianBHHH;
   nl.hessianUpdate = VMHessianBFGS;
   nl.objective = BJINFO::Objective;
   nl.extract = LinearExtractorOver(bj.range);
@@ -76,6 +77,8 @@ void GradientOnRequest(NONLININFO* info, int32_t request, void* user) {
   if (request == kGradientAndStartHessian) info->firstHessianUpdate(info, user);
   if (request == kGradientAndBHHH) VMHessianBHHHInit(info, user);
 }
+
+double ObjectiveAt(const double* b, void* user) { return BJINFO::Objective(const_cast<double*>(b), user); }
 
 }  // namespace
 
@@ -109,11 +112,33 @@ void BJFinish(BJINFO& bj, BJFIT& fit, bool wantCovariance) {
         derivatives = !over.InSample(t) || IsValidNumber(fit.derivatives[i][t]);
     }
   }
+  // After BFGS the covariance comes from the curvature of the objective at the estimates
+  // (the update depends on the path and the criterion). The objective is the sum of squares
+  // under CLS and, under exact ML, n times the concentrated likelihood's variance scale, of
+  // which -logL is n/2 log: at the minimum its Hessian is n/(2Q) times Q's.
+  const bool curvature = wantCovariance && derivatives && nl.method == kMethodBFGS && K == 0 && n > 0;
+  double objective = missing;
+  long identified = -1;
+  if (curvature) {
+    objective = BJINFO::Objective(nl.coeffs, &bj);
+    identified = TakeConfirmedCurvature(nl, nl.coeffs, fit.xxinv, nullptr);
+    if (identified < 0) identified = CurvatureCovariance(nl.coeffs, n, ObjectiveAt, &bj, fit.xxinv, nullptr);
+  }
   bj.finalPass = true;
   fit.rss = missing;
   if (nl.residualsFn(nl.coeffs, fit.resid, &over, &bj)) fit.rss = ComputeLSObjective(fit.resid, &over, nullptr);
   std::copy(nl.coeffs, nl.coeffs + n, bj.coeffs);
   if (!derivatives || !IsValidNumber(fit.rss)) return;
+  if (identified >= 0 && IsValidNumber(objective)) {
+    const double factor = bj.exactML ? (bj.nTotal > 0 ? 2 * objective / double(bj.nTotal) : missing) : 2.0;
+    for (long i = 0; i < PackedSize(n); ++i)
+      if (!IsMissing(fit.xxinv[i])) fit.xxinv[i] = IsMissing(factor) ? missing : fit.xxinv[i] * factor;
+    fit.rank = identified;
+    fit.columns = fit.derivatives;
+    fit.haveCovariance = !IsMissing(factor);
+    fit.likelihoodCovariance = bj.exactML;
+    return;
+  }
   // In RegARIMA the filtered regressors come first, then the ARMA derivatives.
   double** columns = fit.derivatives;
   if (K > 0) {

@@ -22,6 +22,9 @@ struct BJFIT {
   double** columns = nullptr;      // J's columns (RegARIMA: the filtered regressors first)
   long rank = 0;
   bool haveCovariance = false;
+  // xxinv is the inverse of the likelihood's Hessian itself (BFGS under exact ML), not a
+  // matrix the residual variance scales; its unidentified coefficients are NA.
+  bool likelihoodCovariance = false;
   double rss = missing;  // sum of squares of the final residuals
 };
 
@@ -32,7 +35,8 @@ void BJOptimiserSetup(BJINFO& bj, BJFIT& fit, const NONLINSETTINGS& settings, co
 void BJRunMethod(BJINFO& bj, BJFIT& fit, int32_t method, int64_t limit, double temperature);
 
 // The final residuals (standardised innovations in the series' units under exact ML), the
-// likelihood and, when wanted, the covariance from the residual derivatives at the point.
+// likelihood and, when wanted, the covariance: from the residual derivatives at the point
+// after Gauss-Newton, from the central-difference Hessian of the objective after BFGS.
 void BJFinish(BJINFO& bj, BJFIT& fit, bool wantCovariance);
 
 }  // namespace zota

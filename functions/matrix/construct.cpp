@@ -52,14 +52,20 @@ void CheckDrawParameters(int opcode, const EVALSTACKTYPE* args) {
 
 void DrawSigns(double* out, int64_t n) {
   RandomStream rng;
-  for (int64_t k = 0; k < n; k++) out[k] = rng.Next() < 0.5 ? -1.0 : 1.0;
+  FillUniforms(rng, out, long(n));
   rng.Store();
+  for (int64_t k = 0; k < n; k++) out[k] = out[k] < 0.5 ? -1.0 : 1.0;
+}
+
+void FillUniformRange(double* out, int64_t n, double a, double b) {
+  RandomStream rng;
+  FillUniforms(rng, out, long(n));
+  rng.Store();
+  for (int64_t k = 0; k < n; k++) out[k] = a + (b - a) * out[k];
 }
 
 void DrawUniform(double* out, int64_t n, double a, double b) {
-  RandomStream rng;
-  for (int64_t k = 0; k < n; k++) out[k] = a + (b - a) * rng.Next();
-  rng.Store();
+  FillUniformRange(out, n, a, b);
   CurrentRandomState().randomLogKernel = -double(n) * std::log(b - a);
 }
 
@@ -155,9 +161,7 @@ void DrawEntries(int opcode, const double* values, int count, double* out, int64
   switch (opcode) {
     case op::kUniform: {
       const double a = args[0].real, b = args[1].real;
-      RandomStream rng;
-      for (int64_t k = 0; k < n; k++) out[k] = a + (b - a) * rng.Next();
-      rng.Store();
+      FillUniformRange(out, n, a, b);
       CurrentRandomState().randomLogKernel = -1.0 * std::log(b - a);
       break;
     }

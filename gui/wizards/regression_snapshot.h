@@ -27,6 +27,13 @@ inline bool HasRegressorTable(const RegressionSnapshot* r) {
   return r != nullptr && r->have && (r->record.KindFlags & kRegLinearForm) != 0;
 }
 
+// Whether UFORECAST can forecast the last regression: its table, or the linear equation a
+// model of another form (an ARIMA model) was expanded into.
+inline bool ForecastableRegression(const RegressionSnapshot* r) {
+  return HasRegressorTable(r) || (r != nullptr && r->have && r->record.ExpandedCount > 0 &&
+                                  r->record.NReg > 0);
+}
+
 // Opens the regression wizard a command names over the copies (false: not one of them). A
 // command that arrives while a run is under way only beeps.
 bool RegressionWizardCommand(int command, Session& session);

@@ -144,7 +144,7 @@ void UForecastDialogClass::BuildText() {
 
 void UForecastWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
   UForecastDialogClass dialog(std::move(space));
-  dialog.lastRegressionUsable = HasRegressorTable(regression.get());
+  dialog.lastRegressionUsable = ForecastableRegression(regression.get());
   if (dialog.lastRegressionUsable) {
     dialog.lastRegressionStart = regression->record.Range.start;
     dialog.lastRegressionEnd = regression->record.Range.end;

@@ -4,11 +4,19 @@
 #include "instructions/graphs/spgraph_instruction.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/messages.h"
+#include "graphics/graph_decoder.h"
+#include "graphics/graph_files.h"
+#include "graphics/zgf_source.h"
 #include "instructions/graphs/graph_common.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -61,6 +69,44 @@ void RecordPageKey(GraphRecorder& recorder, const GraphCommonOptions& options, i
   RecordGraphKey(recorder, options, key, where);
 }
 
+// A graph file named by ZGF=: its path in the default folder, and its form from its first
+// bytes (the binary stream's signature, else the zipped JSON form).
+std::unique_ptr<GraphSource> OpenSavedGraph(const char* name) {
+  std::string path = name;
+  const char* folder = Folders().DefaultPath;
+  if (!path.empty() && path[0] != '/' && folder[0] != '\0') {
+    path = std::string(folder) + (folder[std::strlen(folder) - 1] == '/' ? "" : "/") + path;
+  }
+  int32_t signature = 0;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::fread(&signature, sizeof signature, 1, f) != 1) signature = 0;
+    std::fclose(f);
+  }
+  const int type = signature == kZGFSignature ? kFileTypeGraphLegacy : kFileTypeGraph;
+  return OpenGraphFile(path.c_str(), type);
+}
+
+// SPGRAPH(ZGF=file): the saved graph played into the pane (or as a graph of its own outside
+// a page), through the decoder that reads graph files; a file that is no graph file is an
+// error, and no page entry is pushed.
+void DrawSavedGraph(const GraphCommonOptions& options, bool nested) {
+  const char* name = OptionText(kSpgraphOptZgf);
+  if (name == nullptr || name[0] == '\0') ArgumentMissing("SPGRAPH", "ZGF file name");
+  const std::unique_ptr<GraphSource> source = OpenSavedGraph(name);
+  auto* decoder = dynamic_cast<GraphDecoder*>(source.get());
+  if (decoder == nullptr) error(msg::kDamagedFile, "graph", name);
+  if (!nested) {
+    decoder->CopyIntoViewport(BeginGraph(options));
+    EndGraph();
+    return;
+  }
+  // The pane as a graph takes it, without the margins: the saved graph brings its own.
+  GraphRecorder& recorder = *EGraphDoc::Current()->recorder;
+  recorder.VPRestore();
+  recorder.ChooseViewport(options.row, options.column);
+  decoder->CopyIntoViewport(recorder);
+}
+
 void OpenPage() {
   if (OptionInteger(kSpgraphOptTwo) != 0)
     fmtOutput("*****USE GRAPH(OVERLAY=... TO MAKE TWO SCALE *****\n");
@@ -87,15 +133,7 @@ void OpenPage() {
   if (nested && EGraphDoc::Current()->recorder->pageLevel + 1 >= GraphRecorder::kPageLevels)
     ArgumentOutOfRange("SPGRAPH page nesting", GraphRecorder::kPageLevels + 1.0, "<=4");
   if (OptionGiven(kSpgraphOptZgf)) {
-    // Drawing a saved graph into a pane is not supported: the pane is passed over, empty,
-    // and the viewport stack stays as the following panes expect it.
-    const char* name = OptionText(kSpgraphOptZgf);
-    warn(msg::kGraphFileNotDrawn, name != nullptr ? name : "");
-    if (nested) {
-      GraphRecorder& recorder = *EGraphDoc::Current()->recorder;
-      recorder.VPRestore();
-      recorder.ChooseViewport(options.row, options.column);
-    }
+    DrawSavedGraph(options, nested);
     return;
   }
   GraphRecorder* recorder = nullptr;

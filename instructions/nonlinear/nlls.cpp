@@ -401,6 +401,9 @@ struct NllsRun {
     const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
     r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
     r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));
+    // The coefficients and their covariance are kept with the last regression, so that
+    // SUMMARIZE and TEST can work on functions of the estimates.
+    if (r.HaveCovariance) r.KindFlags |= kRegHasArrays | kRegRestrictable;
     r.LeastSquares = 0;
     std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
     r.Extractor = LinearExtractorOver(range);

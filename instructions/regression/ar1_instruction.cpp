@@ -151,6 +151,8 @@ void Ar1Run::ReadModel() {
   SetupRegressionSample(range, r, OptionObject<int64_t>(kAr1OptSmp),
                         ivFlag ? static_cast<VARLAG*>(InstrumentTable) : nullptr, ivFlag ? int64_t{NumberInstruments} : 0);
   range.Validate();
+  // The regressors' coefficients and rho.
+  RequireRegressionEntries(range, k + 1);
 }
 
 void Ar1Run::ChooseMethod() {

@@ -122,6 +122,7 @@ void LinregRun::SetSample() {
     if (OptionGiven(kLinregOptShu))
       range.map = RegressionShuffleMap(OptionObject<SERIES>(kLinregOptShu), range, r);
   }
+  if (!create) RequireRegressionEntries(range, k);
 }
 
 void LinregRun::SetupData() {

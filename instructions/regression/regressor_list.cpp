@@ -8,6 +8,7 @@
 #include "base/dateinfo.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
@@ -123,6 +124,12 @@ void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table,
   for (long i = 0; i < k; ++i) range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
   for (int64_t i = 0; i < moreCount; ++i)
     range.SMPLRefineFromSeriesLag(more[i].series, long(more[i].lag));
+}
+
+void RequireRegressionEntries(const RANGE& range, long parameters) {
+  int64_t used = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
+  RequireEntries(used, parameters);
 }
 
 namespace {

@@ -65,6 +65,11 @@ void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table,
                            int64_t* smplFormula, const VARLAG* more = nullptr,
                            int64_t moreCount = 0);
 
+// A least-squares fit of `parameters` coefficients over the range: fewer entries in the sample
+// than coefficients leave the estimates undetermined, so the fit is refused (1948) rather than
+// reported with a generalised inverse, which stays for collinear regressors on enough data.
+void RequireRegressionEntries(const RANGE& range, long parameters);
+
 // The entry map a SHUFFLE series gives over the range. Its values choose what is read and
 // written, so each must be an entry of the range at which the record's dependent variable
 // and every regressor at its lag have storage (1502 otherwise).

@@ -11,10 +11,12 @@
 #include "language/code/evalstack.h"
 #include "language/eval/derivatives.h"
 #include "language/eval/evaluator.h"
+#include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/parmset.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
@@ -48,8 +50,9 @@ class CoefficientRestore {
   double kept_;
 };
 
-// Central differences with a step scaled to each coefficient's standard error.
-double NumericalGradient(int64_t* block, double* beta, const double* basis, long k,
+// Central differences with a step scaled to each coefficient's standard error; the
+// variables are where the function reads the coefficients.
+double NumericalGradient(int64_t* block, double** vars, const double* basis, long k,
                          double scale, double* g) {
   const double f0 = Evaluate(block);
   for (long i = 0; i < k; ++i) {
@@ -59,24 +62,38 @@ double NumericalGradient(int64_t* block, double* beta, const double* basis, long
       g[i] = 0;
       continue;
     }
-    CoefficientRestore restore(beta + i);
-    beta[i] = restore.kept() + h;
+    CoefficientRestore restore(vars[i]);
+    *vars[i] = restore.kept() + h;
     const double up = Evaluate(block);
-    beta[i] = restore.kept() - h;
+    *vars[i] = restore.kept() - h;
     const double down = Evaluate(block);
     g[i] = (up - down) * 0.5 / h;
   }
   return f0;
 }
 
-double AnalyticGradient(int64_t* block, double* beta, long k, double* g) {
+double AnalyticGradient(int64_t* block, double** vars, long k, double* g) {
   DerivativeRows(k);
-  auto** parms = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1),
-                                                                 sizeof(double*)));
-  for (long i = 0; i < k; ++i) parms[i] = beta + i;
-  const double f0 = ValueOfResult(evaluateDerivatives(block, parms, k));
+  const double f0 = ValueOfResult(evaluateDerivatives(block, vars, k));
   for (long i = 0; i < k; ++i) g[i] = dStack[i];
   return f0;
+}
+
+// The function's variables: the saved coefficients themselves, or with PAR the set's free
+// parameters, bound, set to the coefficients in order and their assignments run.
+double** FunctionVariables(REGRESSIONINFO& s, long k) {
+  auto** vars = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1), sizeof(double*)));
+  if (!OptionGiven(kSummarizeOptPar)) {
+    for (long i = 0; i < k; ++i) vars[i] = s.Coefficients + i;
+    return vars;
+  }
+  NLPARMWORKINGINFO binding;
+  NLParmProcess(OptionObject<PARMSET>(kSummarizeOptPar), &binding, nullptr);
+  if (binding.nparms != k) error(msg::kParameterCountMismatch, int(binding.nparms), int(k));
+  binding.start = 0;
+  NLParmStore(&binding, s.Coefficients);
+  for (long i = 0; i < k; ++i) vars[i] = binding.parmaddr[i];
+  return vars;
 }
 
 }  // namespace
@@ -99,8 +116,7 @@ void SummarizeInstruction() {
   const VARLAG* listed = nullptr;
   long nListed = 0;
   if (function) {
-    // A parameter set needs the nonlinear parameter binding, which this build lacks.
-    if (OptionGiven(kSummarizeOptPar)) error(msg::kNotAvailable, "SUMMARIZE(PARMSET)");
+    double** vars = FunctionVariables(s, k);
     auto* block = ParamObject<int64_t>(1);
     if (OptionGiven(kSummarizeOptDer)) {
       auto* der = OptionObject<MATRIX>(kSummarizeOptDer);
@@ -110,8 +126,8 @@ void SummarizeInstruction() {
       w = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1), sizeof(double)));
     }
     f0 = OptionInteger(kSummarizeOptNum) == 1
-             ? NumericalGradient(block, s.Coefficients, s.CrossProducts, k, scale, w)
-             : AnalyticGradient(block, s.Coefficients, k, w);
+             ? NumericalGradient(block, vars, s.CrossProducts, k, scale, w)
+             : AnalyticGradient(block, vars, k, w);
   } else if (vecGiven) {
     auto* v = OptionObject<MATRIX>(kSummarizeOptVec);
     if (v == nullptr) error(msg::kArrayUnusable);

@@ -95,6 +95,8 @@ struct SweepRun {
       range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSweepOptWei),
                                              kSmplDropNegative);
     range.Validate();
+    // Each target's regression on the nx regressors, as LINREG's.
+    RequireRegressionEntries(range, nx);
   }
 
   // Extraction: targets, then regressors.

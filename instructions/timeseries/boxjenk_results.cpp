@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/dateinfo.h"
 #include "estimators/arima/outlier_search.h"
@@ -202,7 +203,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   r.Rank = covariance ? fit.rank : n;
   r.NFree = n + (s.demean ? 1 : 0) + (IsMissing(bj.knownVariance) ? 1 : 0);
   r.DFCorrection = s.dfc;
-  r.StatisticType = 1;
+  r.StatisticType = fit.likelihoodCovariance ? 2 : 1;
   r.HaveCovariance = int16_t(covariance);
   r.LogL = bj.exactML ? bj.logL : missing;
   r.Extractor = LinearExtractorOver(bj.range);
@@ -231,7 +232,14 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   if (bj.regArima) ending.fixedRows = bj.nArma;
   ending.printCovariance = s.vcv ? TRUE : FALSE;
   ending.results = kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  if (covariance && nl.method == kMethodBFGS) WarnUnidentified(r.Labels, r.CrossProducts, n);
   EndRegression(&r, ending);
+  // A fit without standard errors leaves none of an earlier fit's behind.
+  if (!covariance) {
+    std::vector<double> none(size_t(std::max(n, 1L)), missing);
+    SetResultMatrixCopy("%STDERRS", n, 1, none.data(), n);
+    SetResultMatrixCopy("%TSTATS", n, 1, none.data(), n);
+  }
   SetResultNumber("%FUNCVAL", bj.exactML ? bj.logL : r.RSS);
   SetResultNumber("%NARMA", double(bj.nArma));
   if (s.method == kStageGaussNewton) WriteDerivatives(kBoxjenkOptDer, fit.columns, n, bj.range);

@@ -233,12 +233,23 @@ void EQUATION::ARMAInfo(int64_t* ar, int64_t* ma, int64_t** arLags, int64_t** ma
 
 EQUATION* EQUATION::FromRegression(EQUATION* target) {
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+  SERIES* res = resSeries;
+  const double* values = res != nullptr ? reinterpret_cast<const double*>(res->data) : nullptr;
+  // A model that is no regression on its table (an ARIMA model) leaves its fitted model
+  // expanded into one linear equation: that equation is the last regression's.
+  if (REGRESSIONINFO::HaveSaved() != 0 && (saved.KindFlags & kRegLinearForm) == 0 &&
+      saved.ExpandedCount > 0 && saved.ExpandedTable != nullptr && saved.Dependent != nullptr) {
+    REGRESSIONINFO expanded = saved;
+    expanded.NReg = saved.ExpandedCount;
+    expanded.Table = saved.ExpandedTable;
+    expanded.Coefficients = saved.ExpandedCoefficients;
+    RegressionDefineEquation(&expanded, target, values);
+    return target;
+  }
   if (REGRESSIONINFO::HaveSaved() == 0 || (saved.KindFlags & kRegLinearForm) == 0 ||
       saved.Table == nullptr) {
     error(msg::kNoRegression);
   }
-  SERIES* res = resSeries;
-  const double* values = res != nullptr ? reinterpret_cast<const double*>(res->data) : nullptr;
   RegressionDefineEquation(&saved, target, values);
   return target;
 }

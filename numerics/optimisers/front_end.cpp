@@ -110,15 +110,23 @@ bool Crawling(const NONLININFO* info) {
   return info->status == kStatusNoConvergence && info->bestStep > 0 && info->bestStep < kCrawlingStep;
 }
 
-double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
+// One Gauss-Newton road from the point in info, of at most limit iterations; damped says
+// whether it takes Marquardt steps from its first iteration. Where the step-length search
+// crawls, the rest of the road takes damped steps: each one lowers the sum, and the
+// convergence test is the same for both kinds. suspect says whether that happened and the
+// road then ended other than by a step that passed the test: on a rounding floor where no
+// damped step falls, stalled or not converged.
+double GaussNewtonRoad(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool damped, bool* suspect) {
   const int64_t n = info->n;
   double value = missing;
   double scale = 0;  // the start's sum of squares, for fits that end at a zero sum
   long startRank = 0;
-  // Where the search crawls, the rest of the stage takes damped (Marquardt) steps: each one
-  // lowers the sum, and the convergence test below is the same for both kinds.
-  const int16_t askedMarquardt = info->marquardt;
-  bool switched = false;
+  bool switched = false, floor = false;
+  if (info->dampingScale != nullptr) std::fill(info->dampingScale, info->dampingScale + n, 0.0);
+  if (damped) {
+    info->marquardt = 1;
+    info->distanceScale = kFirstDamping * info->marquardtFactor;
+  }
   info->iterLimit = limit;
   for (info->iter = 1; info->iter <= limit; ++info->iter) {
     if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
@@ -139,8 +147,9 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
     }
     value = info->bestValue;
     // A damped step that found no fall leaves the point to the test of a rounding floor.
-    const bool noFall = switched && info->status == kStatusNoConvergence && Unmoved(info);
+    const bool noFall = (switched || damped) && info->status == kStatusNoConvergence && Unmoved(info);
     if (noFall) info->bestStep = 0, info->status = kStatusConverged;
+    floor = noFall;
     if (!switched && !info->marquardt && Crawling(info)) {
       switched = true;
       info->marquardt = 1;
@@ -164,7 +173,55 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
     if (info->status != kStatusNoConvergence) break;
     if (p.afterIteration != nullptr) p.afterIteration(info, p.user);
   }
+  *suspect = switched && (floor || info->status != kStatusConverged);
+  return value;
+}
+
+// Where the first road crawled and then found no damped step that falls, or did not
+// converge, its long steps before may have carried it across a pole of the model (a
+// rational function's denominator through zero between two entries) into a basin of its
+// own, with a minimum there that no later step can leave. A second road of damped steps
+// from the start keeps to short steps, within the iterations left; the fit takes its end
+// where the sum there is smaller by more than rounding. Any other road is the only one.
+double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  const int16_t askedMarquardt = info->marquardt;
+  std::vector<double> start(info->coeffs, info->coeffs + n);
+  bool suspect = false;
+  double value = n > 0 && limit > 0 ? GaussNewtonRoad(info, limit, p, false, &suspect) : missing;
   info->marquardt = askedMarquardt;
+  const int64_t firstIterations = info->iterations;
+  if (suspect && askedMarquardt == 0 && limit > firstIterations) {
+    struct End {
+      std::vector<double> coeffs;
+      int16_t status;
+      double critValue, value;
+    } first{std::vector<double>(info->coeffs, info->coeffs + n), info->status, info->critValue, value};
+    std::copy(start.begin(), start.end(), info->coeffs);
+    info->stallCount = 0;
+    info->lastStep = 1;
+    bool again = false;
+    const double second = GaussNewtonRoad(info, limit - firstIterations, p, true, &again);
+    info->marquardt = askedMarquardt;
+    // Another basin lowers the sum by far more than rounding; ends that agree to the
+    // relative offset of the minimum test are one minimum, and the first road's stands.
+    const bool better = IsValidNumber(second) &&
+                        (!IsValidNumber(first.value) || second < first.value * (1 - kRelativeOffset));
+    if (better) {
+      info->iterations += firstIterations;
+      value = second;
+    } else {
+      info->iterations = firstIterations;
+      std::copy(first.coeffs.begin(), first.coeffs.end(), info->coeffs);
+      info->status = first.status;
+      info->critValue = first.critValue;
+      value = first.value;
+      // The residuals, derivatives and cross products go back to the first end's.
+      double at = missing;
+      GNFuncAndDirection(&at, info, p.user);
+    }
+    info->iterLimit = limit;
+  }
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);
     info->critValue = 0;
@@ -285,31 +342,46 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
 // BFGS or BHHH: each iteration forms the gradient (and for BHHH the outer-product matrix)
 // at the point, updates the inverse Hessian by BFGS from the second iteration on, and takes
 // one quasi-Newton step. hinv is left as it was at the start of the last iteration.
-// BFGS's stop test weighs the gradient by the diagonal of its updated inverse Hessian, which
-// can collapse along a direction the steps never explored (an AR root driven to 1 with the
-// constant along it): the test is then passed far from any minimum. A converged point is
-// confirmed by the same test with the inverse of the curvature computed there; where it
-// fails, the climb goes on from that inverse. False when the point is no minimum.
-bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
+// Both stop tests can pass far from a minimum: BFGS weighs the gradient by the diagonal of
+// its updated inverse Hessian, which can collapse along a direction the steps never
+// explored (an AR root driven to 1 with the constant along it), and BHHH's outer product,
+// which converges linearly, takes steps that are small while each is still a fair share of
+// the distance left. A converged point is confirmed with the curvature and the gradient
+// computed there by central differences: the gradient weighed by the inverse curvature must
+// be small and so must the Newton step itself, by the coefficient criterion (floored where
+// the differences' rounding would reach it). Where the test fails, the Newton step is taken
+// when it lowers the function and the climb goes on from that inverse. False when the point
+// is no minimum; value follows the point.
+constexpr double kNewtonStepFloor = 1e-7;
+
+bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p, double* value) {
   const int64_t n = info->n;
   if (n <= 0 || p.objective == nullptr || p.gradient == nullptr) return true;
   const size_t packed = size_t(n * (n + 1) / 2);
-  std::vector<double> point(info->coeffs, info->coeffs + n), inverse(packed);
+  std::vector<double> point(info->coeffs, info->coeffs + n), inverse(packed), central(static_cast<size_t>(n));
   std::vector<uint8_t> unidentified(size_t(n), 0);
   BoundObjective bound{&p};
   bool down = false;
   const long rank = CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), unidentified.data(), &down);
+  const bool haveCentral = rank >= 0 && CentralGradient(point.data(), n, ObjectiveOf, &bound, central.data());
   // The gradient at the point itself, not at the start of the last step; then the objective
   // there, so that what the problem keeps is of the point, as after CurvatureCovariance.
   p.gradient(info, kGradientOnly, p.user);
   p.objective(info->coeffs, p.user);
   if (rank < 0 || down || !AllFinite(info->gradient, n)) return rank < 0;
   double weighed = 0;
+  std::vector<double> newton(static_cast<size_t>(n), 0.0);
   for (int64_t i = 0; i < n; ++i) {
     const double h = inverse[size_t(i * (i + 1) / 2 + i)];
     if (!unidentified[size_t(i)] && IsValidNumber(h)) weighed += info->gradient[i] * info->gradient[i] * h;
+    if (unidentified[size_t(i)] || !haveCentral) continue;
+    for (int64_t j = 0; j < n; ++j) {
+      if (unidentified[size_t(j)]) continue;
+      const size_t at = size_t(i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i);
+      newton[size_t(i)] += inverse[at] * central[size_t(j)];
+    }
   }
-  if (weighed <= 1) {
+  auto confirm = [&] {
     if (info->confirmedPoint != nullptr && info->confirmedInverse != nullptr && info->confirmedFlags != nullptr) {
       std::copy(inverse.begin(), inverse.end(), info->confirmedInverse);
       std::copy(unidentified.begin(), unidentified.end(), info->confirmedFlags);
@@ -317,9 +389,23 @@ bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
       info->confirmedRank = rank;
     }
     return true;
-  }
+  };
+  const double stepCriterion = haveCentral ? CoefficientCriterion(newton.data(), info->coeffs, n) : 0;
+  if (weighed <= 1 && stepCriterion <= std::max(info->cvcrit, kNewtonStepFloor)) return confirm();
   if (rank == n && AllFinite(inverse.data(), int64_t(packed))) std::copy(inverse.begin(), inverse.end(), info->hinv);
-  return false;
+  if (!haveCentral || !AllFinite(newton.data(), n)) return false;
+  for (int64_t i = 0; i < n; ++i) point[size_t(i)] = info->coeffs[i] - newton[size_t(i)];
+  const double moved = p.objective(point.data(), p.user);
+  if (IsValidNumber(moved) && IsValidNumber(*value) && moved < *value) {
+    std::copy(point.begin(), point.end(), info->coeffs);
+    std::copy(point.begin(), point.end(), info->stepCoeffs);
+    *value = moved;
+    return false;
+  }
+  p.objective(info->coeffs, p.user);
+  // A Newton step that lowers nothing is one of rounding (a flat top): the point is as
+  // good as the differences can tell.
+  return weighed <= 1 && IsValidNumber(moved) ? confirm() : false;
 }
 
 double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool bhhh) {
@@ -362,7 +448,7 @@ double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProbl
     }
     std::copy(info->coeffs, info->coeffs + n, info->stepCoeffs);
     if (info->trace) info->TraceStdClimb(before, value);
-    if (!bhhh && info->status == kStatusConverged && !CurvatureConfirms(info, p)) {
+    if (info->status == kStatusConverged && !CurvatureConfirms(info, p, &value)) {
       info->status = kStatusNoConvergence;
       info->stallCount = 0;
     }

@@ -74,6 +74,12 @@ void GNMarquardtStep(double f0, NONLININFO* info, void* user) {
   std::copy(info->hinv, info->hinv + n * (n + 1) / 2, info->hwork);
   symalg(info->hwork, n, SYMALG_INVERSE, nullptr, nullptr);
   std::copy(info->coeffs, info->coeffs + n, info->prevCoeffs);
+  if (info->dampingScale != nullptr) {
+    for (long i = 0; i < n; ++i) {
+      if (IsValidNumber(info->work1[i])) info->dampingScale[i] = std::max(info->dampingScale[i], info->work1[i]);
+      info->work1[i] = info->dampingScale[i];
+    }
+  }
   MarquardtSearch(f0, info, TrialObjective, user);
   if (info->trace) info->TraceStdClimb(f0, info->bestValue);
 }

@@ -148,6 +148,10 @@ struct NONLININFO : NONLINSETTINGS {
   double* rowWork = nullptr;
   double* work1 = nullptr;
   double* work2 = nullptr;
+  // The largest diagonal of the cross products each coefficient has had on this road of
+  // Gauss-Newton steps: the damped steps scale by it (J. J. More, 1978), so that a
+  // coefficient whose derivatives fade is not let loose to run off.
+  double* dampingScale = nullptr;
   // The inverse of the curvature a converged BFGS point was confirmed with, as
   // CurvatureCovariance gives it, and that point; confirmedRank is -1 when there is none.
   double* confirmedInverse = nullptr;

@@ -171,7 +171,7 @@ void PackedTimes(const double* a, const double* x, double* out, long n) {
 void QNSetup(NONLININFO* info, long n, LOGICAL permanent) {
   info->n = n;
   const uint64_t packed = uint64_t(n) * uint64_t(n + 1) / 2;
-  const uint64_t total = 2 * packed + 9 * uint64_t(n);
+  const uint64_t total = 2 * packed + 10 * uint64_t(n);
   auto* block = static_cast<double*>(total == 0 ? nullptr
                                      : permanent ? EMemoryManager::AllocPerm(total, sizeof(double))
                                                  : EMemoryManager::AllocTemp(total, sizeof(double)));
@@ -192,7 +192,8 @@ void QNSetup(NONLININFO* info, long n, LOGICAL permanent) {
   info->derivWork = take(uint64_t(n));
   info->derivScale = take(uint64_t(n));
   info->rowWork = take(uint64_t(n));
-  for (long i = 0; i < n; ++i) info->derivScale[i] = 1.0;
+  info->dampingScale = take(uint64_t(n));
+  for (long i = 0; i < n; ++i) info->derivScale[i] = 1.0, info->dampingScale[i] = 0.0;
   info->halfGradient = 0;
   ResetAlphaCycle();
 }

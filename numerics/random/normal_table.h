@@ -1,6 +1,9 @@
 // The table of Brent's normal generator, shared by the generator and its test.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 namespace zota {
 
 // D_i = a_i - a_(i-1) with a_0 = 0 and a_i = Phi^-1(1 - 2^-(i+1)), rounded to 9 decimals.
@@ -17,5 +20,26 @@ inline constexpr double kBrentD[60] = {
     0.085361834, 0.084490706, 0.083645487, 0.082824924, 0.082027847, 0.081253162, 0.080499844,
     0.079766932, 0.079053527, 0.078358781, 0.077681899,
 };
+
+// a after the loop "while (2u >= 1) { u = 2u - 1; a -= D[i++]; }" has run i times: the same
+// sums in the same order, so the same doubles.
+struct BrentSums {
+  double a[61] = {};
+  constexpr BrentSums() {
+    for (int i = 0; i < 60; ++i) a[i + 1] = a[i] - kBrentD[i];
+  }
+};
+inline constexpr BrentSums kBrentSums;
+
+// The times that loop runs on u in [0, 1): the leading run of ones of u's binary fraction. For
+// u >= 1/2, 1 - u is exact; it is 2^-i when the run is all of u, and else lies strictly
+// between 2^-(i+1) and 2^-i. Bits rather than the loop's branches, which the processor can
+// not foresee.
+inline int LeadingOnes(double u) {
+  const uint64_t bits = std::bit_cast<uint64_t>(1 - u);
+  const int exponent = int((bits >> 52) & 0x7ff) - 1023;
+  const int power = (bits & ((uint64_t(1) << 52) - 1)) == 0;
+  return (-exponent - 1 + power) & -int(u >= 0.5);
+}
 
 }  // namespace zota

@@ -30,7 +30,8 @@ constexpr double kRandomM2 = 4294944443.0;
 constexpr double kRandomNorm = 2.328306549295728e-10;
 
 // The six state values held in locals for the length of a loop; Store() writes them back.
-// Every user of the stream advances it through Next(), which is the generator step.
+// Next() is the generator step; FillUniforms and UniformBlocks give the same values by
+// whole-number steps, many at a time.
 struct RandomStream {
   double a0, a1, a2, b0, b1, b2;
 
@@ -57,6 +58,46 @@ struct RandomStream {
     b0 = b1, b1 = b2, b2 = p2;
     return p1 > p2 ? (p1 - p2) * kRandomNorm : (p1 - p2 + kRandomM1) * kRandomNorm;
   }
+};
+
+// n uniforms into out, the very values n calls of rng.Next() give, in the same order, and
+// rng left where those calls leave it; made by whole-number steps in interleaved lanes.
+void FillUniforms(RandomStream& rng, double* out, long n);
+
+// The same with the whole-number steps on vectors or not (vectors only where the processor
+// has them): the same values either way, both roads open so that both can be checked.
+void FillUniforms(RandomStream& rng, double* out, long n, bool vectors);
+bool VectorStepsAvailable();
+
+// The stream read one uniform at a time from blocks made ahead by the same steps as
+// FillUniforms; Store() leaves the shared state just after the last uniform read, so the
+// values made ahead and not read are not consumed. `expected` sizes the first block.
+class UniformBlocks {
+ public:
+  explicit UniformBlocks(long expected = kSize);
+  double Next() {
+    if (at_ == count_) return Refill();
+    ++at_;
+    return UniformOf(z1_[2 + at_], z2_[2 + at_]);
+  }
+  // The uniform of one step from its two component values, as Next() forms it; the modulus
+  // is added under a mask, since a branch on the sign would be mispredicted half the time.
+  static double UniformOf(uint32_t p1, uint32_t p2) {
+    int64_t d = int64_t(p1) - int64_t(p2);
+    d += int64_t(kRandomM1) & ((d - 1) >> 63);
+    return double(d) * kRandomNorm;
+  }
+  void Store();
+
+ private:
+  static constexpr int kSize = 1024;
+  double Refill();
+  RandomStream scalar_;  // until the state is in whole-number form, and for it
+  bool whole_ = false;
+  long expected_;
+  int at_ = 0, count_ = 0;
+  // The three values before the block, then the block's own.
+  uint32_t z1_[kSize + 3], z2_[kSize + 3];
 };
 
 // One uniform from the shared stream (for callers that draw one at a time).

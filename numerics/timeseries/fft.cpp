@@ -299,28 +299,66 @@ void DirectStage(double* re, double* im, long n, long K) {
   }
 }
 
+// Spans of at most this many values (re and im, 512 KB) stay in a fast cache: once the
+// passes are down to such a span, the rest of them run one group of whole blocks at a time
+// rather than each over all n values, so the data cross the memory once for all of them.
+// A pass treats each block alone, so the values are the same.
+constexpr long kCachedValues = 1 << 15;
+
+// Where the passes of rec (spans falling) reach a span that fits, and the group length.
+int FirstCachedPass(const FactorRecord* rec, int nrec, long n, long* group) {
+  int j = 0;
+  while (j < nrec && rec[j].radix * rec[j].stride > kCachedValues) ++j;
+  const long span = j < nrec ? rec[j].radix * rec[j].stride : n;
+  *group = span * std::max(1L, kCachedValues / span);
+  return j;
+}
+
 // The radix passes over n values, in the order 5, 4, 3, 2, each recorded; returns the span
 // left (the cofactor). The outer transform checks for a stop request before each radix.
 int ForwardPasses(double* re, double* im, long n, FactorRecord* rec, long* left, bool yield) {
   int nrec = 0;
   long span = n;
   static constexpr int kRadices[4] = {5, 4, 3, 2};
-  for (int r : kRadices) {
-    if (yield) YieldCheck(1);
-    while (span % r == 0 && span > 1) {
-      RadixPass(re, im, n, span, r);
-      rec[nrec++] = {r, span / r};
-      span /= r;
+  int firstOf[4];
+  for (int k = 0; k < 4; ++k) {
+    firstOf[k] = nrec;
+    while (span % kRadices[k] == 0 && span > 1) {
+      rec[nrec++] = {kRadices[k], span / kRadices[k]};
+      span /= kRadices[k];
     }
   }
   *left = span;
+  long group;
+  const int cached = FirstCachedPass(rec, nrec, n, &group);
+  int k = 0;
+  for (int j = 0; j < cached; ++j) {
+    for (; k < 4 && firstOf[k] <= j; ++k)
+      if (yield) YieldCheck(1);
+    RadixPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+  }
+  for (; k < 4; ++k)
+    if (yield) YieldCheck(1);
+  for (long b = 0; b < n && cached < nrec; b += group) {
+    const long count = std::min(group, n - b);
+    for (int j = cached; j < nrec; ++j)
+      RadixPass(re + b, im + b, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+  }
   return nrec;
 }
 
 // Undoes ForwardPasses of a length without cofactor, up to the factor n and conjugation:
-// the conjugate of the result is n times the inverse transform, in natural order.
+// the conjugate of the result is n times the inverse transform, in natural order. The short
+// passes come first, group by group as in ForwardPasses.
 void AdjointPasses(double* re, double* im, long n, const FactorRecord* rec, int nrec) {
-  for (int j = nrec - 1; j >= 0; --j)
+  long group;
+  const int cached = FirstCachedPass(rec, nrec, n, &group);
+  for (long b = 0; b < n && cached < nrec; b += group) {
+    const long count = std::min(group, n - b);
+    for (int j = nrec - 1; j >= cached; --j)
+      AdjointPass(re + b, im + b, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+  }
+  for (int j = cached - 1; j >= 0; --j)
     AdjointPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
 }
 

@@ -141,25 +141,32 @@ class ForecastRangeSession : public ::testing::Test {
     InstallInterpreterWindows(nullptr);
     output_.Detach();
   }
+  // Runs the program, then takes the wizard's copy of the workspace and the last regression
+  // as the forecast wizard asks for them; false when either never comes.
+  bool RunAndCopy(const char* program, const char* name) {
+    session_.Run(program, name);
+    if (!WaitFor([&] { return session_.Pending() == 0; })) return false;
+    RequestRegressionWorkspace(session_, [&](std::shared_ptr<WizardWorkspace> space, RegressionView r) {
+      copy_ = std::move(space);
+      regression_ = std::move(r);
+    });
+    return WaitFor([&] { return copy_ != nullptr; });
+  }
   RecordedOutput output_;
   ConsoleInterpreterWindows windows_;
   Session session_;
+  std::shared_ptr<WizardWorkspace> copy_;
+  RegressionView regression_;
 };
 
 TEST_F(ForecastRangeSession, TheCopyCarriesTheFittedRanges) {
-  session_.Run("CALENDAR(Q) 1960:1\nALLOCATE 1999:4\nSEED 5\nSET GDP = 100+T+%RAN(1.0)\n"
-               "SET M1 = 50+0.5*T+%RAN(1.0)\nSYSTEM(MODEL=UNFIT)\nVARIABLES GDP\nLAGS 1\nEND(SYSTEM)\n"
-               "SYSTEM(MODEL=VM)\nVARIABLES GDP M1\nLAGS 1 TO 2\nDETERM CONSTANT\nEND(SYSTEM)\n"
-               "ZEZOROTE(NOPRINT) 1965:1 1995:4\nLINREG(NOPRINT) GDP 1970:1 1989:4\n# CONSTANT M1\n",
-               "ranges.zpf");
-  ASSERT_TRUE(WaitFor([&] { return session_.Pending() == 0; }));
-  std::shared_ptr<WizardWorkspace> copy;
-  RegressionView regression;
-  RequestRegressionWorkspace(session_, [&](std::shared_ptr<WizardWorkspace> space, RegressionView r) {
-    copy = std::move(space);
-    regression = std::move(r);
-  });
-  ASSERT_TRUE(WaitFor([&] { return copy != nullptr; }));
+  ASSERT_TRUE(RunAndCopy("CALENDAR(Q) 1960:1\nALLOCATE 1999:4\nSEED 5\nSET GDP = 100+T+%RAN(1.0)\n"
+                         "SET M1 = 50+0.5*T+%RAN(1.0)\nSYSTEM(MODEL=UNFIT)\nVARIABLES GDP\nLAGS 1\nEND(SYSTEM)\n"
+                         "SYSTEM(MODEL=VM)\nVARIABLES GDP M1\nLAGS 1 TO 2\nDETERM CONSTANT\nEND(SYSTEM)\n"
+                         "ZEZOROTE(NOPRINT) 1965:1 1995:4\nLINREG(NOPRINT) GDP 1970:1 1989:4\n# CONSTANT M1\n",
+                         "ranges.zpf"));
+  const std::shared_ptr<WizardWorkspace>& copy = copy_;
+  const RegressionView& regression = regression_;
   ASSERT_EQ(copy->modelRanges.size(), 2u);
   for (const WizardModelRange& m : copy->modelRanges) {
     if (m.name == "VM") {
@@ -186,6 +193,19 @@ TEST_F(ForecastRangeSession, TheCopyCarriesTheFittedRanges) {
   ASSERT_TRUE(HasRegressorTable(regression.get()));
   EXPECT_EQ(regression->record.Range.start, 41);  // 1970:1
   EXPECT_EQ(regression->record.Range.end, 120);   // 1989:4
+}
+
+// An ARIMA model is the last regression too, as its expanded equation: the wizard's "Last
+// Regression" takes it, with its range.
+TEST_F(ForecastRangeSession, ArimaModelIsALastRegressionToForecast) {
+  ASSERT_TRUE(RunAndCopy("CALENDAR(Q) 1960:1\nALLOCATE 1999:4\nSEED 5\nSET E = %RAN(1.0)\nSET Y = 0.0\n"
+                         "SET Y 1960:2 * = 0.6*Y{1}+E\nBOXJENK(AR=1,CONSTANT,NOPRINT) Y 1970:1 1989:4\n",
+                         "arima.zpf"));
+  ASSERT_NE(regression_, nullptr);
+  EXPECT_FALSE(HasRegressorTable(regression_.get()));
+  EXPECT_TRUE(ForecastableRegression(regression_.get()));
+  EXPECT_EQ(regression_->record.Range.start, 41);  // 1970:1
+  EXPECT_EQ(regression_->record.Range.end, 120);   // 1989:4
 }
 
 }  // namespace

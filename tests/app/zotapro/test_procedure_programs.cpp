@@ -192,6 +192,10 @@ TEST(ProcedurePrograms, JohansenMatchesTheVectorErrorCorrectionPeersOnDenmark) {
       "@johmle(lags=2,noprint)\n# lrm lry ibo ide\n"
       "display \"r_none_trace\" *.########## %%trace\n"
       "compute cv5 = %xcol(%%cvtrace,2)\ndisplay \"r_none_cv5\" tr(cv5)\n"
+      "@johmle(det=rtrend,lags=1,rank=1,ect=ectt,noprint)\n# lrm lry ibo ide\n"
+      "set r = %%beta(1,1)*lrm+%%beta(2,1)*lry+%%beta(3,1)*ibo+%%beta(4,1)*ide+%%beta(5,1)*(t-1)\n"
+      "set e = %eqnresid(ectt(1),t)\nsstats 1974:1 1987:3 abs(r-e)>>dev\n"
+      "display \"r_ect_trend\" *.########## dev\n"
       "@kova(lags=2,dettrend=cimean,noprint)\n# lrm lry ibo ide\n"
       "display \"r_kova_rank1\" *.###### %xsubmat(%%roots,2,2,1,8)\n"
       "display \"r_kova_trace\" *.########## %%trace\n";
@@ -207,13 +211,147 @@ TEST(ProcedurePrograms, JohansenMatchesTheVectorErrorCorrectionPeersOnDenmark) {
       {"cv5", {53.12, 34.91, 19.96, 9.24}, 1e-9},
       // the error-correction equation's residual is beta'Y
       {"ect", {0}, 1e-6},
-      // ca.jo(ecdet="none", K=3): an unrestricted constant
+      // with a restricted trend, beta'Y plus the trend's coefficient times t-1 (a series the
+      // procedure keeps local)
+      {"ect_trend", {0}, 1e-6},
+      // ca.jo(ecdet="none", K=3): an unrestricted constant. Its critical values are those
+      // of the unrestricted-constant case (MacKinnon, Haug and Michelis; chi-squared(1) at
+      // p - r = 1), not the table ca.jo prints beside them (8.18 there)
       {"none_trace", {49.724206952394, 20.7216249780499, 7.16317215545922, 1.16375251356998}, 1e-8},
-      {"none_cv5", {48.28, 31.52, 17.95, 8.18}, 1e-9},
+      {"none_cv5", {47.8545, 29.7961, 15.4943, 3.8415}, 1e-9},
       // KOVA: the same tests; at rank 1 three of the eight companion roots are 1
       {"kova_rank1", {1, 1, 1, 0.708923, 0.503713, 0.503713, 0.384149, 0.253647}, 2e-6},
       {"kova_trace", {52.7108660389095, 19.094642159333, 8.94766130074323, 2.28784926510912}, 1e-8},
   });
+}
+
+// Each deterministic case's statistics beside its own table: at every rank, statistic and
+// tabulated level, the statistic passes the critical value exactly when gretl's asymptotic
+// p-value is below the level (reference/johansen_cases_reference.inp, its output .out
+// beside it). Where gretl's p-value lies within a tenth of the level, its approximation and
+// the tables may fairly disagree, and the pair is not judged.
+TEST(ProcedurePrograms, JohansenCriticalValuesAgreeWithGretlInEachCase) {
+  struct GretlRow {
+    int order, gretlCase, rank;
+    double trace, tracePValue, lmax, lmaxPValue;
+  };
+  const GretlRow rows[] = {
+      {2, 1, 0, 32.854, 0.2274, 16.908, 0.3622},
+      {2, 1, 1, 15.946, 0.3891, 7.8803, 0.7192},
+      {2, 1, 2, 8.0661, 0.2331, 5.8356, 0.3766},
+      {2, 1, 3, 2.2305, 0.1586, 2.2305, 0.1597},
+      {2, 2, 0, 52.711, 0.0647, 33.616, 0.0079},
+      {2, 2, 1, 19.095, 0.7791, 10.147, 0.8181},
+      {2, 2, 2, 8.9477, 0.7424, 6.6598, 0.7131},
+      {2, 2, 3, 2.2878, 0.7208, 2.2878, 0.7197},
+      {2, 3, 0, 48.804, 0.0389, 31.514, 0.0120},
+      {2, 3, 1, 17.290, 0.6274, 10.145, 0.7345},
+      {2, 3, 2, 7.1449, 0.5673, 6.5889, 0.5467},
+      {2, 3, 3, 0.55602, 0.4559, 0.55602, 0.4559},
+      {2, 4, 0, 59.512, 0.1089, 32.876, 0.0366},
+      {2, 4, 1, 26.636, 0.7039, 15.882, 0.5684},
+      {2, 4, 2, 10.753, 0.8833, 8.6231, 0.7617},
+      {2, 4, 3, 2.1302, 0.9457, 2.1302, 0.9467},
+      {2, 5, 0, 58.509, 0.0234, 32.226, 0.0295},
+      {2, 5, 1, 26.283, 0.3191, 15.879, 0.4392},
+      {2, 5, 2, 10.404, 0.4500, 8.4668, 0.5590},
+      {2, 5, 3, 1.9370, 0.1640, 1.9370, 0.1640},
+      {3, 1, 0, 27.981, 0.4730, 15.167, 0.5069},
+      {3, 1, 1, 12.814, 0.6399, 8.9928, 0.6013},
+      {3, 1, 2, 3.8210, 0.7279, 2.4235, 0.8609},
+      {3, 1, 3, 1.3975, 0.2777, 1.3975, 0.2764},
+      {3, 2, 0, 51.359, 0.0848, 29.357, 0.0366},
+      {3, 2, 1, 22.002, 0.5985, 13.593, 0.5121},
+      {3, 2, 2, 8.4084, 0.7888, 6.3193, 0.7509},
+      {3, 2, 3, 2.0891, 0.7579, 2.0891, 0.7567},
+      {3, 3, 0, 49.724, 0.0313, 29.003, 0.0292},
+      {3, 3, 1, 20.722, 0.3859, 13.558, 0.4167},
+      {3, 3, 2, 7.1632, 0.5652, 5.9994, 0.6193},
+      {3, 3, 3, 1.1638, 0.2807, 1.1638, 0.2807},
+      {3, 4, 0, 57.677, 0.1483, 29.605, 0.0977},
+      {3, 4, 1, 28.072, 0.6219, 13.721, 0.7492},
+      {3, 4, 2, 14.351, 0.6340, 10.990, 0.5261},
+      {3, 4, 3, 3.3619, 0.8235, 3.3619, 0.8251},
+      {3, 5, 0, 56.612, 0.0359, 29.547, 0.0679},
+      {3, 5, 1, 27.065, 0.2793, 13.674, 0.6294},
+      {3, 5, 2, 13.392, 0.2211, 10.670, 0.3447},
+      {3, 5, 3, 2.7214, 0.0990, 2.7214, 0.0990},
+      {4, 1, 0, 38.253, 0.0767, 21.221, 0.1207},
+      {4, 1, 1, 17.032, 0.3143, 14.512, 0.1485},
+      {4, 1, 2, 2.5193, 0.8899, 1.4756, 0.9580},
+      {4, 1, 3, 1.0437, 0.3577, 1.0437, 0.3545},
+      {4, 2, 0, 59.991, 0.0123, 27.392, 0.0687},
+      {4, 2, 1, 32.599, 0.0922, 20.620, 0.0841},
+      {4, 2, 2, 11.979, 0.4593, 10.575, 0.2949},
+      {4, 2, 3, 1.4037, 0.8781, 1.4037, 0.8772},
+      {4, 3, 0, 57.587, 0.0040, 27.384, 0.0500},
+      {4, 3, 1, 30.203, 0.0448, 20.147, 0.0676},
+      {4, 3, 2, 10.056, 0.2815, 9.9395, 0.2203},
+      {4, 3, 3, 0.11663, 0.7327, 0.11663, 0.7327},
+      {4, 4, 0, 70.770, 0.0104, 28.186, 0.1427},
+      {4, 4, 1, 42.585, 0.0523, 21.772, 0.1607},
+      {4, 4, 2, 20.813, 0.1904, 16.238, 0.1375},
+      {4, 4, 3, 4.5753, 0.6621, 4.5753, 0.6638},
+      {4, 5, 0, 67.648, 0.0022, 28.119, 0.1019},
+      {4, 5, 1, 39.528, 0.0148, 21.477, 0.1139},
+      {4, 5, 2, 18.051, 0.0542, 16.080, 0.0687},
+      {4, 5, 3, 1.9705, 0.1604, 1.9705, 0.1604},
+  };
+  // gretl's cases 1 to 5 in DET's words
+  const char* const det[] = {"none", "rc", "constant", "rtrend", "trend"};
+  std::string program = Denmark();
+  for (int order = 2; order <= 4; ++order) {
+    for (int c = 1; c <= 5; ++c) {
+      const std::string tag = std::to_string(order) + "_" + std::to_string(c);
+      // the critical values a row (rank) at a time, each row's 1, 5 and 10 per cent
+      std::string cvTrace, cvLmax;
+      for (int r = 1; r <= 4; ++r) {
+        for (int l = 1; l <= 3; ++l) {
+          const std::string at = "(" + std::to_string(r) + "," + std::to_string(l) + ")";
+          cvTrace += " %%cvtrace" + at;
+          cvLmax += " %%cvlmax" + at;
+        }
+      }
+      program += "@johmle(det=" + std::string(det[c - 1]) + ",lags=" + std::to_string(order - 1) +
+                 ",noprint)\n# lrm lry ibo ide\n"
+                 "display \"r_tr" + tag + "\" *.######## %%trace\ndisplay \"r_lm" + tag + "\" *.######## %%lmax\n"
+                 "display \"r_cvt" + tag + "\" *.######## " + cvTrace + "\ndisplay \"r_cvl" + tag + "\" *.######## " +
+                 cvLmax + "\n";
+    }
+  }
+  const testing::BatchOutcome o = testing::RunBatchProgram(program);
+  ASSERT_EQ(o.status, 0) << o.listing << o.err;
+  const auto got = Results(o.listing);
+  const double levels[] = {0.01, 0.05, 0.10};
+  int judged = 0;
+  for (const GretlRow& row : rows) {
+    const std::string tag = std::to_string(row.order) + "_" + std::to_string(row.gretlCase);
+    SCOPED_TRACE("VAR order " + std::to_string(row.order) + ", case " + std::to_string(row.gretlCase) +
+                 ", rank " + std::to_string(row.rank));
+    const auto& trace = got.at("tr" + tag);
+    const auto& lmax = got.at("lm" + tag);
+    const auto& cvTrace = got.at("cvt" + tag);
+    const auto& cvLmax = got.at("cvl" + tag);
+    ASSERT_EQ(trace.size(), 4u);
+    ASSERT_EQ(cvTrace.size(), 12u);
+    ASSERT_EQ(cvLmax.size(), 12u);
+    // the same statistics, to gretl's five printed digits
+    EXPECT_NEAR(trace[size_t(row.rank)], row.trace, 6e-5 * std::max(1.0, row.trace));
+    EXPECT_NEAR(lmax[size_t(row.rank)], row.lmax, 6e-5 * std::max(1.0, row.lmax));
+    for (int l = 0; l < 3; ++l) {
+      const double level = levels[l];
+      const size_t at = size_t(row.rank * 3 + l);
+      if (std::fabs(row.tracePValue - level) > 0.1 * level) {
+        EXPECT_EQ(row.trace > cvTrace[at], row.tracePValue < level) << "trace at " << level << ": " << cvTrace[at];
+        ++judged;
+      }
+      if (std::fabs(row.lmaxPValue - level) > 0.1 * level) {
+        EXPECT_EQ(row.lmax > cvLmax[at], row.lmaxPValue < level) << "lambda-max at " << level << ": " << cvLmax[at];
+        ++judged;
+      }
+    }
+  }
+  EXPECT_GT(judged, 340);
 }
 
 // The break tests and the cointegrating regressions against numpy computations of the same

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -257,6 +258,60 @@ TEST(DelimitedPieces, SeriesFromColumnsMatchSeriesFromRows) {
       ASSERT_EQ(got.size(), want.size());
       for (size_t k = 0; k < want.size(); ++k)
         ASSERT_EQ(std::bit_cast<uint64_t>(got[k]), std::bit_cast<uint64_t>(want[k])) << name << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zota
+
+namespace zota {
+namespace {
+
+// Numbers of every length of whole and fractional part, signs, a second point, letters after
+// digits, more than fifteen digits, fields at the file's end: each number the double
+// from_chars gives its text, the rest text, on both roads.
+TEST(DelimitedNumbers, EveryShapeReadsAsFromChars) {
+  std::vector<std::string> fields;
+  const std::string digits = "98765432109876543";
+  for (int whole = 0; whole <= 10; ++whole)
+    for (int fraction = -1; fraction <= 10; ++fraction) {
+      std::string f = digits.substr(0, size_t(whole));
+      if (fraction >= 0) f += "." + digits.substr(size_t(7), size_t(fraction));
+      if (f.empty() || f == ".") continue;
+      fields.push_back(f);
+      fields.push_back("-" + f);
+    }
+  for (const char* odd : {"1.2.3", "12a", "1e5", "0009", "-", "--1", "1234567890123456", "123456789012345",
+                          "12345678.12345678", "0.000000001", "7.", ".5", "+3.25"})
+    fields.push_back(odd);
+  for (int cols : {1, 3}) {
+    std::string text = "A";
+    for (int c = 1; c < cols; ++c) text += ",B" + std::to_string(c);
+    text += "\n";
+    for (const std::string& f : fields) {
+      for (int c = 0; c < cols; ++c) text += (c ? "," : "") + f;
+      text += "\n";
+    }
+    for (bool oneScan : {true, false}) {
+      const Read read = Import(text, DataPRN::kComma, 1, oneScan);
+      ASSERT_FALSE(read.refused) << read.shown;
+      ASSERT_EQ(read.table.rows, long(fields.size()) + 1);
+      for (size_t r = 0; r < fields.size(); ++r) {
+        const std::string& f = fields[r];
+        const char* start = f[0] == '+' ? f.data() + 1 : f.data();
+        double expect = 0;
+        const auto result = std::from_chars(start, f.data() + f.size(), expect);
+        const bool number = result.ec == std::errc() && result.ptr == f.data() + f.size();
+        for (int c = 0; c < cols; ++c) {
+          const double cell = read.table.Cell(long(r) + 1, c);
+          if (number) {
+            EXPECT_EQ(std::bit_cast<uint64_t>(cell), std::bit_cast<uint64_t>(expect)) << f;
+          } else {
+            EXPECT_TRUE(DataTable::IsText(cell)) << f;
+          }
+        }
+      }
     }
   }
 }

@@ -211,12 +211,11 @@ TEST_F(PlotProgram, PagesFillByColumnsAndNestAtMostFourDeep) {
   EXPECT_EQ(ErrorOf("SPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH(DONE)\nSPGRAPH(DONE)\n"
                     "SPGRAPH(DONE)\nSPGRAPH(DONE)\n"),
             0);
-  const std::string out = Run("SPGRAPH(HFI=2)\nSPGRAPH(ZGF=\"x.zgf\")\nSCATTER(HEADER=\"Z\")\n# X Y\n"
-                              "SPGRAPH(DONE)\n");
-  EXPECT_EQ(ErrorCode, msg::kGraphFileNotDrawn) << out;  // a warning
-  double zx, zy;
-  ASSERT_TRUE(TextAt(Drawn(true), "Z", &zx, &zy));
-  EXPECT_GT(zx, 0.5);  // the ignored graph file took the first pane
+  // A graph file that cannot be read is an error (the drawing of one that can is a program
+  // test, TrustedEstimates.SpgraphDrawsASavedGraphIntoItsPane).
+  EXPECT_EQ(ErrorOf("SPGRAPH(HFI=2)\nSPGRAPH(ZGF=\"x.zgf\")\n"), msg::kDamagedFile);
+  Run("SPGRAPH(DONE)\n");
+  EXPECT_FALSE(GraphPageOpen());
 }
 
 TEST_F(PlotProgram, ScatterOverlayHasItsOwnScaleAndTheKeyNamesTheYSeries) {
