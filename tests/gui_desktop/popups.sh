@@ -50,3 +50,22 @@ choose() {
   shift
   xdotool key "$@"
 }
+# panel_takes TITLE PATH: the file panel titled TITLE waited for, PATH typed into its name
+# field and Return pressed until the panel has taken it (once its folder's listing has caught
+# up with the name).
+panel_takes() {
+  local panel
+  panel=$(wait_for_window "^$1\$")
+  [ -n "$panel" ] || fail "no $1 panel"
+  xdotool windowfocus --sync "$panel"
+  import -window root "$WORK/panel.png"
+  xdotool type --delay 20 "$2"
+  for _ in $(seq 30); do
+    xdotool key Return
+    for _ in $(seq 5); do
+      xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+  fail "the $1 panel did not take $2"
+}

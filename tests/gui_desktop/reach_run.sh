@@ -136,20 +136,7 @@ start_zotapro
 # open_file PATH: File > Open..., the path typed into the panel's name field.
 open_file() {
   xdotool key ctrl+o
-  local panel
-  panel=$(wait_for_window '^File to Open$')
-  [ -n "$panel" ] || fail "Ctrl+O showed no File to Open panel"
-  xdotool windowfocus --sync "$panel"
-  xdotool type --delay 20 "$1"
-  # The panel takes a typed name once its folder's listing has caught up with it.
-  for _ in $(seq 30); do
-    xdotool key Return
-    for _ in $(seq 5); do
-      xdotool search --onlyvisible --name '^File to Open$' >/dev/null 2>&1 || return 0
-      sleep 0.1
-    done
-  done
-  fail "the File to Open panel did not take $1"
+  panel_takes 'File to Open' "$1"
 }
 open_file "$WORK/opened.zprj"
 [ -n "$(wait_for_window '^Opened Project')" ] || fail "File > Open on a project opened no project window"
