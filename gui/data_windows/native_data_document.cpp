@@ -803,7 +803,8 @@ EPopupMenu* ZOTADataDocument::DoContextualMenu(EPOINT) {
   auto* menu = new EPopupMenu;
   menu->AddItem("Cut", cmd::kCut, editable);
   menu->AddItem("Copy", cmd::kCopy, any);
-  menu->AddItem("Paste", cmd::kPaste, HaveScrap() && !IsReadOnly());
+  menu->AddItem("Copy Names Only", cmd::kCopySpecial, any);
+  menu->AddItem("Paste", cmd::kPaste, CanPaste());
   menu->AddItem("Delete", cmd::kClear, editable);
   menu->AddItem("Select All", cmd::kSelectAll, TRUE);
   menu->AddItem(nullptr, 0, TRUE);

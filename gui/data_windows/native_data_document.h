@@ -74,6 +74,11 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   LOGICAL DoClear() override;
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
+  // The Edit menu's items as the pop-up menu enables them.
+  LOGICAL CanCopy() override { return selected.empty() ? FALSE : TRUE; }
+  LOGICAL CanCut() override { return CanCopy() && !IsReadOnly(); }
+  LOGICAL CanClear() override { return CanCut(); }
+  LOGICAL CanPaste() override { return HaveScrap() && !IsReadOnly(); }
   // Asks for a value and selects the first shown series holding it ("Not Found" when none).
   LOGICAL DoFind() override;
   LOGICAL DoToolBar(int tool) override;

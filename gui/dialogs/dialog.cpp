@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -202,6 +203,11 @@ void EDialog::Prepare() {
     prepared = FALSE;
     Initialize();
     prepared = TRUE;
+    // Rows Initialize hid leave no empty band: a layout grows its window, never shrinks it.
+    if (QLayout* layout = window->layout()) {
+      layout->activate();
+      window->adjustSize();
+    }
     // Per dialog, so a dialog opened from another's Command never shares its codes.
     acceptCode = int32_t(uint32_t(reinterpret_cast<uintptr_t>(this)));
     cancelCode = acceptCode + 1;

@@ -22,7 +22,8 @@ int SpecificDisplay::StdFontSize = 11;
 
 QFont StandardDisplayFont(int size) {
   QFont font(PlatformFamily("Lucida Grande"));
-  font.setPixelSize(std::max(1, size));
+  // Points, as the program text's size is given: grids read as large as the windows beside them.
+  font.setPointSize(std::max(1, size));
   return font;
 }
 

@@ -105,7 +105,7 @@ class EEventHandler : public virtual EEventZone, public virtual EDisplay {
   StdDocZone* CreateWorkZone() override;
 };
 
-// The standard display font at a size (points as pixels, as the views measure).
+// The standard display font at a size in points.
 QFont StandardDisplayFont(int size);
 
 }  // namespace zota

@@ -56,8 +56,14 @@ void EMRUManager::MRUDirMenuAdjust() {
 long EMRUManager::GetDirectory() {
   char folder[kPathMax];
   std::strcpy(folder, Folders().DefaultPath);
-  if (FDialogDirectory(folder) && SetDefaultPath(folder)) MRUInsertDirectory(folder, -1);
+  if (FDialogDirectory(folder)) UseDirectory(folder);
   return 0;
+}
+
+bool EMRUManager::UseDirectory(const std::string& folder) {
+  if (!SetDefaultPath(folder)) return false;
+  MRUInsertDirectory(folder.c_str(), -1);
+  return true;
 }
 
 void EMRUManager::SelectDirectory(short index) {

@@ -2,6 +2,8 @@
 // command 25001 + i or 26001 + i and the entry's full path as its title.
 #pragma once
 
+#include <string>
+
 #include "base/recent_files.h"
 
 namespace zota {
@@ -17,6 +19,8 @@ class EMRUManager : public RecentLists {
   // Command 10001: the folder chooser on DefaultPath; a chosen folder becomes DefaultPath
   // and the newest recent folder.
   long GetDirectory();
+  // A folder as if chosen: DefaultPath and the newest recent folder (false when too long).
+  bool UseDirectory(const std::string& folder);
   // Commands 26001 and up: the folder becomes DefaultPath and moves first.
   void SelectDirectory(short index);
 };

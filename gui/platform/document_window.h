@@ -32,9 +32,13 @@ class ENSWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A request no view of the window took: the document's own menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void EndLiveResize();
+  // Shift+F10 and the Menu key: a keyboard request to the focused view, at its focus.
+  void RequestContextMenu();
 
   QTimer liveResize_;
   int handling_ = 0;  // depth of events being handled

@@ -12,6 +12,7 @@
 #include "base/user_interface.h"
 #include "datafiles/fred_key.h"
 #include "gui/dialogs/dialog_items.h"
+#include "gui/framework/display.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/fonts.h"
 #include "gui/framework/main_thread.h"
@@ -203,6 +204,7 @@ void PreferencesClass::OnAcceptance() {
   double value = 0;
   FieldValue(pref::kDisplaySize, &value, kDisplaySizeMin, kDisplaySizeMax, TRUE);
   s.displaySize = int(value);
+  SpecificDisplay::StdFontSize = s.displaySize;
   s.lineNumbersIn = ButtonRead(pref::kLineNumbers);
   s.lineNumbersOut = ButtonRead(pref::kLineNumbersOut);
   s.colorizeIn = ButtonRead(pref::kColorizeIn);

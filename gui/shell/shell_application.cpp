@@ -16,7 +16,9 @@
 #include "base/prefers.h"
 #include "base/unit_manager.h"
 #include "base/user_interface.h"
+#include "gui/framework/display.h"
 #include "gui/framework/main_thread.h"
+#include "gui/framework/message_alert.h"
 #include "graphics/graph_document.h"
 #include "gui/framework/printing/print_device.h"
 #include "gui/data_windows/import_dialog.h"
@@ -24,6 +26,7 @@
 #include "gui/shell/data_file_document.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/lists/list_commands.h"
+#include "gui/shell/lists/series_list_window.h"
 #include "gui/shell/online/fred_browsers.h"
 #include "gui/shell/online/oecd_dialog.h"
 #include "gui/shell/preferences_dialog.h"
@@ -113,6 +116,7 @@ void ShellApplication::SetUp() {
     }
   });
   ZOTATextDocument::UseEditorFont();
+  SpecificDisplay::StdFontSize = TheShellSettings().displaySize;
   // Before the interpreter thread exists: the import dialogs answer the desktop's own data
   // targets (the interpreter's targets bring their own answers).
   InstallImportDialogs();
@@ -158,18 +162,14 @@ long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fro
   // The command line and the recent files: a FIFO would hold the program before any
   // window, a device would fill the memory.
   if (RefuseIrregularFile(path)) return 0;
-  if (int(type) == 6) {
-    auto* project = new ZOTAProjectDocument();
-    if (!project->DoDirectOpen(path)) {
-      project->DoGoAway();
-      return 0;
-    }
-    project->Select();
-    return 1;
+  const long own = ZOTATextDocument::OpenInItsWindow(path, type, fromDesktop);
+  if (own >= 0) return own;
+  if (!ZOTATextDocument::OpensAsText(type)) {
+    // Not passed over in silence: the user named the file.
+    const char* name = type.Description();
+    AlertMessage(msg::kNotAnOpenableType, path != nullptr ? path : "", name != nullptr ? name : "unknown");
+    return 0;
   }
-  if (int(type) == kFileTypeReport) return OpenReportFile(path) ? 1 : 0;
-  // The command line, the desktop and the recent items all want to see the file they name.
-  if (int(type) == kFileTypeZOT) return ZOTADataFileDocument::OpenFile(path, TRUE);
   return ZOTATextDocument::OpenByType(path, type, fromDesktop);
 }
 
@@ -368,6 +368,8 @@ int RunShell(int argc, char** argv) {
   ShellApplication app;
   EnvironmentFetch(app.recent);
   app.SetUp();
+  // The series list first, so that the files and program windows come in front of it.
+  if (ZOTATextDocument::settings.startWithList != 0) ZOTASeriesList::Create(&app.session);
   // Files named on the command line (the desktop's "Open With" among them), by their type.
   bool opened = false;
   for (int i = 1; i < argc; ++i) {

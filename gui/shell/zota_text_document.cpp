@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QMainWindow>
+#include <QStyle>
 #include <QToolBar>
 #include <cmath>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include "base/preferences.h"
 #include "base/unit_manager.h"
 #include "instructions/dialogs/preference_keys.h"
+#include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/framework/gui_application.h"
@@ -23,6 +27,7 @@
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
+#include "gui/graph_window/graph_window.h"
 #include "gui/shell/data_file_document.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/program_json.h"
@@ -67,10 +72,12 @@ const TOOLBARITEM kProgramTools[] = {
     {nullptr, nullptr, -1, 0},
 };
 
-const FILEFTYPE kProgramTypes[] = {FILEFTYPE(kFileTypeProgram), FILEFTYPE(kFileTypeProcedure),
-                                   FILEFTYPE(kFileTypeOldProgram), FILEFTYPE(kFileTypeOutput),
-                                   FILEFTYPE(kFileTypePlainText), FILEFTYPE(kFileTypeZOT),
-                                   FILEFTYPE(kFileTypeReport), FILEFTYPE(-1)};
+const FILEFTYPE kProgramTypes[] = {FILEFTYPE(kFileTypeProgram),     FILEFTYPE(kFileTypeProject),
+                                   FILEFTYPE(kFileTypeProcedure),   FILEFTYPE(kFileTypeOldProgram),
+                                   FILEFTYPE(kFileTypeOutput),      FILEFTYPE(kFileTypePlainText),
+                                   FILEFTYPE(kFileTypeZOT),         FILEFTYPE(kFileTypeGraphLegacy),
+                                   FILEFTYPE(kFileTypeGraph),       FILEFTYPE(kFileTypeReport),
+                                   FILEFTYPE(-1)};
 
 int FlagValue(const char* key, int fallback) {
   const auto text = PreferenceGet(key);
@@ -130,6 +137,7 @@ void LoadProgramWindowSettings(ProgramWindowSettings& s) {
   s.bufferText = FlagValue("BUFFEROUT", 1);
   s.startWithWindow = FlagValue("NEWWIND", 1);
   s.startWithOutput = FlagValue("NEWOUTPUT", 0);
+  s.startWithList = FlagValue("SERIES", 0);
 }
 
 ZOTATextDocument* ZOTATextDocument::input = nullptr;
@@ -150,6 +158,25 @@ ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
   SetBufferText(settings.bufferText != 0);
   // Lines start uncoloured; SetupLexer colours them when the window's setting asks.
   UseCommandLexer(false);
+  // The editor's own menu would hide the window's: the request goes on to the window.
+  if (SciTextEditor* editor = Editor()) OnMainThread([editor] { editor->setContextMenuPolicy(Qt::NoContextMenu); });
+  if (kind == 1) WidenForListing();
+}
+
+void ZOTATextDocument::WidenForListing() {
+  QMainWindow* frame = Window();
+  if (frame == nullptr) return;
+  OnMainThread([frame] {
+    QFont font(QString::fromStdString(Face));
+    font.setPointSize(std::max(1, Points));
+    const QFontMetrics metrics(font);
+    // The text, the line numbers' margin, the scroll bar and the frame.
+    const int extra = metrics.horizontalAdvance(QStringLiteral("000000")) +
+                      QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const int wanted = metrics.horizontalAdvance(QLatin1Char('0')) * kListingColumns + extra;
+    const int width = std::min(wanted, EDocumentManager::WorkZone().width());
+    if (frame->width() < width) frame->resize(width, frame->height());
+  });
 }
 
 ZOTATextDocument::~ZOTATextDocument() {
@@ -194,15 +221,14 @@ LOGICAL ZOTATextDocument::DoOpen() {
   if (status < 1 || file == nullptr) return FALSE;
   std::fclose(file);
   const std::string path = LastFileName;
-  // A report file opens in a report window of its own; this window is not used.
-  if (int(FileQueryType(path.c_str())) == kFileTypeReport) {
-    OpenReportFile(path.c_str());
-    return FALSE;
-  }
-  // So does a native data file, in its data window.
-  if (int(FileQueryType(path.c_str())) == kFileTypeZOT) {
-    if (ZOTADataFileDocument::OpenFile(path.c_str(), TRUE) && theGui != nullptr)
-      theGui->recent.MRURegister(path.c_str(), FILEFTYPE(kFileTypeZOT));
+  // The file's own extension decides; a name without a known one goes by the row chosen.
+  FILEFTYPE type = FileQueryType(path.c_str());
+  if (int(type) == kFileTypeAny && FileDialogType() != kFileTypeNone) type = FILEFTYPE(FileDialogType());
+  if (!OpensAsText(type)) {
+    // Projects, reports, data files and graphs open in windows of their own; this one is
+    // not used.
+    if (OpenInItsWindow(path.c_str(), type, TRUE) > 0 && theGui != nullptr)
+      theGui->recent.MRURegister(path.c_str(), type);
     return FALSE;
   }
   if (!DoDirectOpen(path.c_str())) return FALSE;
@@ -216,17 +242,47 @@ LOGICAL ZOTATextDocument::DoDirectOpen(const char* path) {
   return TRUE;
 }
 
-long ZOTATextDocument::OpenByType(const char* path, FILEFTYPE type, LOGICAL show) {
-  // Programs and texts open in a program window; the other types' windows open them.
+long ZOTATextDocument::OpenInItsWindow(const char* path, FILEFTYPE type, LOGICAL show) {
+  switch (int(type)) {
+    case kFileTypeProject: {
+      auto* project = new ZOTAProjectDocument();
+      if (!project->DoDirectOpen(path)) {
+        project->DoGoAway();
+        return 0;
+      }
+      project->Select();
+      return 1;
+    }
+    case kFileTypeReport: return OpenReportFile(path) ? 1 : 0;
+    // The command line, the desktop and the recent items all want to see the file they name.
+    case kFileTypeZOT: return ZOTADataFileDocument::OpenFile(path, TRUE);
+    case kFileTypeGraphLegacy:
+    case kFileTypeGraph: {
+      // The reader has said why a file does not read.
+      EGraphWindow* graph = EGraphWindow::CreateFromFile(int(type), path);
+      if (graph == nullptr) return 0;
+      if (show) graph->Select();
+      return 1;
+    }
+    default: return -1;
+  }
+}
+
+bool ZOTATextDocument::OpensAsText(FILEFTYPE type) {
   switch (int(type)) {
     case kFileTypeAny:
     case kFileTypePlainText:
     case kFileTypeProgram:
     case kFileTypeProcedure:
     case kFileTypeOldProgram:
-    case kFileTypeOutput: break;
-    default: return 0;
+    case kFileTypeOutput: return true;
+    default: return false;
   }
+}
+
+long ZOTATextDocument::OpenByType(const char* path, FILEFTYPE type, LOGICAL show) {
+  // Programs and texts open in a program window; the other types' windows open them.
+  if (!OpensAsText(type)) return 0;
   auto* doc = new ZOTATextDocument(1);
   if (path == nullptr || !doc->DoDirectOpen(path)) {
     doc->DoGoAway();

@@ -36,12 +36,12 @@ class ZOTASourceDocument {
 uint32_t BlendColor(uint32_t colour, uint32_t background);
 
 // The window settings kept in the preferences (COLORIZEIN, COLORIZEOUT, LINENUMBERS,
-// LINENUMBERSOUT, BUFFEROUT, NEWWIND, NEWOUTPUT).
+// LINENUMBERSOUT, BUFFEROUT, NEWWIND, NEWOUTPUT, SERIES).
 struct ProgramWindowSettings {
   int colorizeIn = 0, colorizeOut = 0;
   int lineNumbersIn = 1, lineNumbersOut = 0;
   int bufferText = 1;
-  int startWithWindow = 1, startWithOutput = 0;
+  int startWithWindow = 1, startWithOutput = 0, startWithList = 0;
 };
 // Reads them from the preference store (absent or unreadable keys keep their defaults).
 void LoadProgramWindowSettings(ProgramWindowSettings& settings);
@@ -83,6 +83,15 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // A file of a program or text type in a new window (in front when show); 0 for other
   // types, and with the alert "Can't Open <path>" when it cannot be read.
   static long OpenByType(const char* path, FILEFTYPE type, LOGICAL show);
+  // Whether a file of the type opens in a program window (programs, procedures, texts).
+  static bool OpensAsText(FILEFTYPE type);
+  // A project, report, native data or graph file in a window of its kind: 1 opened, 0 not
+  // (its reader said why), -1 for a type of no such window.
+  static long OpenInItsWindow(const char* path, FILEFTYPE type, LOGICAL show);
+  // The widest lines a listing prints (a regression's table); a program window opens wide
+  // enough for them, within the screen.
+  static constexpr int kListingColumns = 90;
+  void WidenForListing();
   void OnOpen() override;
   void OnClose() override;
   void OnActivation() override;

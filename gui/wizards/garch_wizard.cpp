@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gui/dialogs/dialog_items.h"
+#include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/ts_wizards.h"
 #include "language/types/type_codes.h"
 
@@ -101,9 +102,7 @@ GARCHMVDialogClass::GARCHMVDialogClass(std::shared_ptr<const WizardWorkspace> sp
 
 void GARCHDialogClass::Initialize() {
   if (multivariate_) {
-    std::string saved;
-    for (const std::string& name : DepvarList::wizardSeriesList) saved += name + " ";
-    if (!saved.empty() && variables_.FillFromTextField(Workspace(), saved)) DVListToText(it_.variables, variables_);
+    PresetEndogenous(*this, variables_, it_.variables);
   } else {
     PopupBoxSetup(it_.series);
     PopupBoxFill(it_.series, SeriesListFnc, ListData());
@@ -170,11 +169,8 @@ void GARCHDialogClass::Initialize() {
   AdjustOptions();
 }
 
+// Every action comes here, Cancel's included: the fields are checked by Verify alone.
 void GARCHDialogClass::AdjustOptions() {
-  if (multivariate_ && !variables_.FillFromTextField(Workspace(), GetText(it_.variables).substr(0, kListTextLimit))) {
-    SelectItemText(it_.variables, 0, 0);
-    return;
-  }
   const short page = FolderRead(it_.folders);
   if (multivariate_) {
     const bool takes = TakesVariances(PopupBoxRead(it_.model));

@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/dialog_items.h"
+#include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/ts_wizards.h"
 #include "language/types/type_codes.h"
 
@@ -40,9 +41,7 @@ void VARDialogClass::Initialize() {
   rangeSeriesItem = -1;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  std::string saved;
-  for (const std::string& name : DepvarList::wizardSeriesList) saved += name + " ";
-  if (!saved.empty() && variables_.FillFromTextField(Workspace(), saved)) DVListToText(it::kVariablesField, variables_);
+  PresetEndogenous(*this, variables_, it::kVariablesField);
   PopupBoxSetup(it::kActionChoice);
   PopupBoxAddStrings(it::kActionChoice, "Define and Zezorote\nDefine Only");
   PopupBoxSet(it::kActionChoice, lastAction);

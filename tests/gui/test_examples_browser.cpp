@@ -44,7 +44,9 @@ TEST(ExampleSearch, FileKindsByTheirWholeExtension) {
   EXPECT_TRUE(ExampleFileMatches("b.zpf", s));
   EXPECT_FALSE(ExampleFileMatches("a.zpf.bak", s));
   EXPECT_FALSE(ExampleFileMatches("zpf", s));
-  EXPECT_FALSE(ExampleFileMatches("a.src", s));
+  // Programs and the procedures they call, by default.
+  EXPECT_TRUE(ExampleFileMatches("a.src", s));
+  EXPECT_FALSE(ExampleFileMatches("a.txt", s));
   s.searchSRC = s.searchTXT = true;
   s.searchZPF = false;
   EXPECT_TRUE(ExampleFileMatches("a.Src", s));

@@ -185,11 +185,21 @@ TEST(NativeDataWindow, MenusFollowTheSelection) {
   EXPECT_FALSE(enabled(cmd::kCopySpecial));  // cut and copy are served by the platform
   EXPECT_FALSE(enabled(cmd::kSave));
   EXPECT_EQ(App().menus.Item(cmd::kChangeLayout)->text(), "Reset List...");
-  std::unique_ptr<EPopupMenu> menu(doc->DoContextualMenu(EPOINT{}));
-  QList<QAction*> items = menu->Menu()->actions();
-  ASSERT_EQ(items.size(), 8);
-  EXPECT_EQ(items[7]->text(), "Export Catalog");
-  EXPECT_FALSE(items[0]->isEnabled());
+  auto popup = [&] {
+    std::unique_ptr<EPopupMenu> menu(doc->DoContextualMenu(EPOINT{}));
+    std::vector<std::string> titles;
+    // Paste follows the clipboard of series, which other tests may have filled.
+    for (QAction* item : menu->Menu()->actions()) {
+      const std::string title = item->isSeparator() ? "-" : item->text().toStdString();
+      titles.push_back(title + (item->isEnabled() || title == "Paste" ? "" : " (off)"));
+    }
+    return titles;
+  };
+  EXPECT_EQ(popup(), (std::vector<std::string>{"Cut (off)", "Copy (off)", "Copy Names Only (off)", "Paste",
+                                               "Delete (off)", "Select All", "-", "Export", "Export Catalog"}));
+  // The Edit menu as the pop-up: nothing to copy yet.
+  EXPECT_FALSE(doc->CanCopy());
+  EXPECT_FALSE(doc->CanCut());
 
   // The window's table lists the rows; picking rows there is the window's selection, and a
   // name sort reorders it.
@@ -215,6 +225,9 @@ TEST(NativeDataWindow, MenusFollowTheSelection) {
   // Copy Names Only gives the selected series in list order; Delete takes them off.
   doc->selected = {2, 0};
   doc->AdjustStandardMenus();
+  EXPECT_EQ(popup(), (std::vector<std::string>{"Cut", "Copy", "Copy Names Only", "Paste", "Delete",
+                                               "Select All", "-", "Export", "Export Catalog"}));
+  EXPECT_TRUE(doc->CanCopy() && doc->CanCut() && doc->CanClear());
   EXPECT_TRUE(enabled(cmd::kCopySpecial));
   EXPECT_EQ(App().menus.Item(cmd::kCopySpecial)->text(), "Copy Names Only");
   ASSERT_TRUE(doc->DoCopySpecial());

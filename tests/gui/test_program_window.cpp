@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QTest>
@@ -378,10 +379,10 @@ TEST_F(ProgramWindows, OpenOffersTheProgramTypesAndACancelLeavesNoWindow) {
   const EDocument* before = App().documents.FirstDocument();
   io->DoToolBar(1);
   SetFileDialogRunner(nullptr);
-  ASSERT_GE(offered.size(), 5u);
-  EXPECT_EQ(std::vector<int>(offered.begin(), offered.begin() + 5),
-            (std::vector<int>{kFileTypeProgram, kFileTypeProcedure, kFileTypeOldProgram, kFileTypeOutput,
-                              kFileTypePlainText}));
+  // Every type a window opens: projects, data files and graphs among the texts.
+  EXPECT_EQ(offered, (std::vector<int>{kFileTypeProgram, kFileTypeProject, kFileTypeProcedure, kFileTypeOldProgram,
+                                       kFileTypeOutput, kFileTypePlainText, kFileTypeZOT, kFileTypeGraphLegacy,
+                                       kFileTypeGraph, kFileTypeReport}));
   int count = 0;
   for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc) ++count;
   EXPECT_EQ(count, 1);
@@ -551,6 +552,65 @@ TEST_F(ProgramWindows, TheFrontWindowEnablesItsCommands) {
   EXPECT_TRUE(enabled(shell_cmd::kFirstLineEdit));
   EXPECT_TRUE(enabled(shell_cmd::kShowLastRunLine));
   Doc::lastRunFailed = false;
+}
+
+// Edit's items as a mouse user finds them: Copy and Cut with a selection, Paste with text on
+// the clipboard, Select All with text in the window.
+TEST_F(ProgramWindows, EditItemsFollowTheSelectionAndTheClipboard) {
+  Doc* d = New();
+  SetText(d, "abc");
+  Focus(d);
+  ASSERT_EQ(App().documents.FrontDocument(), d);
+  auto enabled = [&](int command) {
+    QAction* item = App().menus.Item(command);
+    return item != nullptr && item->isEnabled();
+  };
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  d->SetSelection(1, 1);
+  App().ValidateEditItems(true);
+  EXPECT_FALSE(enabled(cmd::kCopy));
+  EXPECT_FALSE(enabled(cmd::kCut));
+  EXPECT_TRUE(enabled(cmd::kPaste));
+  EXPECT_TRUE(enabled(cmd::kSelectAll));
+  d->SetSelection(0, 2);
+  App().ValidateEditItems(true);
+  for (int command : {cmd::kCopy, cmd::kCut, cmd::kClear, cmd::kPaste}) EXPECT_TRUE(enabled(command)) << command;
+  // A read-only window copies and takes nothing.
+  d->SetReadOnlyFlag(TRUE);
+  App().ValidateEditItems(true);
+  EXPECT_TRUE(enabled(cmd::kCopy));
+  EXPECT_FALSE(enabled(cmd::kCut));
+  EXPECT_FALSE(enabled(cmd::kPaste));
+  d->SetReadOnlyFlag(FALSE);
+  SetText(d, "");
+  App().ValidateEditItems(true);
+  EXPECT_FALSE(enabled(cmd::kSelectAll));
+  App().ValidateEditItems(false);
+}
+
+// Every tool says what it does, and the reset is a titled File item with a key.
+TEST_F(ProgramWindows, ToolsHaveTipsAndTheResetItsTitle) {
+  Doc* d = New();
+  Focus(d);
+  d->PrepareToolbar();
+  QApplication::processEvents();
+  ASSERT_NE(d->toolbar, nullptr);
+  ASSERT_NE(d->toolbar->Bar(), nullptr);
+  int tools = 0;
+  QString clear;
+  for (QAction* action : d->toolbar->Bar()->actions()) {
+    if (action->isSeparator()) continue;
+    ++tools;
+    EXPECT_FALSE(action->toolTip().isEmpty()) << action->text().toStdString();
+    EXPECT_NE(action->toolTip(), QStringLiteral("No translation")) << action->text().toStdString();
+    if (action->data().toInt() == 15) clear = action->toolTip();
+  }
+  EXPECT_GE(tools, 15);
+  EXPECT_TRUE(clear.startsWith(QStringLiteral("Clear Program"))) << clear.toStdString();
+  QAction* reset = App().menus.Item(cmd::kReset);
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(reset->text(), QStringLiteral("C&lear Program"));
+  EXPECT_FALSE(reset->shortcut().isEmpty());
 }
 
 TEST_F(ProgramWindows, EditorDocumentsMoveBetweenWindowsAndTexts) {

@@ -403,6 +403,29 @@ TEST_F(TSWizardTest, MultivariateGarchModelsAndTargets) {
   Refused(taken, "XX is already in use", "a matrix's name");
 }
 
+// Cancel checks nothing, and a remembered series the workspace no longer holds is left out
+// on opening, without a word.
+TEST_F(TSWizardTest, VariableListsAreCheckedOnOKOnly) {
+  GARCHMVDialogClass cancelled(Space());
+  cancelled.Prepare();
+  cancelled.SetText(gm::kVariablesField, "NOSUCH");
+  cancelled.ItemAction(gm::kModelChoice);
+  cancelled.ItemAction(cancelled.CancelID());
+  EXPECT_FALSE(cancelled.accepted);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  DepvarList::wizardSeriesList = {"LRM", "X1"};
+  GARCHMVDialogClass garch(Space());
+  garch.Prepare();
+  EXPECT_EQ(garch.GetText(gm::kVariablesField), "X1 ");
+  VARDialogClass var(Space());
+  var.Prepare();
+  EXPECT_EQ(var.GetText(vd::kVariablesField), "X1 ");
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  // OK still refuses the unknown name.
+  garch.SetText(gm::kVariablesField, "NOSUCH");
+  Refused(garch, "Identifier NOSUCH Isn't Recognizable", "an unknown series");
+}
+
 TEST_F(TSWizardTest, EquationsAndFormulas) {
   const struct {
     int16_t kind;

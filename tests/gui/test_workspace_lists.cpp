@@ -216,6 +216,31 @@ TEST_F(SessionLists, SeriesListFromSnapshotsAndSelectedSeries) {
   EXPECT_TRUE(Symbol("R").name.empty());
 }
 
+// An undated series whose data start after entry 1 shows the entries PRINT shows; a dated
+// one its dates.
+TEST_F(SessionLists, SeriesListRangesAreTheWorkspaceEntries) {
+  Run("ALLOCATE 204\nSET U 2 204 = T\nSET V 5 9 = T\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
+  struct Case {
+    const char* name;
+    const char* count;
+    const char* dates;
+  } cases[] = {{"U", "203", "2 204"}, {"V", "5", "5 9"}};
+  for (const Case& c : cases) {
+    const long row = RowOf(list, c.name);
+    ASSERT_GE(row, 0) << c.name;
+    const std::vector<std::string> fields = RowFields(list->directory.entries[size_t(list->shown[size_t(row)])]);
+    EXPECT_EQ(fields[1], c.count) << c.name;
+    // The two ends, without the padding between them.
+    std::string dates;
+    for (char ch : fields[3]) {
+      if (ch != ' ' || (!dates.empty() && dates.back() != ' ')) dates += ch;
+    }
+    EXPECT_EQ(dates, c.dates) << c.name << ": " << fields[3];
+  }
+}
+
 TEST_F(SessionLists, EditorSaveShortensTheWorkspaceSeries) {
   Run("CALENDAR(Q) 2000 1\nALLOCATE 2001:4\nSET X = T\n");
   ZOTASeriesList* list = ZOTASeriesList::Create(&session_);

@@ -8,7 +8,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 ZOTAPRO=$PROBE
-SERVER_SCRIPT="$(cd "$(dirname "$0")/.." && pwd)/online/fixture_server.py"
+. "$(dirname "$0")/tls_server.sh"
 KEY=Zk3yDesktopE2e7
 SITE="$WORK/site"
 mkdir -p "$SITE" "$XDG_CONFIG_HOME/zota"
@@ -40,13 +40,7 @@ cat > "$SITE/routes.txt" <<'ROUTES'
 /fred/series?series_id=GDPA 200 list.xml
 /fred/series/observations?series_id=GDPA 200 obs.xml
 ROUTES
-/usr/bin/python3 "$SERVER_SCRIPT" --routes "$SITE/routes.txt" --port-file "$SITE/port" \
-  --log "$SITE/log" --tls --lifetime 110 >"$WORK/server.log" 2>&1 &
-SERVER=$!
-trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; kill $SERVER 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$SITE/port" ] && break; sleep 0.1; done
-[ -s "$SITE/port" ] || fail "no server"
-PORT=$(cat "$SITE/port")
+start_tls_server
 
 printf 'FRED=%s\nFREDBASE=https://127.0.0.1:%s\nCAFILE=%s\n' "$KEY" "$PORT" "$SITE/server.pem" \
   > "$XDG_CONFIG_HOME/zota/zotapro.conf"

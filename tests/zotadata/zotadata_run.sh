@@ -90,7 +90,7 @@ for k in 1 2; do
   # (two years a row), and Copy gives that one cell.
   if [ "$k" -eq 1 ]; then
     # Annual entries fill the row to the window's width: this width holds two a row.
-    xdotool windowsize --sync "$EDITOR" 560 400
+    xdotool windowsize --sync "$EDITOR" 700 400
     sleep 0.5
     CELLS=
     for keys in End "Home Down"; do

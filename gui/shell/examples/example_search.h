@@ -13,9 +13,10 @@ namespace zota {
 
 struct ExampleSearchSettings {
   std::string searchText;
-  std::string searchDir;  // empty: the first folder of the procedure search list
+  std::string searchDir;  // empty: the shipped examples, else the procedure search list's first
+  // Programs and the procedures they call.
   bool searchZPF = true;
-  bool searchSRC = false;
+  bool searchSRC = true;
   bool searchPRG = false;
   bool searchTXT = false;
   bool subDirs = false;

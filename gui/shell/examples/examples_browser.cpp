@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 #include "base/user_interface.h"
@@ -12,6 +14,7 @@
 #include "gui/views/text/text_search.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "platform/files.h"
+#include "platform/resources.h"
 
 namespace zota {
 
@@ -33,9 +36,15 @@ LOGICAL HistoryEntry(unsigned index, void* history, char* out) {
   return TRUE;
 }
 
+// The folder chosen last in this run; else the examples installed with the program; else
+// the first folder of the procedure search list.
 std::string StartFolder() {
   const ExampleSearchSettings& s = ExampleSettings();
   if (!s.searchDir.empty()) return s.searchDir;
+  if (!ResourcePath().empty()) {
+    const QFileInfo shipped(QString::fromStdString(ResourcePath() + "/examples"));
+    if (shipped.isDir()) return shipped.canonicalFilePath().toStdString();
+  }
   const std::vector<std::string> paths = SearchPathList();
   return paths.empty() ? std::string() : paths.front();
 }
@@ -158,6 +167,9 @@ void ExamplesBrowser::DoDoubleClick(SCROLLCOORD row) {
   const long start = doc->EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, (unsigned long)(m.line - 1));
   doc->SetInsertionPosition(start + long(m.column - 1));
   doc->EditorWait(QsciScintillaBase::SCI_SCROLLCARET);
+  // An example names its data beside it: its folder becomes the one files are read from, as
+  // File > Choose Folder would make it (and Recent Folders leads back).
+  if (theGui != nullptr) theGui->recent.UseDirectory(m.directory);
   doc->Select();
 }
 

@@ -39,7 +39,13 @@ DATALISTELEMENT ListEntry(const WorkspaceSeries& series) {
   e.SetName(series.name.c_str());
   e.count = series.Observations();
   e.dates = series.calendar;
-  if (series.dataFirst != kNoEntry) DATEINFO::DateBaseSetRelative(int32_t(series.dataFirst), &series.calendar, &e.dates);
+  if (series.dataFirst == kNoEntry) return e;
+  if (series.calendar.IsUndatedLike()) {
+    // Undated entries keep the workspace's numbers, as PRINT shows them.
+    e.dates.ResetDateInfo(int32_t(series.dataFirst));
+  } else {
+    DATEINFO::DateBaseSetRelative(int32_t(series.dataFirst), &series.calendar, &e.dates);
+  }
   return e;
 }
 

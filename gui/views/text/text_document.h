@@ -77,6 +77,12 @@ class ETextDocument : public EDocument, public SciTextDocument {
   LOGICAL DoSelectAll() override;
   LOGICAL CanUndo() override;
   LOGICAL CanRedo() override;
+  // What the Edit menu enables, as the keys would act.
+  LOGICAL CanCopy() override { return HaveSelection() ? TRUE : FALSE; }
+  LOGICAL CanCut() override { return CanCopy() && !IsReadOnly(); }
+  LOGICAL CanClear() override { return CanCut(); }
+  LOGICAL CanPaste() override { return !IsReadOnly() && EditorWait(QsciScintillaBase::SCI_CANPASTE) != 0; }
+  LOGICAL CanSelectAll() override { return SelectEOF() > 0 ? TRUE : FALSE; }
   LOGICAL GetUndoCode(std::string& code) override { return GetUndoOperation(code) ? TRUE : FALSE; }
   LOGICAL GetRedoCode(std::string& code) override { return GetRedoOperation(code) ? TRUE : FALSE; }
 

@@ -1,0 +1,71 @@
+# What the desktop tests of menus share, sourced after program_window.sh with APP started: the
+# program's visible windows counted (a pop-up menu is one), waited on, and the clipboard.
+visible_count() { xdotool search --all --onlyvisible --pid "$APP" '' 2>/dev/null | wc -l; }
+# wait_for_count TEST N: the count read again until it is TEST (-gt, -le...) N, within 5 s.
+wait_for_count() {
+  for _ in $(seq 50); do
+    [ "$(visible_count)" "$1" "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# wait_for_popup BEFORE: a window more than BEFORE visible ones (a menu shown).
+wait_for_popup() { wait_for_count -gt "$1"; }
+# wait_for_popup_gone BEFORE: back to BEFORE visible windows.
+wait_for_popup_gone() { wait_for_count -le "$1"; }
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# wait_for_clipboard PATTERN: the clipboard read again until it matches (10 s).
+wait_for_clipboard() {
+  for _ in $(seq 100); do
+    clipboard | grep -Eq -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Where a test fails, the screen as it was goes to the work folder.
+fail() {
+  import -window root "$WORK/failed.png" 2>/dev/null
+  echo "FAIL: $*"
+  exit 1
+}
+# open_sales PROGRAM ZOTAPRO: a batch run of ZOTAPRO writes sales.zot (annual SALES and COST,
+# 2001-2004), PROGRAM (zotapro or zotadata) opens it from its command line, and its first row
+# (SALES) is selected by a click on its name; DATA holds the window.
+open_sales() {
+  printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
+  "$2" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
+  "$1" "$WORK/sales.zot" >"$WORK/data.log" 2>&1 &
+  APP=$!
+  DATA=$(wait_for_window 'sales\.zot')
+  [ -n "$DATA" ] || fail "$1 showed no window for sales.zot"
+  xdotool windowfocus --sync "$DATA"
+  xdotool mousemove --window "$DATA" 40 78 click 1
+}
+# choose MENUKEY ITEMKEY...: the menu opened by MENUKEY (alt+h...) and shown, then ITEMKEY.
+choose() {
+  local before
+  before=$(visible_count)
+  xdotool key "$1"
+  wait_for_popup "$before" || fail "$1 opened no menu"
+  shift
+  xdotool key "$@"
+}
+# panel_takes TITLE PATH: the file panel titled TITLE waited for, PATH typed into its name
+# field and Return pressed until the panel has taken it (once its folder's listing has caught
+# up with the name).
+panel_takes() {
+  local panel
+  panel=$(wait_for_window "^$1\$")
+  [ -n "$panel" ] || fail "no $1 panel"
+  xdotool windowfocus --sync "$panel"
+  import -window root "$WORK/panel.png"
+  xdotool type --delay 20 "$2"
+  for _ in $(seq 30); do
+    xdotool key Return
+    for _ in $(seq 5); do
+      xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+  fail "the $1 panel did not take $2"
+}
