@@ -264,6 +264,19 @@ TEST(TextDocument, LongOutputArrivesWholeAndInOrder) {
   EXPECT_EQ(e.Text(), expected);
 }
 
+TEST(TextDocument, OutputArrivingOverASelectionLeavesTheSelectedTextInPlace) {
+  Editor e("LINREG Y\n# CONSTANT X\n");
+  e.doc->MoveToEOF();
+  // Select All while the run prints: the caret is at the end, the program selected.
+  e.doc->SetSelection(0, long(e.Text().size()));
+  OnWorker([&] {
+    e.doc->InsertText("output\n");
+    e.doc->ShowOutput(false);
+  });
+  Drain();
+  EXPECT_EQ(e.Text(), "LINREG Y\n# CONSTANT X\noutput\n");
+}
+
 TEST(TextDocument, ARunsOutputIsOneOutputStepAndASilentRunNone) {
   Editor e("prompt\n");
   e.doc->SetModifiedFlag(false);

@@ -46,8 +46,8 @@ DARK=$(convert "$WORK/field_typed.png" -colorspace Gray -format '%[fx:minima.r <
 SAME=$(compare -metric AE "$WORK/field_before.png" "$WORK/field_typed.png" null: 2>&1)
 [ "$DARK" = 1 ] && [ "$SAME" != 0 ] || fail "the digits typed into the matrix window do not show (changed pixels: $SAME)"
 xdotool key Return
-# Done stores the edited copy in the matrix and closes the window (212,62 into it).
-xdotool mousemove --window "$MATRIX" 212 62 click 1
+# Done stores the edited copy in the matrix and closes the window (263,68 into it).
+xdotool mousemove --window "$MATRIX" 263 68 click 1
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^N$' >/dev/null || break; sleep 0.1; done
 xdotool windowfocus --sync "$WINDOW"
 wait_for_text '^TYPED' > "$WORK/typed.txt" || fail "the line after MEDIT did not run: $(tail -3 "$WORK/typed.txt")"

@@ -50,6 +50,10 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     case kMovePageDown: PassThroughKey(key); return;
     case kMoveLeft:
     case kMoveRight:
+    case kMoveHome:
+    case kMoveEnd:
+    case kMoveSpace:
+      // Until the user edits the text, these move between cells, as they do from the grid.
       if (itsEditor->navigation) {
         PassThroughKey(key);
         return;

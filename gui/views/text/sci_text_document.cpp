@@ -502,6 +502,12 @@ void SciTextDocument::InsertOutputNow(const char* text) {
   // the document does once what the notification would have made it do.
   const long mask = editor_->SendScintilla(S::SCI_GETMODEVENTMASK);
   editor_->SendScintilla(S::SCI_SETMODEVENTMASK, 0UL);
+  // Text the user selected while the run prints (a Select All, a drag) is theirs: the output
+  // goes in at the caret beside it, never in its place.
+  if (editor_->SendScintilla(S::SCI_GETSELECTIONEMPTY) == 0) {
+    editor_->SendScintilla(S::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(
+                                                          editor_->SendScintilla(S::SCI_GETCURRENTPOS)));
+  }
   editor_->SendScintilla(S::SCI_REPLACESEL, 0UL, text);
   editor_->SendScintilla(S::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
   // A read-only window took nothing.
