@@ -141,7 +141,9 @@ int32_t CrossSUR(CROSSSUR* sur) {
   const long cs = long((r.start - 1) % T), ce = long((r.end - 1) % T);
   const long B = lastBlock - firstBlock + 1;
   s.equations = B;
-  if (CommonWindow(s, firstBlock, lastBlock, cs, ce) == 0) return kCrossSUREmpty;
+  s.observations = CommonWindow(s, firstBlock, lastBlock, cs, ce);
+  if (s.observations == 0) return kCrossSUREmpty;
+  if (s.observations * B < k) return kCrossSURTooFewEntries;
   s.systemStart = r.start;
   s.systemEnd = int64_t(firstBlock) * T + ce + 1;
   double* v = TempDoubles(m * B);

@@ -15,6 +15,7 @@ enum CROSSSURSTATUS : int32_t {
   kCrossSUREmpty = 1,           // no position of the blocks is left in the sample
   kCrossSURSingularSigma = 2,   // the residual covariance is singular
   kCrossSURSingularSystem = 3,  // the GLS normal equations are singular
+  kCrossSURTooFewEntries = 4,   // fewer values in the window than coefficients
 };
 
 // A plain record; CrossSUR allocates its arrays in the temporary pool.

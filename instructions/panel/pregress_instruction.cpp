@@ -13,6 +13,7 @@
 #include "estimators/panel/panel_groupings.h"
 #include "estimators/panel/panel_regression.h"
 #include "estimators/panel/panel_statistics.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/panel/pregress_random.h"
 #include "instructions/regression/regression_unravel.h"
@@ -191,6 +192,12 @@ struct PregressRun {
   void SetupState();
   // The long-run or clustered covariance settings, and the regressors' cross products.
   void SetupCovariance();
+  // The entries in the sample now.
+  int64_t SampleEntries() const;
+  // A fit on fewer entries than the coefficients it estimates is refused (1948), as a
+  // least-squares fit is anywhere: the generalised inverse would report a fit of zero
+  // degrees of freedom that determines nothing.
+  void RequireFitEntries() const;
   // The method, then the record from its state.
   void EstimateAndFill();
   // The report, the last regression and the output series.
@@ -356,12 +363,37 @@ void PregressRun::SetupCovariance() {
   std::memcpy(p.tolerance, p.rawXX, sizeof(double) * size_t(PackedSize(k)));
 }
 
+int64_t PregressRun::SampleEntries() const {
+  int64_t n = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) n += range.InSample(t) ? 1 : 0;
+  return n;
+}
+
+void PregressRun::RequireFitEntries() const {
+  // Fixed effects and first differences take the constant out with the effects.
+  long constants = 0;
+  for (long j = 0; j < k; ++j) constants += variables[j] == nullptr ? 1 : 0;
+  switch (method) {
+    case kPanelFixed: RequireEntries(used, p.absorbed + k - constants); break;
+    case kPanelFirstDifference: RequireEntries(used, k - constants); break;
+    // One observation a group: the group means.
+    case kPanelBetween: RequireEntries(p.groupsUsed, k); break;
+    case kPanelRandom:
+    case kPanelPooled: RequireEntries(used, k); break;
+    default: break;  // cross-individual SUR counts its common window itself
+  }
+}
+
 void PregressRun::EstimateAndFill() {
   run = PANELRUN{&p, &range, effects, "", {}};
+  // Random effects estimate their variance components first, which would fail on too few
+  // entries with a message that does not say why; the others count what their fit absorbed.
+  used = SampleEntries();
+  if (method == kPanelRandom) RequireFitEntries();
   row.run(run);
   // Counted after the method: cross-individual SUR trims every block to a common window.
-  used = 0;
-  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
+  used = SampleEntries();
+  if (method != kPanelRandom) RequireFitEntries();
 
   // The effect series read the coefficients of the regressors as estimated.
   p.coefficients = static_cast<double*>(

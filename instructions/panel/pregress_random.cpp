@@ -150,6 +150,8 @@ void PregressCrossSUR(PREGRESSINFO& p, RANGEINFO& range, PANELEXTRAS* extras) {
     case kCrossSUREmpty: error(msg::kRangeNotUsable, long(range.start));
     case kCrossSURSingularSigma: error(msg::kSingularResidualCovariance, s.singularAt);
     case kCrossSURSingularSystem: error(msg::kSingularSystemMatrix, s.singularAt);
+    case kCrossSURTooFewEntries:
+      error(msg::kTooFewObservations, int64_t(s.observations) * s.equations, int64_t(s.k));
     default: break;
   }
   double rss = 0;

@@ -239,12 +239,14 @@ TEST_F(PregressTest, RobustErrorsAndInstruments) {
   EXPECT_NEAR(Number("%JSTAT"), refs_.at("fixiv_j1"), 1e-7 * refs_.at("fixiv_j1"));
 }
 
-// Two firms cannot carry three between coefficients: the variance, and with it the
-// standard errors, are missing rather than divided by a non-positive count.
+// Three firms' means carry three between coefficients with nothing left over: the
+// variance, and with it the standard errors, are missing rather than divided by a zero
+// count. Two firms for three are refused (1948).
 TEST_F(PregressTest, BetweenWithoutDegreesOfFreedom) {
   LoadGrunfeld();
-  Run("PREGRESS(BLO=100,MET=BET,NOPRINT) INVEST\n# CONSTANT VALUE CAPITAL\n");
+  Run("PREGRESS(BLO=67,MET=BET,NOPRINT) INVEST\n# CONSTANT VALUE CAPITAL\n");
   ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Number("%NDF"), 0);
   EXPECT_TRUE(IsMissing(Number("%SEESQ")));
   for (double v : Vector("%STDERRS")) EXPECT_TRUE(IsMissing(v)) << v;
   // Every entry of a firm carries the firm's mean residual.
@@ -264,6 +266,7 @@ TEST_F(PregressTest, Refusals) {
       {"INSTRUMENTS CAPITAL\nPREGRESS(BLO=20,INS) INVEST\n# VALUE CAPITAL\n", 1409},
       {"PREGRESS(GRO=FIRM,MET=SUR) INVEST\n# VALUE CAPITAL\n", 210},
       {"PREGRESS(GRO=FIRM,EFF=TIM) INVEST\n# VALUE CAPITAL\n", 210},
+      {"PREGRESS(BLO=100,MET=BET) INVEST\n# CONSTANT VALUE CAPITAL\n", 1948},
   };
   for (const auto& c : cases) {
     Run(c.program);
