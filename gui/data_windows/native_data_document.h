@@ -10,6 +10,7 @@
 #include "base/filetype.h"
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/data_directory.h"
+#include "gui/data_windows/series_drag.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
 #include "gui/framework/toolbar.h"
@@ -102,6 +103,15 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   EPopupMenu* DoContextualMenu(EPOINT where) override;
   void AdjustStandardMenus() override;
 
+  // Series dragged from another series-list window, taken when the file can be written: each
+  // added or replaced, the whole drop one undo step "Additions".
+  LOGICAL CanAcceptDropFrom(short flags, const void* source) override;
+  LOGICAL TakeDropMessageInit(short kind) override;
+  LOGICAL TakeDropMessage(short kind, EPOINT point, void* item) override;
+  LOGICAL TakeDropMessageDone(short kind, void* data) override;
+  // The k-th selected row's series with its values, as a drag hands it out.
+  int LoadDragged(size_t k, DATALISTELEMENT& out);
+
   // Save As onto a chosen path: the selected rows only (the window stays on its file), or
   // every shown row (the window continues on the new file). FALSE when it failed.
   LOGICAL SaveAsPath(const char* path);
@@ -175,6 +185,7 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   static LOGICAL Puller(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
                         DATEINFO& dates, long context);
   std::vector<double> pulled_;  // the series last handed out, entries 1..n
+  SeriesDropCollector drop_;
   // Entry images the undo records name by index; kept for the window's life so that a
   // record never outlives what it refers to.
   std::vector<DATALISTELEMENT> images_;

@@ -73,12 +73,12 @@ short EDragDrop::CheckMouseUp(EPOINT point, unsigned long modifiers) {
 }
 
 short EDragDrop::StartDrag(QWidget* from, const EDocument* source, const std::vector<int32_t>& items,
-                           EPOINT point) {
+                           EPOINT point, QMimeData* mime) {
   DragPayload payload;
   payload.process = getpid();
   payload.source = source;
   payload.items = items;
-  auto* mime = new QMimeData;
+  if (mime == nullptr) mime = new QMimeData;
   mime->setData(QString::fromLatin1(kDragMimeType), payload.Encode());
   auto* drag = new QDrag(from);
   drag->setMimeData(mime);

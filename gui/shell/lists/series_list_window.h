@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/data_windows/data_directory.h"
+#include "gui/data_windows/series_drag.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
 #include "gui/framework/toolbar.h"
@@ -77,6 +78,14 @@ class ZOTASeriesList : public virtual EDocument {
   // a calendar asks for one first; FALSE when that was cancelled (nothing stored).
   LOGICAL ImportFromPath(const char* path);
   LOGICAL TakeDrop(const std::vector<DATALISTELEMENT>& dropped);
+  // Drags of series from another series-list window end in TakeDrop.
+  LOGICAL CanAcceptDropFrom(short flags, const void* source) override;
+  LOGICAL TakeDropMessageInit(short kind) override;
+  LOGICAL TakeDropMessage(short kind, EPOINT point, void* item) override;
+  LOGICAL TakeDropMessageDone(short kind, void* data) override;
+  // The k-th selected series with its values from entry 1 of its calendar, as a drag hands
+  // it out.
+  int LoadDragged(size_t k, DATALISTELEMENT& out);
   void StoreIncoming(std::vector<IncomingSeries> incoming);
   // The selected series written to a file of the chosen type.
   LOGICAL ExportToPath(const char* path, FILEFTYPE type);
@@ -107,7 +116,7 @@ class ZOTASeriesList : public virtual EDocument {
   RefreshGate gate_;
   std::vector<const WorkspaceSeries*> Selected() const;
   void SelectionFromView();
-  void AcceptDrops();
+  SeriesDropCollector drop_;
 };
 
 }  // namespace zota
