@@ -30,9 +30,9 @@ APP=$!
 FROM=$(window_named 'from\.zot')
 ONTO=$(window_named 'onto\.zot')
 [ -n "$FROM" ] && [ -n "$ONTO" ] || fail "the two data files did not open in windows"
-# Side by side, each 560 wide.
-xdotool windowsize "$FROM" 560 300 windowmove "$FROM" 20 60
-xdotool windowsize "$ONTO" 560 300 windowmove "$ONTO" 640 60
+# Side by side, each 470 wide.
+xdotool windowsize "$FROM" 470 300 windowmove "$FROM" 20 60
+xdotool windowsize "$ONTO" 470 300 windowmove "$ONTO" 530 60
 sleep 0.7
 # The first row of the source window selected, then dragged across with the button held.
 xdotool windowactivate --sync "$FROM" 2>/dev/null || xdotool windowfocus --sync "$FROM"
@@ -41,20 +41,22 @@ FX=$X FY=$Y
 eval "$(xdotool getwindowgeometry --shell "$ONTO")"
 OX=$X OY=$Y
 ROWY=$((FY + 85))
+# drag X0 Y0 X1 Y1: the button pressed at the first point, moved there in steps, released.
+drag() {
+  local k
+  xdotool mousemove "$1" "$2" mousedown 1
+  for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    xdotool mousemove $(( $1 + ($3 - $1) * k / 12 )) $(( $2 + ($4 - $2) * k / 12 ))
+    sleep 0.08
+  done
+  sleep 0.3
+  import -window root "$WORK/$5.png"
+  xdotool mouseup 1
+}
 xdotool mousemove $((FX + 60)) $ROWY click 1
 sleep 0.4
 import -window root "$WORK/drag_selected.png"
-xdotool mousedown 1
-for step in 10 20 40 80 160 240 320 400 480 560 620; do
-  xdotool mousemove $((FX + 60 + step)) $ROWY
-  sleep 0.1
-done
-xdotool mousemove $((OX + 120)) $((OY + 120))
-sleep 0.3
-xdotool mousemove $((OX + 140)) $((OY + 130))
-sleep 0.3
-import -window root "$WORK/drag_over.png"
-xdotool mouseup 1
+drag $((FX + 60)) $ROWY $((OX + 140)) $((OY + 130)) drag_over
 sleep 1
 import -window root "$WORK/drag_dropped.png"
 
@@ -67,6 +69,38 @@ import -window root "$WORK/drag_saved.png"
 printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA onto.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES KEPT\nPRINT SALES KEPT\n' > check.zpf
 "$ZOTAPRO" RUN check.zpf > check.out 2>&1
 cat check.lst >> check.out 2>/dev/null
-grep -q "2001:01 *10\.5 *99$" check.out && grep -q "2004:01 *40\.5 *96$" check.out ||
+grep -q "2001:01 *10\.5 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.out ||
   fail "the target file reads back as: $(cat check.out)"
+# View > List of Series, below the two: SALES dragged onto it is asked a workspace calendar
+# (OK takes the series' own), stored, and printed by a program window.
+xdotool windowactivate --sync "$FROM" 2>/dev/null || xdotool windowfocus --sync "$FROM"
+xdotool key alt+v
+sleep 0.4
+xdotool key s
+LIST=$(window_named '^List of Series')
+[ -n "$LIST" ] || fail "View > List of Series opened no list"
+xdotool windowsize "$LIST" 470 260 windowmove "$LIST" 20 420
+sleep 0.7
+eval "$(xdotool getwindowgeometry --shell "$LIST")"
+xdotool windowactivate --sync "$FROM" 2>/dev/null || xdotool windowfocus --sync "$FROM"
+xdotool mousemove $((FX + 60)) $ROWY click 1
+sleep 0.3
+drag $((FX + 60)) $ROWY $((X + 140)) $((Y + 120)) list_over
+DATES=$(window_named 'Date|Calendar|Workspace')
+sleep 0.5
+import -window root "$WORK/list_calendar.png"
+[ -n "$DATES" ] && { xdotool windowactivate --sync "$DATES" 2>/dev/null; xdotool key Return; }
+sleep 1
+import -window root "$WORK/list_dropped.png"
+xdotool key ctrl+n
+PROGRAM=$(window_named '^noname')
+[ -n "$PROGRAM" ] || fail "Ctrl+N opened no program window"
+sleep 0.5
+printf 'PRINT 2001:1 2004:1 SALES' | xclip -selection clipboard
+xdotool key ctrl+v
+sleep 0.3
+xdotool key shift+Home Return
+wait_for_text '^ *2002:01 +20\.5' 20 > "$WORK/program.txt" ||
+  { import -window root "$WORK/list_printed.png"; fail "the workspace holds no SALES dropped on its list: $(cat "$WORK/program.txt")"; }
+import -window root "$WORK/list_printed.png"
 echo "PASS"
