@@ -54,6 +54,16 @@ std::vector<std::string> Names(const ZOTADataDocument& doc) {
   return out;
 }
 
+// The listing of a batch run that reads the names from the native file and prints them.
+std::string ReadInBatch(const std::string& path, const std::string& names, const std::string& stem) {
+  const std::string program = Temp(stem + ".prg");
+  std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / " << names << "\nPRINT / " << names
+                         << "\n";
+  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  EXPECT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
+  return Slurp(Temp(stem + ".lst"));
+}
+
 // A window on a new file at path holding the series.
 ZOTADataDocument* Make(const std::string& path, const std::vector<DATALISTELEMENT>& series) {
   auto* doc = new ZOTADataDocument;
@@ -163,11 +173,7 @@ TEST(NativeDataWindow, TwoSavesInARowReadBackInBatch) {
   ASSERT_TRUE(doc->DoSave());  // nothing marked: the file stays sound
   CloseAllDocuments();
 
-  const std::string program = Temp("read.prg");
-  std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / X Y Z\nPRINT / X Y Z\n";
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
-  const std::string listing = Slurp(Temp("read.lst"));
+  const std::string listing = ReadInBatch(path, "X Y Z", "read");
   EXPECT_NE(listing.find("99"), std::string::npos) << listing;
   EXPECT_NE(listing.find("101"), std::string::npos) << listing;
   EXPECT_NE(listing.find("21"), std::string::npos) << listing;
@@ -413,11 +419,7 @@ TEST(NativeDataWindow, SeriesDraggedOntoAnotherWindowAreOneStepAndSave) {
   ASSERT_TRUE(b->DoSave());
   CloseAllDocuments();
 
-  const std::string program = Temp("drag_read.prg");
-  std::ofstream(program) << "OPEN DATA " << onto << "\nDATA(FORMAT=ZOTA) / X Y\nPRINT / X Y\n";
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
-  const std::string listing = Slurp(Temp("drag_read.lst"));
+  const std::string listing = ReadInBatch(onto, "X Y", "drag_read");
   EXPECT_NE(listing.find("23"), std::string::npos) << listing;  // Y as dragged
   EXPECT_NE(listing.find("12"), std::string::npos) << listing;  // X
   EXPECT_EQ(listing.find("71"), std::string::npos) << listing;  // Y as it was

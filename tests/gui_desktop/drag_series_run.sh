@@ -16,15 +16,6 @@ rm -f from.zot onto.zot
 printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nOPEN COPY from.zot\nCOPY(FORMAT=ZOTA) / SALES\nCLOSE COPY\nSET KEPT = 100 - T\nOPEN COPY onto.zot\nCOPY(FORMAT=ZOTA) / KEPT\nCLOSE COPY\n' > make.zpf
 "$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data files"
 
-window_named() {
-  local found
-  for _ in $(seq 40); do
-    found=$(xdotool search --all --onlyvisible --pid "$APP" --name "$1" 2>/dev/null | head -1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.25
-  done
-}
-
 "$ZOTAPRO" "$WORK/from.zot" "$WORK/onto.zot" >"$WORK/zotapro.log" 2>&1 &
 APP=$!
 FROM=$(window_named 'from\.zot')
@@ -66,9 +57,7 @@ sleep 0.3
 xdotool key ctrl+s
 sleep 1
 import -window root "$WORK/drag_saved.png"
-printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA onto.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES KEPT\nPRINT SALES KEPT\n' > check.zpf
-"$ZOTAPRO" RUN check.zpf > check.out 2>&1
-cat check.lst >> check.out 2>/dev/null
+read_in_batch 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA onto.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES KEPT\nPRINT SALES KEPT\n'
 grep -q "2001:01 *10\.5 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.out ||
   fail "the target file reads back as: $(cat check.out)"
 # View > List of Series, below the two: SALES dragged onto it is asked a workspace calendar
@@ -89,16 +78,12 @@ drag $((FX + 60)) $ROWY $((X + 140)) $((Y + 120)) list_over
 DATES=$(window_named 'Date|Calendar|Workspace')
 sleep 0.5
 import -window root "$WORK/list_calendar.png"
-[ -n "$DATES" ] && { xdotool windowactivate --sync "$DATES" 2>/dev/null; xdotool key Return; }
+[ -n "$DATES" ] || fail "the drop onto an undated workspace asked for no calendar"
+xdotool windowactivate --sync "$DATES" 2>/dev/null
+xdotool key Return
 sleep 1
 import -window root "$WORK/list_dropped.png"
-xdotool key ctrl+n
-PROGRAM=$(window_named '^noname')
-[ -n "$PROGRAM" ] || fail "Ctrl+N opened no program window"
-sleep 0.5
-printf 'PRINT 2001:1 2004:1 SALES' | xclip -selection clipboard
-xdotool key ctrl+v
-sleep 0.3
+paste_in_new_program_window 'PRINT 2001:1 2004:1 SALES'
 xdotool key shift+Home Return
 wait_for_text '^ *2002:01 +20\.5' 20 > "$WORK/program.txt" ||
   { import -window root "$WORK/list_printed.png"; fail "the workspace holds no SALES dropped on its list: $(cat "$WORK/program.txt")"; }
