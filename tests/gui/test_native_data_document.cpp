@@ -402,6 +402,12 @@ TEST(NativeDataWindow, SeriesDraggedOntoAnotherWindowAreOneStepAndSave) {
   App().underMouse = b;
   EDocument* other = new RecordingDocument;  // closed with the others
   EXPECT_FALSE(App().CheckInternalDrag(0, other));
+  // A file open for reading only takes nothing, even at the release.
+  b->SetReadOnlyFlag(TRUE);
+  EXPECT_FALSE(App().CheckInternalDrag(0, static_cast<EDocument*>(a)));
+  EXPECT_FALSE(b->TakeDropMessageInit(kSeriesDropKind));
+  b->SetReadOnlyFlag(FALSE);
+  EXPECT_FALSE(b->TakeDropMessageInit(kSeriesDropKind + 1));  // another kind
   ASSERT_TRUE(App().CheckInternalDrag(0, static_cast<EDocument*>(a)));
   drag->Source().dragging = 1;
   drag->Source().CheckMouseUp({1, 1}, 0);
