@@ -264,6 +264,10 @@ LOGICAL ZOTADataDocument::CanAcceptDropFrom(short, const void* source) {
   return other && !IsReadOnly() && SeriesDragSource::CarriesSeries(source) ? TRUE : FALSE;
 }
 
+void ZOTADataDocument::ShowDragTarget(const EPOINT* point, const EPOINT*) {
+  if (auto* drag = dynamic_cast<SeriesDragView*>(view); drag != nullptr) drag->ShowDropRow(point != nullptr);
+}
+
 LOGICAL ZOTADataDocument::TakeDropMessageInit(short kind) {
   if (IsReadOnly()) return FALSE;
   return drop_.Begin(kind) ? TRUE : FALSE;

@@ -106,6 +106,8 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // Series dragged from another series-list window, taken when the file can be written: each
   // added or replaced, the whole drop one undo step "Additions".
   LOGICAL CanAcceptDropFrom(short flags, const void* source) override;
+  // The drop box at the row under the pointer; taken away with no point.
+  void ShowDragTarget(const EPOINT* point, const EPOINT* previous) override;
   LOGICAL TakeDropMessageInit(short kind) override;
   LOGICAL TakeDropMessage(short kind, EPOINT point, void* item) override;
   LOGICAL TakeDropMessageDone(short kind, void* data) override;

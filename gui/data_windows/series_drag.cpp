@@ -69,6 +69,24 @@ void SeriesDragView::startDrag(Qt::DropActions) {
   source_.StartDrag(this, owner_, items, EPOINT{double(at.x()), double(at.y())}, model()->mimeData(cells));
 }
 
+void SeriesDragView::ShowDropRow(bool on) {
+  // Below the last row the box marks the end of the list, where a new series goes.
+  int row = -1;
+  if (on && model() != nullptr) {
+    row = rowAt(viewport()->mapFromGlobal(QCursor::pos()).y());
+    if (row < 0) row = model()->rowCount() - 1;
+  }
+  if (row == dropRow_) return;
+  dropRow_ = row;
+  if (row < 0) {
+    if (dropBox_ != nullptr) dropBox_->hide();
+    return;
+  }
+  if (dropBox_ == nullptr) dropBox_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+  dropBox_->setGeometry(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+  dropBox_->show();
+}
+
 bool SeriesDropCollector::Begin(short kind) {
   taken_.clear();
   open_ = kind == kSeriesDropKind;

@@ -3,6 +3,7 @@
 // takes them through its drop protocol as items of the series kind.
 #pragma once
 
+#include <QRubberBand>
 #include <QTableView>
 #include <cstddef>
 #include <functional>
@@ -50,6 +51,10 @@ class SeriesDragView : public QTableView {
  public:
   SeriesDragView(QWidget* parent, const EDocument* owner, SeriesDragSource::Loader load);
   SeriesDragSource& Source() { return source_; }
+  // The drop box: drawn round the row under the pointer, or taken away.
+  void ShowDropRow(bool on);
+  // The row the drop box marks; -1 when none is drawn.
+  int DropRow() const { return dropRow_; }
 
  protected:
   void startDrag(Qt::DropActions supported) override;
@@ -57,6 +62,8 @@ class SeriesDragView : public QTableView {
  private:
   const EDocument* owner_;
   SeriesDragSource source_;
+  QRubberBand* dropBox_ = nullptr;
+  int dropRow_ = -1;
 };
 
 // The series a drop of the series kind hands to a window, gathered until the drop is done.

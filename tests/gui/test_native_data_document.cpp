@@ -409,8 +409,11 @@ TEST(NativeDataWindow, SeriesDraggedOntoAnotherWindowAreOneStepAndSave) {
   b->SetReadOnlyFlag(FALSE);
   EXPECT_FALSE(b->TakeDropMessageInit(kSeriesDropKind + 1));  // another kind
   ASSERT_TRUE(App().CheckInternalDrag(0, static_cast<EDocument*>(a)));
+  auto* target = dynamic_cast<SeriesDragView*>(b->view);
+  EXPECT_GE(target->DropRow(), 0);  // the drop box is drawn while the drag is over it
   drag->Source().dragging = 1;
   drag->Source().CheckMouseUp({1, 1}, 0);
+  EXPECT_EQ(target->DropRow(), -1);
   App().underMouse = nullptr;
   EXPECT_EQ(Names(*b), (std::vector<std::string>{"Y", "X"}));
   std::vector<double> y(4);

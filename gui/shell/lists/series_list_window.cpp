@@ -472,6 +472,10 @@ LOGICAL ZOTASeriesList::CanAcceptDropFrom(short, const void* source) {
   return source != static_cast<const EDocument*>(this) && SeriesDragSource::CarriesSeries(source) ? TRUE : FALSE;
 }
 
+void ZOTASeriesList::ShowDragTarget(const EPOINT* point, const EPOINT*) {
+  if (auto* drag = dynamic_cast<SeriesDragView*>(view_); drag != nullptr) drag->ShowDropRow(point != nullptr);
+}
+
 LOGICAL ZOTASeriesList::TakeDropMessageInit(short kind) { return drop_.Begin(kind) ? TRUE : FALSE; }
 
 LOGICAL ZOTASeriesList::TakeDropMessage(short kind, EPOINT, void* item) {

@@ -80,6 +80,8 @@ class ZOTASeriesList : public virtual EDocument {
   LOGICAL TakeDrop(const std::vector<DATALISTELEMENT>& dropped);
   // Drags of series from another series-list window end in TakeDrop.
   LOGICAL CanAcceptDropFrom(short flags, const void* source) override;
+  // The drop box at the row under the pointer; taken away with no point.
+  void ShowDragTarget(const EPOINT* point, const EPOINT* previous) override;
   LOGICAL TakeDropMessageInit(short kind) override;
   LOGICAL TakeDropMessage(short kind, EPOINT point, void* item) override;
   LOGICAL TakeDropMessageDone(short kind, void* data) override;
