@@ -259,29 +259,9 @@ int ZOTADataDocument::LoadDragged(size_t k, DATALISTELEMENT& out) {
   return 1;
 }
 
-LOGICAL ZOTADataDocument::CanAcceptDropFrom(short, const void* source) {
-  const bool other = source != static_cast<const EDocument*>(this);
-  return other && !IsReadOnly() && SeriesDragSource::CarriesSeries(source) ? TRUE : FALSE;
-}
-
-void ZOTADataDocument::ShowDragTarget(const EPOINT* point, const EPOINT*) {
-  if (auto* drag = dynamic_cast<SeriesDragView*>(view); drag != nullptr) drag->ShowDropRow(point != nullptr);
-}
-
-LOGICAL ZOTADataDocument::TakeDropMessageInit(short kind) {
-  if (IsReadOnly()) return FALSE;
-  return drop_.Begin(kind) ? TRUE : FALSE;
-}
-
-LOGICAL ZOTADataDocument::TakeDropMessage(short kind, EPOINT, void* item) {
-  return drop_.Take(kind, item) ? TRUE : FALSE;
-}
-
-LOGICAL ZOTADataDocument::TakeDropMessageDone(short, void*) {
-  std::vector<DATALISTELEMENT> dropped;
-  if (drop_.End(dropped)) AddSeriesStep(std::move(dropped), "Additions");
+void ZOTADataDocument::TakeSeries(std::vector<DATALISTELEMENT> dropped) {
+  AddSeriesStep(std::move(dropped), "Additions");
   OnViewChange();
-  return TRUE;
 }
 
 void ZOTADataDocument::Relist() {

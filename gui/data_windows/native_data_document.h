@@ -38,7 +38,7 @@ struct TEMPFILE {
   bool Renew();
 };
 
-class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo {
+class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo, public ESeriesDropTarget {
  public:
   // 1 opened for reading only, 2 for update, 3 created; 0 until a file is chosen.
   int openMode = 0;
@@ -103,14 +103,6 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   EPopupMenu* DoContextualMenu(EPOINT where) override;
   void AdjustStandardMenus() override;
 
-  // Series dragged from another series-list window, taken when the file can be written: each
-  // added or replaced, the whole drop one undo step "Additions".
-  LOGICAL CanAcceptDropFrom(short flags, const void* source) override;
-  // The drop box at the row under the pointer; taken away with no point.
-  void ShowDragTarget(const EPOINT* point, const EPOINT* previous) override;
-  LOGICAL TakeDropMessageInit(short kind) override;
-  LOGICAL TakeDropMessage(short kind, EPOINT point, void* item) override;
-  LOGICAL TakeDropMessageDone(short kind, void* data) override;
   // The k-th selected row's series with its values, as a drag hands it out.
   int LoadDragged(size_t k, DATALISTELEMENT& out);
 
@@ -187,7 +179,9 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   static LOGICAL Puller(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
                         DATEINFO& dates, long context);
   std::vector<double> pulled_;  // the series last handed out, entries 1..n
-  SeriesDropCollector drop_;
+  // Dropped series: each added or replaced, the whole drop one undo step "Additions".
+  void TakeSeries(std::vector<DATALISTELEMENT> dropped) override;
+  SeriesDragView* DropView() override { return dynamic_cast<SeriesDragView*>(view); }
   // Entry images the undo records name by index; kept for the window's life so that a
   // record never outlives what it refers to.
   std::vector<DATALISTELEMENT> images_;

@@ -107,4 +107,28 @@ bool SeriesDropCollector::End(std::vector<DATALISTELEMENT>& out) {
   return was;
 }
 
+LOGICAL ESeriesDropTarget::CanAcceptDropFrom(short, const void* source) {
+  const bool other = source != static_cast<const EDocument*>(this);
+  return other && !IsReadOnly() && SeriesDragSource::CarriesSeries(source) ? TRUE : FALSE;
+}
+
+void ESeriesDropTarget::ShowDragTarget(const EPOINT* point, const EPOINT*) {
+  if (SeriesDragView* view = DropView(); view != nullptr) view->ShowDropRow(point != nullptr);
+}
+
+LOGICAL ESeriesDropTarget::TakeDropMessageInit(short kind) {
+  if (IsReadOnly()) return FALSE;
+  return drop_.Begin(kind) ? TRUE : FALSE;
+}
+
+LOGICAL ESeriesDropTarget::TakeDropMessage(short kind, EPOINT, void* item) {
+  return drop_.Take(kind, item) ? TRUE : FALSE;
+}
+
+LOGICAL ESeriesDropTarget::TakeDropMessageDone(short, void*) {
+  std::vector<DATALISTELEMENT> dropped;
+  if (drop_.End(dropped)) TakeSeries(std::move(dropped));
+  return TRUE;
+}
+
 }  // namespace zota

@@ -9,11 +9,10 @@
 #include <functional>
 
 #include "gui/data_windows/data_directory.h"
+#include "gui/framework/document.h"
 #include "gui/framework/drag/drag_drop.h"
 
 namespace zota {
-
-class EDocument;
 
 // The drop kind of a series of a series-list window; the item is a DATALISTELEMENT with its
 // values, valid until the next item is asked for.
@@ -79,6 +78,26 @@ class SeriesDropCollector {
  private:
   bool open_ = false;
   std::vector<DATALISTELEMENT> taken_;
+};
+
+// A series-list window that takes series dragged from another one (never its own), unless it
+// is read-only: the drop box follows the pointer over its rows, and at the release the
+// window gets the dropped series in drag order.
+class ESeriesDropTarget : public virtual EDocument {
+ public:
+  LOGICAL CanAcceptDropFrom(short flags, const void* source) override;
+  void ShowDragTarget(const EPOINT* point, const EPOINT* previous) override;
+  LOGICAL TakeDropMessageInit(short kind) override;
+  LOGICAL TakeDropMessage(short kind, EPOINT point, void* item) override;
+  LOGICAL TakeDropMessageDone(short kind, void* data) override;
+
+ protected:
+  virtual void TakeSeries(std::vector<DATALISTELEMENT> dropped) = 0;
+  // The view that draws the drop box; null: none.
+  virtual SeriesDragView* DropView() = 0;
+
+ private:
+  SeriesDropCollector drop_;
 };
 
 }  // namespace zota

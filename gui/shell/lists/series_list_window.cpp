@@ -467,25 +467,8 @@ int ZOTASeriesList::LoadDragged(size_t k, DATALISTELEMENT& out) {
   return 1;
 }
 
-LOGICAL ZOTASeriesList::CanAcceptDropFrom(short, const void* source) {
-  // Never from the list onto itself.
-  return source != static_cast<const EDocument*>(this) && SeriesDragSource::CarriesSeries(source) ? TRUE : FALSE;
-}
-
-void ZOTASeriesList::ShowDragTarget(const EPOINT* point, const EPOINT*) {
-  if (auto* drag = dynamic_cast<SeriesDragView*>(view_); drag != nullptr) drag->ShowDropRow(point != nullptr);
-}
-
-LOGICAL ZOTASeriesList::TakeDropMessageInit(short kind) { return drop_.Begin(kind) ? TRUE : FALSE; }
-
-LOGICAL ZOTASeriesList::TakeDropMessage(short kind, EPOINT, void* item) {
-  return drop_.Take(kind, item) ? TRUE : FALSE;
-}
-
-LOGICAL ZOTASeriesList::TakeDropMessageDone(short, void*) {
-  std::vector<DATALISTELEMENT> dropped;
-  if (drop_.End(dropped)) Guarded([&] { TakeDrop(dropped); });
-  return TRUE;
+void ZOTASeriesList::TakeSeries(std::vector<DATALISTELEMENT> dropped) {
+  Guarded([&] { TakeDrop(dropped); });
 }
 
 void ZOTASeriesList::AdjustStandardMenus() {

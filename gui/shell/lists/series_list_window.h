@@ -33,7 +33,7 @@ std::vector<long> ViewSelectedRows(const QTableView* view);
 // covariance matrix (16) and data view (17).
 extern const TOOLBARITEM ZOTASeriesTools[];
 
-class ZOTASeriesList : public virtual EDocument {
+class ZOTASeriesList : public virtual EDocument, public ESeriesDropTarget {
  public:
   // session: where the snapshots come from (null: filled by Fill alone).
   explicit ZOTASeriesList(Session* session);
@@ -78,13 +78,6 @@ class ZOTASeriesList : public virtual EDocument {
   // a calendar asks for one first; FALSE when that was cancelled (nothing stored).
   LOGICAL ImportFromPath(const char* path);
   LOGICAL TakeDrop(const std::vector<DATALISTELEMENT>& dropped);
-  // Drags of series from another series-list window end in TakeDrop.
-  LOGICAL CanAcceptDropFrom(short flags, const void* source) override;
-  // The drop box at the row under the pointer; taken away with no point.
-  void ShowDragTarget(const EPOINT* point, const EPOINT* previous) override;
-  LOGICAL TakeDropMessageInit(short kind) override;
-  LOGICAL TakeDropMessage(short kind, EPOINT point, void* item) override;
-  LOGICAL TakeDropMessageDone(short kind, void* data) override;
   // The k-th selected series with its values from entry 1 of its calendar, as a drag hands
   // it out.
   int LoadDragged(size_t k, DATALISTELEMENT& out);
@@ -118,7 +111,9 @@ class ZOTASeriesList : public virtual EDocument {
   RefreshGate gate_;
   std::vector<const WorkspaceSeries*> Selected() const;
   void SelectionFromView();
-  SeriesDropCollector drop_;
+  // Series dragged from another window end in TakeDrop.
+  void TakeSeries(std::vector<DATALISTELEMENT> dropped) override;
+  SeriesDragView* DropView() override { return dynamic_cast<SeriesDragView*>(view_); }
 };
 
 }  // namespace zota
