@@ -32,7 +32,7 @@ FX=$X FY=$Y
 eval "$(xdotool getwindowgeometry --shell "$ONTO")"
 OX=$X OY=$Y
 ROWY=$((FY + 85))
-# drag X0 Y0 X1 Y1: the button pressed at the first point, moved there in steps, released.
+# drag X0 Y0 X1 Y1 SHOT [KEY]: the button pressed at the first point, moved there in steps, a screenshot, KEY pressed, released.
 drag() {
   local k
   xdotool mousemove "$1" "$2" mousedown 1
@@ -42,6 +42,7 @@ drag() {
   done
   sleep 0.3
   import -window root "$WORK/$5.png"
+  [ -n "${6:-}" ] && { xdotool key "$6"; sleep 0.3; }
   xdotool mouseup 1
 }
 xdotool mousemove $((FX + 60)) $ROWY click 1
@@ -74,6 +75,11 @@ eval "$(xdotool getwindowgeometry --shell "$LIST")"
 xdotool windowactivate --sync "$FROM" 2>/dev/null || xdotool windowfocus --sync "$FROM"
 xdotool mousemove $((FX + 60)) $ROWY click 1
 sleep 0.3
+# Escape before the release cancels the drag: nothing dropped, so no calendar is asked.
+drag $((FX + 60)) $ROWY $((X + 140)) $((Y + 120)) list_cancelling Escape
+sleep 1.5
+[ -z "$(xdotool search --all --onlyvisible --pid "$APP" --name 'Date|Calendar|Workspace' 2>/dev/null)" ] ||
+  fail "a drag cancelled with Escape still dropped onto the list"
 drag $((FX + 60)) $ROWY $((X + 140)) $((Y + 120)) list_over
 DATES=$(window_named 'Date|Calendar|Workspace')
 sleep 0.5

@@ -84,7 +84,14 @@ short EDragDrop::StartDrag(QWidget* from, const EDocument* source, const std::ve
   drag->setMimeData(mime);
   SendDragMessageInit(point);
   dragging = 1;
-  drag->exec(Qt::CopyAction);
+  const Qt::DropAction done = drag->exec(Qt::CopyAction);
+  if (done == Qt::IgnoreAction && theGui != nullptr && theGui->DragTarget() != nullptr) {
+    // Cancelled (Escape) or let go where nothing takes it: the window last under the
+    // pointer gets nothing.
+    const EPOINT at = theGui->DragPoint();
+    theGui->DragTarget()->ShowDragTarget(nullptr, &at);
+    theGui->ForgetDragTarget();
+  }
   return CheckDragEnd(point);
 }
 
