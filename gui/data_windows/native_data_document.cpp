@@ -227,13 +227,11 @@ LOGICAL ZOTADataDocument::ListKey(int key, bool commandOrOption) {
 
 ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
   if (contentView == nullptr) return;
-  view = new QTableView(contentView);
+  view = new SeriesDragView(contentView, this, [this](size_t k, DATALISTELEMENT& out) { return LoadDragged(k, out); });
   model = new SeriesListModel(directory, shown, view);
   view->setModel(model);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view->setDragEnabled(true);
-  view->setDragDropMode(QAbstractItemView::DragOnly);
   view->verticalHeader()->hide();
   LayOutSeriesList(view);
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
@@ -243,6 +241,27 @@ ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
                    [this](const QModelIndex& index) { OpenEditorAt(index.row()); });
   if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
   buildPhase = kBuildRealized | kBuildFinished;
+}
+
+int ZOTADataDocument::LoadDragged(size_t k, DATALISTELEMENT& out) {
+  if (k >= selected.size()) return 0;
+  const long row = selected[k];
+  if (row < 0 || size_t(row) >= shown.size()) return -1;
+  const long at = shown[size_t(row)];
+  out = directory.entries[size_t(at)];
+  out.values.assign(size_t(std::max<int64_t>(out.count, 0)), missing);
+  try {
+    GetData(at + 1, out.values.data(), out.count);
+  } catch (int) {
+    return -1;  // a broken chain was reported
+  }
+  out.inMemory = true;
+  return 1;
+}
+
+void ZOTADataDocument::TakeSeries(std::vector<DATALISTELEMENT> dropped) {
+  AddSeriesStep(std::move(dropped), "Additions");
+  OnViewChange();
 }
 
 void ZOTADataDocument::Relist() {

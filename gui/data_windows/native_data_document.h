@@ -10,6 +10,7 @@
 #include "base/filetype.h"
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/data_directory.h"
+#include "gui/data_windows/series_drag.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
 #include "gui/framework/toolbar.h"
@@ -37,7 +38,7 @@ struct TEMPFILE {
   bool Renew();
 };
 
-class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo {
+class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo, public ESeriesDropTarget {
  public:
   // 1 opened for reading only, 2 for update, 3 created; 0 until a file is chosen.
   int openMode = 0;
@@ -101,6 +102,9 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   void Relist();
   EPopupMenu* DoContextualMenu(EPOINT where) override;
   void AdjustStandardMenus() override;
+
+  // The k-th selected row's series with its values, as a drag hands it out.
+  int LoadDragged(size_t k, DATALISTELEMENT& out);
 
   // Save As onto a chosen path: the selected rows only (the window stays on its file), or
   // every shown row (the window continues on the new file). FALSE when it failed.
@@ -175,6 +179,9 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   static LOGICAL Puller(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
                         DATEINFO& dates, long context);
   std::vector<double> pulled_;  // the series last handed out, entries 1..n
+  // Dropped series: each added or replaced, the whole drop one undo step "Additions".
+  void TakeSeries(std::vector<DATALISTELEMENT> dropped) override;
+  SeriesDragView* DropView() override { return dynamic_cast<SeriesDragView*>(view); }
   // Entry images the undo records name by index; kept for the window's life so that a
   // record never outlives what it refers to.
   std::vector<DATALISTELEMENT> images_;

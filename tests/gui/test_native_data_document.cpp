@@ -13,6 +13,7 @@
 
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/native_data_document.h"
+#include "gui/data_windows/series_list_model.h"
 #include "gui/dialogs/dialog.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/views/report/report_window.h"
@@ -51,6 +52,16 @@ std::vector<std::string> Names(const ZOTADataDocument& doc) {
   std::vector<std::string> out;
   for (long i : doc.shown) out.push_back(doc.directory.entries[size_t(i)].name);
   return out;
+}
+
+// The listing of a batch run that reads the names from the native file and prints them.
+std::string ReadInBatch(const std::string& path, const std::string& names, const std::string& stem) {
+  const std::string program = Temp(stem + ".prg");
+  std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / " << names << "\nPRINT / " << names
+                         << "\n";
+  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  EXPECT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
+  return Slurp(Temp(stem + ".lst"));
 }
 
 // A window on a new file at path holding the series.
@@ -162,11 +173,7 @@ TEST(NativeDataWindow, TwoSavesInARowReadBackInBatch) {
   ASSERT_TRUE(doc->DoSave());  // nothing marked: the file stays sound
   CloseAllDocuments();
 
-  const std::string program = Temp("read.prg");
-  std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / X Y Z\nPRINT / X Y Z\n";
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
-  const std::string listing = Slurp(Temp("read.lst"));
+  const std::string listing = ReadInBatch(path, "X Y Z", "read");
   EXPECT_NE(listing.find("99"), std::string::npos) << listing;
   EXPECT_NE(listing.find("101"), std::string::npos) << listing;
   EXPECT_NE(listing.find("21"), std::string::npos) << listing;
@@ -373,6 +380,59 @@ TEST(NativeDataWindow, EachCommandIsOneUndoStep) {
   ASSERT_TRUE(again->DoDirectOpen(path.c_str()));
   EXPECT_EQ(Names(*again), (std::vector<std::string>{"Z", "B", "C"}));
   CloseAllDocuments();
+}
+
+// A drag of two series from one window onto another, as the release hands them over: both
+// stored (one replacing), one undo step, the file read back in batch; refused onto itself.
+TEST(NativeDataWindow, SeriesDraggedOntoAnotherWindowAreOneStepAndSave) {
+  const std::string from = Temp("drag_from.zot"), onto = Temp("drag_onto.zot");
+  std::remove(from.c_str());
+  std::remove(onto.c_str());
+  ZOTADataDocument* a = Make(from, {Series("X", 3, 10), Series("Y", 4, 20), Series("W", 2, 5)});
+  ZOTADataDocument* b = Make(onto, {Series("Y", 2, 70)});
+  a->view->selectRow(0);
+  a->view->selectionModel()->select(a->model->index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ASSERT_EQ(a->selected, (std::vector<long>{0, 1}));
+  auto* drag = dynamic_cast<SeriesDragView*>(a->view);
+  ASSERT_NE(drag, nullptr);
+  // Onto itself, or from a window whose drags carry no series: refused.
+  App().underMouse = a;
+  EXPECT_FALSE(App().CheckInternalDrag(0, static_cast<EDocument*>(a)));
+  App().underMouse = b;
+  EDocument* other = new RecordingDocument;  // closed with the others
+  EXPECT_FALSE(App().CheckInternalDrag(0, other));
+  // A file open for reading only takes nothing, even at the release.
+  b->SetReadOnlyFlag(TRUE);
+  EXPECT_FALSE(App().CheckInternalDrag(0, static_cast<EDocument*>(a)));
+  EXPECT_FALSE(b->TakeDropMessageInit(kSeriesDropKind));
+  b->SetReadOnlyFlag(FALSE);
+  EXPECT_FALSE(b->TakeDropMessageInit(kSeriesDropKind + 1));  // another kind
+  ASSERT_TRUE(App().CheckInternalDrag(0, static_cast<EDocument*>(a)));
+  auto* target = dynamic_cast<SeriesDragView*>(b->view);
+  EXPECT_GE(target->DropRow(), 0);  // the drop box is drawn while the drag is over it
+  drag->Source().dragging = 1;
+  drag->Source().CheckMouseUp({1, 1}, 0);
+  EXPECT_EQ(target->DropRow(), -1);
+  App().underMouse = nullptr;
+  EXPECT_EQ(Names(*b), (std::vector<std::string>{"Y", "X"}));
+  std::vector<double> y(4);
+  b->GetData(1, y.data(), 4);
+  EXPECT_EQ(y, Series("Y", 4, 20).values);
+  std::string code;
+  ASSERT_TRUE(b->GetUndoCode(code));
+  EXPECT_EQ(code, "Additions");
+  ASSERT_TRUE(b->DoUndo());
+  EXPECT_EQ(Names(*b), std::vector<std::string>{"Y"});
+  ASSERT_TRUE(b->DoRedo());
+  ASSERT_TRUE(b->DoSave());
+  CloseAllDocuments();
+
+  const std::string listing = ReadInBatch(onto, "X Y", "drag_read");
+  EXPECT_NE(listing.find("23"), std::string::npos) << listing;  // Y as dragged
+  EXPECT_NE(listing.find("12"), std::string::npos) << listing;  // X
+  EXPECT_EQ(listing.find("71"), std::string::npos) << listing;  // Y as it was
+  EXPECT_EQ(listing.find("<<<<"), std::string::npos) << listing;
 }
 
 TEST(NativeDataWindow, UntitledWindowAsksWhereToSave) {

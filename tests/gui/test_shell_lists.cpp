@@ -23,6 +23,7 @@
 
 #include "base/types.h"
 #include "gui/dialogs/dialog.h"
+#include "gui/data_windows/native_data_document.h"
 #include "gui/dialogs/matrix/matrix_spread.h"
 #include "gui/framework/menus.h"
 #include "gui/graph_window/graph_window.h"
@@ -163,6 +164,46 @@ TEST_F(SessionLists, DropsStoreFromEntryOneAndRefuseBadNames) {
   EXPECT_EQ(x.values, (std::vector<double>{10, 20, 30}));
   EXPECT_EQ(Series("NEWONE").values, (std::vector<double>{10, 20, 30}));
   EXPECT_LT(RowOf(list, "9LIVES"), 0);
+}
+
+// A series dragged from a data-file window reaches the workspace, and one dragged from the
+// list reaches a data-file window; neither takes its own drag.
+TEST_F(SessionLists, SeriesDragBetweenADataWindowAndTheList) {
+  Run("CALENDAR(Q) 2000 1\nALLOCATE 2001:4\nSET X = T\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && RowOf(list, "X") >= 0; }));
+  auto* file = new ZOTADataDocument;
+  file->DoNew();
+  DATALISTELEMENT e;
+  e.SetName("DRAGGED");
+  e.dates = list->workspaceCalendar;
+  e.values = {4, 5, 6};
+  file->AddSeries(e);
+  file->view->selectRow(0);
+  App().underMouse = list;
+  EXPECT_FALSE(App().CheckInternalDrag(0, static_cast<EDocument*>(list)));
+  ASSERT_TRUE(App().CheckInternalDrag(0, static_cast<EDocument*>(file)));
+  auto& fromFile = dynamic_cast<SeriesDragView*>(file->view)->Source();
+  fromFile.dragging = 1;
+  fromFile.CheckMouseUp({1, 1}, 0);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && RowOf(list, "DRAGGED") >= 0; }));
+  EXPECT_EQ(Series("DRAGGED").values, (std::vector<double>{4, 5, 6}));
+
+  list->SelectRows({RowOf(list, "X")});
+  App().underMouse = file;
+  ASSERT_TRUE(App().CheckInternalDrag(0, static_cast<EDocument*>(list)));
+  SeriesDragSource* fromList = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* v = dynamic_cast<SeriesDragView*>(w); v != nullptr && v != file->view) fromList = &v->Source();
+  ASSERT_NE(fromList, nullptr);
+  fromList->dragging = 1;
+  fromList->CheckMouseUp({1, 1}, 0);
+  App().underMouse = nullptr;
+  const long x = file->directory.Find("X");
+  ASSERT_GE(x, 0);
+  std::vector<double> values(size_t(file->directory.entries[size_t(x)].count));
+  file->GetData(x + 1, values.data(), int64_t(values.size()));
+  EXPECT_EQ(values, Series("X").values);
 }
 
 // Answers the next date dialog with OK or Cancel, counting the dialogs answered.

@@ -19,14 +19,6 @@ cd "$WORK"
 printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
 "$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
 
-window_named() {
-  local found
-  for _ in $(seq 40); do
-    found=$(xdotool search --all --onlyvisible --pid "$APP" --name "$1" 2>/dev/null | head -1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.25
-  done
-}
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 
 "$ZOTAPRO" "$WORK/sales.zot" >"$WORK/zotapro.log" 2>&1 &
@@ -37,13 +29,7 @@ sleep 0.7
 import -window root "$WORK/data_window.png"
 
 # A program window reads the file through DATA, with no OPEN of its own.
-xdotool key ctrl+n
-PROGRAM=$(window_named '^noname')
-[ -n "$PROGRAM" ] || fail "Ctrl+N opened no program window"
-sleep 0.5
-printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nDATA(FORMAT=ZOTA) 2001:1 2004:1 COST\nPRINT 2001:1 2004:1 COST' | xclip -selection clipboard
-xdotool key ctrl+v
-sleep 0.3
+paste_in_new_program_window 'CALENDAR(A) 2001\nALLOCATE 2004:1\nDATA(FORMAT=ZOTA) 2001:1 2004:1 COST\nPRINT 2001:1 2004:1 COST'
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
 wait_for_text '^ *2004:01 +96' 20 > "$WORK/program.txt"
 xdotool key ctrl+End
@@ -92,9 +78,7 @@ sleep 0.3
 xdotool key ctrl+s
 sleep 1
 import -window root "$WORK/saved.png"
-printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA sales.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES COST\nPRINT SALES COST\n' > check.zpf
-"$ZOTAPRO" RUN check.zpf > check.out 2>&1
-cat check.lst >> check.out 2>/dev/null
+read_in_batch 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA sales.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES COST\nPRINT SALES COST\n'
 grep -q "2001:01 *99\.0 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.out ||
   fail "the saved file reads back as: $(cat check.out)"
 

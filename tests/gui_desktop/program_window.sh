@@ -59,3 +59,33 @@ wait_for_text() {
     [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ] || { printf '%s\n' "$text"; return 1; }
   done
 }
+
+# window_named NAME: the id of the first visible window of the program (APP) whose title
+# matches the regular expression NAME, waited for up to 10 s; empty when none came.
+window_named() {
+  local found
+  for _ in $(seq 40); do
+    found=$(xdotool search --all --onlyvisible --pid "$APP" --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.25
+  done
+}
+
+# read_in_batch TEXT: TEXT run in batch in the work folder as check.zpf; its output and listing
+# in check.out.
+read_in_batch() {
+  printf "$1" > "$WORK/check.zpf"
+  (cd "$WORK" && "$PROBE" RUN check.zpf > check.out 2>&1; cat check.lst >> check.out 2>/dev/null)
+}
+
+# paste_in_new_program_window TEXT: Ctrl+N's program window waited for (its id in PROGRAM;
+# the probe fails without one) and TEXT pasted into it.
+paste_in_new_program_window() {
+  xdotool key ctrl+n
+  PROGRAM=$(window_named '^noname')
+  [ -n "$PROGRAM" ] || fail "Ctrl+N opened no program window"
+  sleep 0.5
+  printf "$1" | xclip -selection clipboard
+  xdotool key ctrl+v
+  sleep 0.3
+}

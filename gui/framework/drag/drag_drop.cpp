@@ -73,18 +73,25 @@ short EDragDrop::CheckMouseUp(EPOINT point, unsigned long modifiers) {
 }
 
 short EDragDrop::StartDrag(QWidget* from, const EDocument* source, const std::vector<int32_t>& items,
-                           EPOINT point) {
+                           EPOINT point, QMimeData* mime) {
   DragPayload payload;
   payload.process = getpid();
   payload.source = source;
   payload.items = items;
-  auto* mime = new QMimeData;
+  if (mime == nullptr) mime = new QMimeData;
   mime->setData(QString::fromLatin1(kDragMimeType), payload.Encode());
   auto* drag = new QDrag(from);
   drag->setMimeData(mime);
   SendDragMessageInit(point);
   dragging = 1;
-  drag->exec(Qt::CopyAction);
+  const Qt::DropAction done = drag->exec(Qt::CopyAction);
+  if (done == Qt::IgnoreAction && theGui != nullptr && theGui->DragTarget() != nullptr) {
+    // Cancelled (Escape) or let go where nothing takes it: the window last under the
+    // pointer gets nothing.
+    const EPOINT at = theGui->DragPoint();
+    theGui->DragTarget()->ShowDragTarget(nullptr, &at);
+    theGui->ForgetDragTarget();
+  }
   return CheckDragEnd(point);
 }
 

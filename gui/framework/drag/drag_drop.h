@@ -61,8 +61,9 @@ class EDragDrop {
   short CheckMouseUp(EPOINT point, unsigned long modifiers);
 
   // Runs a drag of the items of the document from the widget, until the release; returns
-  // CheckDragEnd's answer.
-  short StartDrag(QWidget* from, const EDocument* source, const std::vector<int32_t>& items, EPOINT point);
+  // CheckDragEnd's answer. mime (taken over) may carry the items' forms for other programs.
+  short StartDrag(QWidget* from, const EDocument* source, const std::vector<int32_t>& items, EPOINT point,
+                  QMimeData* mime = nullptr);
 };
 
 // The application-wide watcher of drags over the program's windows: drags of its own type

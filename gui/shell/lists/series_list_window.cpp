@@ -1,10 +1,7 @@
 #include "gui/shell/lists/series_list_window.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QHeaderView>
 #include <QLayout>
-#include <QMimeData>
 #include <QTableView>
 #include <algorithm>
 #include <cstring>
@@ -15,7 +12,6 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "gui/data_windows/contents_dialog.h"
-#include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/dialogs/date_dialog.h"
@@ -74,61 +70,6 @@ ACCESSCODE ReadAccess(FILEFTYPE type) {
 }
 ACCESSCODE WriteAccess(FILEFTYPE type) { return ACCESSCODE(kAccessWrite | kAccessCreate) | ReadAccess(type); }
 
-// The drops the list takes: series dragged from another window's list.
-class DropFilter : public QObject {
- public:
-  DropFilter(ZOTASeriesList* list, QTableView* view) : QObject(view), list_(list), view_(view) {}
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-      auto* drag = static_cast<QDropEvent*>(event);
-      if (!Acceptable(drag)) return false;
-      drag->acceptProposedAction();
-      return true;
-    }
-    if (event->type() != QEvent::Drop) return false;
-    auto* drop = static_cast<QDropEvent*>(event);
-    if (!Acceptable(drop)) return false;
-    drop->acceptProposedAction();
-    ZOTASeriesList* list = list_;
-    std::vector<DATALISTELEMENT> dropped = DraggedSeries(drop->source());
-    Guarded([&] { list->TakeDrop(dropped); });
-    return true;
-  }
-
- private:
-  ZOTASeriesList* list_;
-  QTableView* view_;
-
-  bool Acceptable(const QDropEvent* event) const {
-    // Never from the list onto itself.
-    return event->source() != view_ && event->mimeData() != nullptr &&
-           event->mimeData()->hasFormat(QString::fromLatin1(kSeriesMimeType));
-  }
-
-  // The selected series of the data-file window the drag came from, with their values.
-  static std::vector<DATALISTELEMENT> DraggedSeries(QObject* source) {
-    std::vector<DATALISTELEMENT> out;
-    auto* widget = qobject_cast<QWidget*>(source);
-    if (widget == nullptr || theGui == nullptr) return out;
-    auto* doc = dynamic_cast<ZOTADataDocument*>(theGui->documents.DocumentOfWindow(widget));
-    if (doc == nullptr) return out;
-    for (long row : doc->selected) {
-      if (row < 0 || size_t(row) >= doc->shown.size()) continue;
-      const long at = doc->shown[size_t(row)];
-      DATALISTELEMENT e = doc->directory.entries[size_t(at)];
-      e.values.assign(size_t(std::max<int64_t>(e.count, 0)), missing);
-      try {
-        doc->GetData(at + 1, e.values.data(), e.count);
-      } catch (int) {
-        continue;  // a broken chain was reported; the other series still come
-      }
-      out.push_back(std::move(e));
-    }
-    return out;
-  }
-};
-
 EReport* ShowInFront(std::unique_ptr<SPREADREPORT> table) {
   auto* report = new EReport(table.get());
   if (theGui != nullptr) {
@@ -153,15 +94,11 @@ ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
   current_ = this;
   SetTitle("List of Series", FALSE);
   if (contentView == nullptr) return;
-  view_ = new QTableView(contentView);
+  view_ = new SeriesDragView(contentView, this, [this](size_t k, DATALISTELEMENT& out) { return LoadDragged(k, out); });
   model_ = new SeriesListModel(directory, shown, view_);
   view_->setModel(model_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->setDragEnabled(true);
-  view_->setDragDropMode(QAbstractItemView::DragDrop);
-  view_->setDropIndicatorShown(false);
-  AcceptDrops();
   view_->verticalHeader()->hide();
   LayOutSeriesList(view_);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
@@ -518,10 +455,20 @@ LOGICAL ZOTASeriesList::ExportToPath(const char* path, FILEFTYPE type) {
   return TRUE;
 }
 
-void ZOTASeriesList::AcceptDrops() {
-  view_->setAcceptDrops(true);
-  view_->viewport()->setAcceptDrops(true);
-  view_->viewport()->installEventFilter(new DropFilter(this, view_));
+int ZOTASeriesList::LoadDragged(size_t k, DATALISTELEMENT& out) {
+  const std::vector<const WorkspaceSeries*> chosen = Selected();
+  if (k >= chosen.size()) return 0;
+  const WorkspaceSeries& s = *chosen[k];
+  out = ListEntry(s);
+  out.values.clear();
+  for (int64_t t = s.dataFirst; s.dataFirst != kNoEntry && t <= s.dataLast; ++t) out.values.push_back(s.At(t));
+  out.count = int64_t(out.values.size());
+  out.inMemory = true;
+  return 1;
+}
+
+void ZOTASeriesList::TakeSeries(std::vector<DATALISTELEMENT> dropped) {
+  Guarded([&] { TakeDrop(dropped); });
 }
 
 void ZOTASeriesList::AdjustStandardMenus() {

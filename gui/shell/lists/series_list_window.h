@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/data_windows/data_directory.h"
+#include "gui/data_windows/series_drag.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
 #include "gui/framework/toolbar.h"
@@ -32,7 +33,7 @@ std::vector<long> ViewSelectedRows(const QTableView* view);
 // covariance matrix (16) and data view (17).
 extern const TOOLBARITEM ZOTASeriesTools[];
 
-class ZOTASeriesList : public virtual EDocument {
+class ZOTASeriesList : public virtual EDocument, public ESeriesDropTarget {
  public:
   // session: where the snapshots come from (null: filled by Fill alone).
   explicit ZOTASeriesList(Session* session);
@@ -77,6 +78,9 @@ class ZOTASeriesList : public virtual EDocument {
   // a calendar asks for one first; FALSE when that was cancelled (nothing stored).
   LOGICAL ImportFromPath(const char* path);
   LOGICAL TakeDrop(const std::vector<DATALISTELEMENT>& dropped);
+  // The k-th selected series with its values from entry 1 of its calendar, as a drag hands
+  // it out.
+  int LoadDragged(size_t k, DATALISTELEMENT& out);
   void StoreIncoming(std::vector<IncomingSeries> incoming);
   // The selected series written to a file of the chosen type.
   LOGICAL ExportToPath(const char* path, FILEFTYPE type);
@@ -107,7 +111,9 @@ class ZOTASeriesList : public virtual EDocument {
   RefreshGate gate_;
   std::vector<const WorkspaceSeries*> Selected() const;
   void SelectionFromView();
-  void AcceptDrops();
+  // Series dragged from another window end in TakeDrop.
+  void TakeSeries(std::vector<DATALISTELEMENT> dropped) override;
+  SeriesDragView* DropView() override { return dynamic_cast<SeriesDragView*>(view_); }
 };
 
 }  // namespace zota
