@@ -56,11 +56,16 @@ stop_zotapro
 
 (cd "$WORK" && printf 'CALENDAR(M) 2010 1\nALLOCATE 40\nSET A = T\nSET B = 2*T\nOPEN COPY v.zot\nCOPY(FORMAT=ZOT) 1 40 A B\n' > mk.zpf &&
   "$PROBE" RUN mk.zpf >/dev/null 2>&1) || fail "no v.zot written"
-(ulimit -v 4000000; exec "$ZOTADATA" "$WORK/v.zot" >"$WORK/zotadata_limit.log" 2>&1) &
-APP=$!
-WINDOW=$(wait_for_window 'v\.zot' 15)
-[ -n "$WINDOW" ] || fail "zotadata opened no window for v.zot under ulimit -v: $(cat "$WORK/zotadata_limit.log")"
-sleep 0.5
-import -window root "$WORK/zotadata_limit.png"
-stop_zotapro
+# A sanitized build's shadow memory alone needs more address space than the limit.
+if ldd "$ZOTADATA" | grep -q libasan; then
+  echo "zotadata under ulimit -v: not run in a sanitized build"
+else
+  (ulimit -v 4000000; exec "$ZOTADATA" "$WORK/v.zot" >"$WORK/zotadata_limit.log" 2>&1) &
+  APP=$!
+  WINDOW=$(wait_for_window 'v\.zot' 15)
+  [ -n "$WINDOW" ] || fail "zotadata opened no window for v.zot under ulimit -v: $(cat "$WORK/zotadata_limit.log")"
+  sleep 0.5
+  import -window root "$WORK/zotadata_limit.png"
+  stop_zotapro
+fi
 echo "PASS: hostile opens"

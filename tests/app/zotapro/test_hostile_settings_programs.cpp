@@ -43,6 +43,9 @@ TEST(HostileSettings, AFifoInThePreferencesPlaceGivesTheDefaults) {
 // The address space a run of the program takes at start is far below this limit; the
 // workers of 32 threads would not fit in it.
 TEST(HostileSettings, ThreadsPastTheCoresUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
   testing::ScratchFolder folder;
   for (const char* threads : {"32", "1000", "100000"}) {
     const testing::BatchOutcome o = RunWithPrefix(
