@@ -143,10 +143,15 @@ TEST_F(LoopSpeedPaths, TemporaryStorageOfEachPassIsGivenBack) {
 
 TEST_F(LoopSpeedPaths, EnvironmentThreadsFixesTheLibraryThreadCount) {
   const int before = blas::FixedThreads();
-  Run("ENVIRONMENT THREADS=3\n");
-  EXPECT_EQ(blas::FixedThreads(), 3);
-  EXPECT_EQ(blas::Threads(), 3);
-  EXPECT_EQ(blas::ThreadsFor(1.0), 3) << "a fixed count holds for the smallest call too";
+  // A count is held to the cores this process may use: ask for no more than they are.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  const int n = std::min(3, std::max(cores, 1));
+  Run(("ENVIRONMENT THREADS=" + std::to_string(n) + "\n").c_str());
+  EXPECT_EQ(blas::FixedThreads(), n);
+  EXPECT_EQ(blas::Threads(), n);
+  EXPECT_EQ(blas::ThreadsFor(1.0), n) << "a fixed count holds for the smallest call too";
   Run("ENVIRONMENT THREADS=0\n");  // back to a count chosen per call
   EXPECT_EQ(blas::FixedThreads(), 0);
   EXPECT_EQ(blas::ThreadsFor(1.0), 1);
