@@ -194,7 +194,7 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
   if (suspect && askedMarquardt == 0 && limit > firstIterations) {
     struct End {
       std::vector<double> coeffs;
-      int16_t status;
+      int32_t status;
       double critValue, value;
     } first{std::vector<double>(info->coeffs, info->coeffs + n), info->status, info->critValue, value};
     std::copy(start.begin(), start.end(), info->coeffs);
