@@ -19,6 +19,7 @@
 #include "gui/framework/gui_interface.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/recent_menus.h"
+#include "gui/framework/session_records.h"
 
 class QEventLoop;
 class QMainWindow;
@@ -64,6 +65,8 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   EMenu menus;
   EMRUManager recent;
   EClipboard clipboard;
+  // The session's remembered state outside any window (SessionRecord<T>).
+  SessionRecords records;
 
   // Installs the user interface, adjusts the menus for no document and makes the start
   // window. Called once after construction and after the preferences are loaded.
@@ -212,5 +215,11 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
 
 // The one desktop application object, or null before it is made.
 extern GuiApplication* theGui;
+
+// The application's record of type T; the application object must exist.
+template <class T>
+T& SessionRecord() {
+  return theGui->records.Get<T>();
+}
 
 }  // namespace zota
