@@ -87,7 +87,7 @@ class ProcedureWizards : public ::testing::Test {
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
+    ProgramRun().interactiveWindows = true;
     d = new Doc(1);
     d->DoNew();
     WizardText::executeOnExit = false;
@@ -104,7 +104,7 @@ class ProcedureWizards : public ::testing::Test {
     SetProcedureFinder(nullptr);
     d->DoGoAway();
     InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
+    ProgramRun().interactiveWindows = false;
     WizardText::executeOnExit = true;
   }
   std::string Text() { return d->CopyRange(0, d->SelectEOF()); }

@@ -44,7 +44,7 @@ class WizardWindow : public ::testing::Test {
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
-    ZOTATextDocument::interactiveWindows = true;
+    ProgramRun().interactiveWindows = true;
     d = new ZOTATextDocument(1);
     d->DoNew();
     WizardText::executeOnExit = false;
@@ -53,7 +53,7 @@ class WizardWindow : public ::testing::Test {
   void TearDown() override {
     d->DoGoAway();
     InstallShellRunner(nullptr);
-    ZOTATextDocument::interactiveWindows = false;
+    ProgramRun().interactiveWindows = false;
     WizardText::executeOnExit = true;
   }
 };

@@ -12,6 +12,7 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "gui/data_windows/contents_dialog.h"
+#include "gui/data_windows/program_run_state.h"
 #include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/dialogs/date_dialog.h"
@@ -31,7 +32,6 @@
 
 namespace zota {
 
-ZOTASeriesList* ZOTASeriesList::current_ = nullptr;
 
 const TOOLBARITEM ZOTASeriesTools[] = {
     {"SelectAll", nullptr, 1, 0}, {"ChangeLayout", nullptr, 2, 0}, {"Search", nullptr, 4, 0},
@@ -90,7 +90,7 @@ struct Gathering {
 }  // namespace
 
 ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
-  current_ = this;
+  ProgramRun().seriesList = this;
   SetTitle("List of Series", FALSE);
   if (contentView == nullptr) return;
   view_ = new SeriesDragView(contentView, this, [this](size_t k, DATALISTELEMENT& out) { return LoadDragged(k, out); });
@@ -108,12 +108,16 @@ ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
   buildPhase = kBuildRealized | kBuildFinished;
 }
 
+ZOTASeriesList* ZOTASeriesList::Current() { return ProgramRun().seriesList; }
+
 ZOTASeriesList::~ZOTASeriesList() {
-  if (current_ == this) current_ = nullptr;
+  ForgetInProgramRun([this](ProgramRunState& run) {
+    if (run.seriesList == this) run.seriesList = nullptr;
+  });
 }
 
 ZOTASeriesList* ZOTASeriesList::Create(Session* session) {
-  ZOTASeriesList* list = current_;
+  ZOTASeriesList* list = Current();
   if (list == nullptr) {
     list = new ZOTASeriesList(session);
     list->Refresh();
