@@ -323,7 +323,7 @@ TEST_F(RegressionWizards, TheLimitedDependentWizardWritesDDVOrLDV) {
   }
   EXPECT_TRUE(TakeAlerts().isEmpty());
   // The dependent variable is remembered for the next wizard.
-  EXPECT_EQ(WizardDialogClass::wizardSeries, "D");
+  EXPECT_EQ(WizardMemory<SharedWizardChoices>().series, "D");
   // A panel calendar offers the clustered window, which writes no lags.
   auto panel = Space();
   panel->calendar.panelForm = int16_t(kPanelNone + 1);

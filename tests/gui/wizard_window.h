@@ -14,6 +14,7 @@
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizards.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -47,14 +48,14 @@ class WizardWindow : public ::testing::Test {
     ZOTATextDocument::interactiveWindows = true;
     d = new ZOTATextDocument(1);
     d->DoNew();
-    WizardText::executeOnExit = false;
+    WizardMemory<SharedWizardChoices>().textRuns = false;
     TakeAlerts();
   }
   void TearDown() override {
     d->DoGoAway();
     InstallShellRunner(nullptr);
     ZOTATextDocument::interactiveWindows = false;
-    WizardText::executeOnExit = true;
+    WizardMemory<SharedWizardChoices>().textRuns = true;
   }
 };
 
