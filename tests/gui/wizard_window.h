@@ -28,6 +28,19 @@ struct QuietRunner : ShellRunner {
   bool Busy() override { return false; }
 };
 
+// A record store of its own in place of the application's while it lives: the wizards see
+// what a new application starts from, and the application's records come back after.
+class NewSession {
+ public:
+  NewSession() { std::swap(App().records, kept_); }
+  ~NewSession() { std::swap(App().records, kept_); }
+  NewSession(const NewSession&) = delete;
+  NewSession& operator=(const NewSession&) = delete;
+
+ private:
+  SessionRecords kept_;
+};
+
 // The input window, with the wizards' text not run; alerts of earlier tests dropped.
 class WizardWindow : public ::testing::Test {
  public:
