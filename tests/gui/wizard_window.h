@@ -32,8 +32,15 @@ struct QuietRunner : ShellRunner {
 // what a new application starts from, and the application's records come back after.
 class NewSession {
  public:
-  NewSession() { std::swap(App().records, kept_); }
-  ~NewSession() { std::swap(App().records, kept_); }
+  // The windows still open keep their run (the input window the wizard writes to).
+  NewSession() {
+    std::swap(App().records, kept_);
+    ProgramRun() = kept_.Get<ProgramRunState>();
+  }
+  ~NewSession() {
+    kept_.Get<ProgramRunState>() = ProgramRun();
+    std::swap(App().records, kept_);
+  }
   NewSession(const NewSession&) = delete;
   NewSession& operator=(const NewSession&) = delete;
 
