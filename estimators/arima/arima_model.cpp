@@ -552,6 +552,26 @@ long CyclePhase(long t, long end, long k) {
   return j == 0 ? end : end - k + j;
 }
 
+// CyclePhase of consecutive periods past `end`, and the phase's slot of a ring of `cap`,
+// stepped without a division a period (the periods of a long series pay for nothing else).
+struct CycleWalk {
+  long phase, slot, end, k, cap, back;
+  // t > end, k >= 1, cap >= 1.
+  CycleWalk(long t, long end_, long k_, long cap_) : end(end_), k(k_), cap(cap_), back(k_ % cap_) {
+    phase = CyclePhase(t, end, k);
+    slot = phase % cap;
+  }
+  void Next() {
+    ++phase;
+    if (++slot == cap) slot = 0;
+    if (phase > end) {
+      phase -= k;
+      slot -= back;
+      if (slot < 0) slot += cap;
+    }
+  }
+};
+
 }  // namespace
 
 // The ARMA filter's periods past the freeze, every entry observed: the general steps'
@@ -561,10 +581,12 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
   const long r = d->nState, np = d->nStatePacked, slotSize = d->CycleSlotSize();
   const long k = d->cyclePeriod, end = d->limitEntry;
   const double* slot = nullptr;
+  CycleWalk walk(from, end, std::max(k, 1L), k > 1 ? d->cycleCapacity : 1);
   ARMAStateSteps(d, from, to, [&](long t, const double** gain, double* m, double* sv, double* ld) {
     *gain = d->obsState2, *m = d->FInv[0], *sv = d->lastSVHAT[0], *ld = logDet;
+    if (t > from) walk.Next();
     if (k > 1) {
-      slot = d->cycleStore + (CyclePhase(t, end, k) % d->cycleCapacity) * slotSize;
+      slot = d->cycleStore + walk.slot * slotSize;
       *gain = slot + np;
       *m = slot[np + r];
       *sv = slot[np + r + d->nObsPacked];
@@ -587,7 +609,7 @@ struct ARMAVarianceStep {
   uint64_t key = 0;
 };
 
-bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, ARMAVarianceStep& step) {
+__attribute__((target_clones("avx2", "default"))) bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, ARMAVarianceStep& step) {
   const long r = d.nState;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -619,24 +641,42 @@ bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noA
     gs += col[l] * m;
     g[l] = gs;
   }
-  uint64_t changed = 0, key = 0;
-  for (long i = 0; i < r; ++i) {
+  // Above the last row the source is cur's next row, a contiguous run the loop vectorises.
+  uint64_t changed = 0;
+  for (long i = 0; i + 1 < r; ++i) {
     const long at = i * (i + 1) / 2;
     const double* wi = W + at;
     const double* old = cur + at;
+    const double* src = cur + at + i + 2;
     double* row = nxt + at;
     const double gi = g[i];
     for (long j = 0; j <= i; ++j) {
       double u = 0;
       u += gi * g[j];
-      const double p = i + 1 < r ? cur[at + i + 1 + j + 1] : lastRow(j);
-      const double value = (p + wi[j]) + -1.0 * u;
+      const double value = (src[j] + wi[j]) + -1.0 * u;
       uint64_t bits, before;
       std::memcpy(&bits, &value, sizeof bits);
       std::memcpy(&before, &old[j], sizeof before);
       changed |= bits ^ before;
-      key ^= bits + uint64_t(at + j);
       row[j] = value;
+    }
+  }
+  // The cycle test's key folds the last row alone: equal variances still give equal keys,
+  // and the key only spares comparisons of the whole variance.
+  uint64_t key = 0;
+  {
+    const long i = r - 1, at = i * (i + 1) / 2;
+    const double gi = g[i];
+    for (long j = 0; j <= i; ++j) {
+      double u = 0;
+      u += gi * g[j];
+      const double value = (lastRow(j) + W[at + j]) + -1.0 * u;
+      uint64_t bits, before;
+      std::memcpy(&bits, &value, sizeof bits);
+      std::memcpy(&before, &cur[at + j], sizeof before);
+      changed |= bits ^ before;
+      key ^= bits + uint64_t(at + j);
+      nxt[at + j] = value;
     }
   }
   step.same = changed == 0;
@@ -644,21 +684,22 @@ bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noA
   return true;
 }
 
-// The period's variance results into the cycle store; TRUE when its variance repeats that of
-// one of the `run` periods recorded before it, the cycle's end.
-bool ARMACycleRecord(DYNAMICInfo& d, long t, const double* P, const ARMAVarianceStep& step, uint64_t* keys,
-                     long run) {
+// The period's variance results into its slot of the cycle store (at = t % cap), whose
+// variance the update already wrote; TRUE when that variance repeats the variance of one of
+// the `run` periods recorded before it, the cycle's end.
+bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint64_t* keys, long run) {
   const long r = d.nState, np = d.nStatePacked, cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
-  double* slot = d.cycleStore + (t % cap) * slotSize;
-  std::memcpy(slot, P, sizeof(double) * size_t(np));
+  double* slot = d.cycleStore + at * slotSize;
+  const double* P = slot;
   std::memcpy(slot + np, d.obsState2, sizeof(double) * size_t(r));
   slot[np + r] = step.m;
   slot[np + r + 1] = step.F;
   slot[np + r + 2] = step.ld;
-  keys[t % cap] = step.key;
+  keys[at] = step.key;
   for (long k = 2; k <= std::min(run, cap - 1); ++k) {
-    const double* earlier = d.cycleStore + ((t - k) % cap) * slotSize;
-    if (keys[(t - k) % cap] == step.key && std::memcmp(earlier, P, sizeof(double) * size_t(np)) == 0) {
+    const long back = at >= k ? at - k : at - k + cap;
+    const double* earlier = d.cycleStore + back * slotSize;
+    if (keys[back] == step.key && std::memcmp(earlier, P, sizeof(double) * size_t(np)) == 0) {
       d.cyclePeriod = k;
       return true;
     }
@@ -686,9 +727,14 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   const bool cycles = d.cycleCapacity > 2 && d.cycleStore != nullptr;
   const bool unit = UnitLoading(c, r);
   long run = 0;
+  // With cycles looked for, each period's variance is written straight into its slot of the
+  // cycle store (t % cap), which then holds the variances the test compares.
+  const long cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
+  long ring = cycles ? t0 % cap : 0;
   ARMAVarianceStep step;
   for (long t = t0; t <= t1; ++t) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
+    if (cycles) nxt = d.cycleStore + ring * slotSize;
     const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, step);
     svhat[t] = step.F;
     if (!ok) return false;
@@ -710,13 +756,14 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
     }
     std::swap(cur, nxt);
     if (t == t1) break;
-    if (step.same || (cycles && ARMACycleRecord(d, t, cur, step, keys, run++))) {
+    if (step.same || (cycles && ARMACycleRecord(d, ring, step, keys, run++))) {
       d.limitEntry = t;
       if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
       std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
       ARMADLMFrozenSteps(&d, t + 1, t1, step.ld);
       return true;
     }
+    if (cycles && ++ring == cap) ring = 0;
   }
   if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
   std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
@@ -748,8 +795,11 @@ bool ARMAReplay(DYNAMICInfo& d, long t0, long t1, const double* seq, long end, l
   d.sumLogL = d.sumLogDet = d.sumConst = d.sumRank = d.sumSquares = 0;
   d.nUsed = d.nFailed = d.nObsUsed = 0;
   const long r = d.nState, k = std::max(period, 1L);
+  const long first = std::max(t0, end + 1);
+  CycleWalk walk(first, end, k, 1);
   ARMAStateSteps(&d, t0, t1, [&](long t, const double** gain, double* m, double* sv, double* ld) {
-    const double* at = seq + ((t <= end ? t : CyclePhase(t, end, k)) - t0) * (r + 3);
+    if (t > first) walk.Next();
+    const double* at = seq + ((t <= end ? t : walk.phase) - t0) * (r + 3);
     *gain = at, *m = at[r], *sv = at[r + 1], *ld = at[r + 2];
   });
   d.limitEntry = end < t1 ? end : t1 + 1;
