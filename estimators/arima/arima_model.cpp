@@ -9,6 +9,11 @@
 #include <new>
 #include <numeric>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZOTA_ARIMA_AVX2 1
+#endif
+
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/lu.h"
 #include "numerics/linalg/schur.h"
@@ -476,15 +481,50 @@ bool AllFinite(const double* x, long r) {
   return (carried >> 63) == 0;
 }
 
+// The state vector in a window that slides: each period's shift moves the window's start by
+// one instead of copying every element onto its neighbour (whose loads wait on the stores
+// just made), and the window goes back to the start of its room once it reaches the end.
+// A state too large for the room shifts in place.
+class StateWindow {
+ public:
+  StateWindow(double* home, long r) : home_(home), r_(r), x_(2 * r <= kRoom ? room_ : home) {
+    if (x_ != home_) std::memcpy(x_, home_, sizeof(double) * size_t(r_));
+  }
+  double* x() const { return x_; }
+  void Shift(double s) {
+    if (x_ == home_) {
+      for (long i = 0; i + 1 < r_; ++i) x_[i] = x_[i + 1];
+    } else if (x_ + r_ + 1 > room_ + kRoom) {
+      std::memmove(room_, x_ + 1, sizeof(double) * size_t(r_ - 1));
+      x_ = room_;
+    } else {
+      ++x_;
+    }
+    x_[r_ - 1] = s;
+  }
+  // The state back where the record keeps it.
+  void Done() {
+    if (x_ != home_) std::memcpy(home_, x_, sizeof(double) * size_t(r_));
+  }
+
+ private:
+  static constexpr long kRoom = 1024;
+  double* home_;
+  long r_;
+  double room_[kRoom];
+  double* x_;
+};
+
 // x'a, then the shift of x with x'a last, and the loading's c'x: the sums from zero. Of finite
 // x, a zero row's sum is +0 and a unit loading's x(0) + 0, which skips both chains of adds.
-double PredictAndLoad(double* x, const double* a, const double* c, long r, bool noAR, bool unit) {
+double PredictAndLoad(StateWindow& w, const double* a, const double* c, long r, bool noAR, bool unit) {
+  double* x = w.x();
   const bool finite = (noAR || unit) && AllFinite(x, r);
   double s = 0;
   if (!(noAR && finite))
     for (long l = 0; l < r; ++l) s += x[l] * a[l];
-  for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
-  x[r - 1] = s;
+  w.Shift(s);
+  x = w.x();
   double fit = 0;
   if (unit && finite) return fit + x[0];
   for (long i = 0; i < r; ++i) fit += c[i] * x[i];
@@ -515,7 +555,7 @@ void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
   const double* y = static_cast<const double*>(d->Y.data);
   double* vhat = static_cast<double*>(d->VHAT.data);
   double* svhat = static_cast<double*>(d->SVHAT.data);
-  double* x = d->x;
+  StateWindow x(d->x, r);
   double sumLogL = d->sumLogL, sumLogDet = d->sumLogDet, sumConst = d->sumConst, sumRank = d->sumRank,
          sumSquares = d->sumSquares;
   long used = 0;
@@ -529,7 +569,7 @@ void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     svhat[t] = sv;
     const double v = y[t] - fit;
-    const double ee = UpdateState(x, gain, r, m, v);
+    const double ee = UpdateState(x.x(), gain, r, m, v);
     vhat[t] = v;
     if (t >= d->firstEntry) {
       ++used;
@@ -543,7 +583,8 @@ void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
   d->sumLogL = sumLogL, d->sumLogDet = sumLogDet, d->sumConst = sumConst, d->sumRank = sumRank;
   d->sumSquares = sumSquares;
   d->nUsed += used, d->nObsUsed += used;
-  std::memcpy(d->xPred, x, sizeof(double) * size_t(r));
+  x.Done();
+  std::memcpy(d->xPred, d->x, sizeof(double) * size_t(r));
 }
 
 // The period a whole number of cycles of k back within the cycle ending at `end`.
@@ -601,6 +642,80 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
 
 namespace {
 
+// The variance update's rows above the last: nxt(i, j) = (cur(i + 1, j + 1) + W(i, j)) -
+// g(i) g(j), each row a contiguous run of cur's next row, with the bits that differ from
+// cur(i, j) folded in (none: the variance repeats).
+uint64_t VarianceRowsScalar(const double* cur, double* nxt, const double* W, const double* g, long r) {
+  uint64_t changed = 0;
+  for (long i = 0; i + 1 < r; ++i) {
+    const long at = i * (i + 1) / 2;
+    const double* wi = W + at;
+    const double* old = cur + at;
+    const double* src = cur + at + i + 2;
+    double* row = nxt + at;
+    const double gi = g[i];
+    for (long j = 0; j <= i; ++j) {
+      double u = 0;
+      u += gi * g[j];
+      const double value = (src[j] + wi[j]) + -1.0 * u;
+      uint64_t bits, before;
+      std::memcpy(&bits, &value, sizeof bits);
+      std::memcpy(&before, &old[j], sizeof before);
+      changed |= bits ^ before;
+      row[j] = value;
+    }
+  }
+  return changed;
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+// The same operations four entries a vector, a row's last partial vector masked (its lanes
+// neither read nor written): the rows are short, so their tails are most of the work.
+__attribute__((target("avx2"))) uint64_t VarianceRowsAvx2(const double* cur, double* nxt, const double* W,
+                                                          const double* g, long r) {
+  alignas(32) static const int64_t kTail[4][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
+  const __m256d zero = _mm256_setzero_pd(), minusOne = _mm256_set1_pd(-1.0);
+  __m256i changed = _mm256_setzero_si256();
+  for (long i = 0; i + 1 < r; ++i) {
+    const long at = i * (i + 1) / 2, n = i + 1;
+    const double* wi = W + at;
+    const double* old = cur + at;
+    const double* src = cur + at + i + 2;
+    double* row = nxt + at;
+    const __m256d gi = _mm256_set1_pd(g[i]);
+    long j = 0;
+    for (; j + 4 <= n; j += 4) {
+      const __m256d u = _mm256_add_pd(zero, _mm256_mul_pd(gi, _mm256_loadu_pd(g + j)));
+      const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(src + j), _mm256_loadu_pd(wi + j)),
+                                      _mm256_mul_pd(minusOne, u));
+      const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(old + j));
+      changed = _mm256_or_si256(changed, _mm256_xor_si256(_mm256_castpd_si256(v), before));
+      _mm256_storeu_pd(row + j, v);
+    }
+    if (j < n) {
+      const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTail[n - j]));
+      const __m256d u = _mm256_add_pd(zero, _mm256_mul_pd(gi, _mm256_maskload_pd(g + j, mask)));
+      const __m256d v = _mm256_add_pd(
+          _mm256_add_pd(_mm256_maskload_pd(src + j, mask), _mm256_maskload_pd(wi + j, mask)),
+          _mm256_mul_pd(minusOne, u));
+      const __m256i before = _mm256_castpd_si256(_mm256_maskload_pd(old + j, mask));
+      changed = _mm256_or_si256(changed, _mm256_and_si256(mask, _mm256_xor_si256(_mm256_castpd_si256(v), before)));
+      _mm256_maskstore_pd(row + j, mask, v);
+    }
+  }
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), changed);
+  return lanes[0] | lanes[1] | lanes[2] | lanes[3];
+}
+#endif
+
+uint64_t VarianceRows(const double* cur, double* nxt, const double* W, const double* g, long r) {
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) return VarianceRowsAvx2(cur, nxt, W, g, r);
+#endif
+  return VarianceRowsScalar(cur, nxt, W, g, r);
+}
+
 // One period's variance step: F and the gain from the predicted variance's first column,
 // then the updated variance into nxt, its bits compared with cur's and folded into a key.
 struct ARMAVarianceStep {
@@ -609,7 +724,8 @@ struct ARMAVarianceStep {
   uint64_t key = 0;
 };
 
-__attribute__((target_clones("avx2", "default"))) bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, ARMAVarianceStep& step) {
+bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, bool unit,
+                        ARMAVarianceStep& step) {
   const long r = d.nState;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -630,8 +746,12 @@ __attribute__((target_clones("avx2", "default"))) bool ARMAVarianceUpdate(DYNAMI
   auto lastRow = [&](long j) { return noAR ? 0.0 : j + 1 < r ? h[j + 1] : last; };
   for (long i = 0; i + 1 < r; ++i) col[i] = (cur[PackedIndex(i + 1, 1)] + W[PackedIndex(i, 0)]) + 0.0;
   col[r - 1] = (lastRow(0) + W[PackedIndex(r - 1, 0)]) + 0.0;
+  // A unit loading's sum of finite terms is 0 + col(0) (its zero terms add signed zeros), which
+  // spares the chain of adds.
   double F = 0;
-  for (long l = 0; l < r; ++l) F += c[l] * col[l];
+  if (unit && AllFinite(col, r)) F += col[0];
+  else
+    for (long l = 0; l < r; ++l) F += c[l] * col[l];
   step.F = F;
   if (!(F > 0)) return false;
   step.ld = std::log(F);
@@ -641,26 +761,7 @@ __attribute__((target_clones("avx2", "default"))) bool ARMAVarianceUpdate(DYNAMI
     gs += col[l] * m;
     g[l] = gs;
   }
-  // Above the last row the source is cur's next row, a contiguous run the loop vectorises.
-  uint64_t changed = 0;
-  for (long i = 0; i + 1 < r; ++i) {
-    const long at = i * (i + 1) / 2;
-    const double* wi = W + at;
-    const double* old = cur + at;
-    const double* src = cur + at + i + 2;
-    double* row = nxt + at;
-    const double gi = g[i];
-    for (long j = 0; j <= i; ++j) {
-      double u = 0;
-      u += gi * g[j];
-      const double value = (src[j] + wi[j]) + -1.0 * u;
-      uint64_t bits, before;
-      std::memcpy(&bits, &value, sizeof bits);
-      std::memcpy(&before, &old[j], sizeof before);
-      changed |= bits ^ before;
-      row[j] = value;
-    }
-  }
+  uint64_t changed = VarianceRows(cur, nxt, W, g, r);
   // The cycle test's key folds the last row alone: equal variances still give equal keys,
   // and the key only spares comparisons of the whole variance.
   uint64_t key = 0;
@@ -718,7 +819,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   const long r = d.nState, np = d.nStatePacked;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
-  double* x = d.x;
+  StateWindow x(d.x, r);
   const double* g = d.obsState2;
   double* cur = d.P;
   double* nxt = d.PPred;
@@ -735,11 +836,11 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   for (long t = t0; t <= t1; ++t) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     if (cycles) nxt = d.cycleStore + ring * slotSize;
-    const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, step);
+    const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, unit, step);
     svhat[t] = step.F;
     if (!ok) return false;
     const double v = y[t] - fit;
-    const double ee = UpdateState(x, g, r, step.m, v);
+    const double ee = UpdateState(x.x(), g, r, step.m, v);
     vhat[t] = v;
     ++d.nUsed, ++d.nObsUsed;
     d.sumLogL += -0.5 * step.ld - 0.5 * ee - kHalfLog2Pi * 1.0;
@@ -760,6 +861,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
       d.limitEntry = t;
       if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
       std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
+      x.Done();
       ARMADLMFrozenSteps(&d, t + 1, t1, step.ld);
       return true;
     }
@@ -767,7 +869,8 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   }
   if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
   std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
-  std::memcpy(d.xPred, x, sizeof(double) * size_t(r));
+  x.Done();
+  std::memcpy(d.xPred, d.x, sizeof(double) * size_t(r));
   return true;
 }
 
