@@ -41,23 +41,28 @@ with open(sys.argv[1], "w") as f:
 PY
 cp "$root/tests/instructions/timeseries/data/airpassengers.csv" ap.csv
 
+# program FILE READ LINE...: the reading program READ, then the lines given.
+program() {
+  out=$1 read=$2
+  shift 2
+  { cat "$read"; printf '%s\n' "$@"; } > "$out"
+}
 printf 'ALLOCATE 20000\nOPEN DATA air.csv\nDATA(FORMAT=CSV,ORG=COLUMNS) / LG\nCALENDAR(M) 1900:1\n' > read.zpf
-{ cat read.zpf; printf 'BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\n'
-  printf 'DISPLAY "FIT" *.########## %%LOGL %%BETA\n'; } > ml.zpf
-{ cat read.zpf; printf 'BOXJENK(DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\n'
-  printf 'DISPLAY "FIT" *.########## %%RSS %%BETA\n'; } > cls.zpf
 printf 'CALENDAR(M) 1949:1\nALLOCATE 1960:12\nOPEN DATA ap.csv\nDATA(FORMAT=CSV,ORG=COLUMNS) / PASS\nSET LG = LOG(PASS)\n' > ap0.zpf
-{ cat ap0.zpf; for i in $(seq 200); do echo 'BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG'; done
-  printf 'DISPLAY "FIT" *.########## %%LOGL %%BETA\n'; } > ap.zpf
+fit='BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG'
+show='DISPLAY "FIT" *.########## %LOGL %BETA'
+program ml.zpf read.zpf "$fit" "$show"
+program cls.zpf read.zpf 'BOXJENK(DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG' 'DISPLAY "FIT" *.########## %RSS %BETA'
+program ap.zpf ap0.zpf "$(for i in $(seq 200); do echo "$fit"; done)" "$show"
 
 printf 'open air.csv --quiet\nsetobs 12 1900:01 --time-series\n' > read.inp
-{ cat read.inp; printf 'arima 0 1 1 ; 0 1 1 ; LG --nc --quiet\n'
-  printf 'printf "FIT %%.10f %%.10f %%.10f\\n", $lnl, $coeff[1], $coeff[2]\n'; } > ml.inp
-{ cat read.inp; printf 'arima 0 1 1 ; 0 1 1 ; LG --nc --conditional --quiet\n'
-  printf 'printf "FIT %%.10f %%.10f %%.10f\\n", $ess, $coeff[1], $coeff[2]\n'; } > cls.inp
 printf 'open ap.csv --quiet\nsetobs 12 1949:01 --time-series\nseries LG = log(PASS)\n' > ap0.inp
-{ cat ap0.inp; printf 'loop 200 --quiet\n  arima 0 1 1 ; 0 1 1 ; LG --nc --quiet\nendloop\n'
-  printf 'printf "FIT %%.10f %%.10f %%.10f\\n", $lnl, $coeff[1], $coeff[2]\n'; } > ap.inp
+fit='arima 0 1 1 ; 0 1 1 ; LG --nc --quiet'
+show='printf "FIT %.10f %.10f %.10f\n", $lnl, $coeff[1], $coeff[2]'
+program ml.inp read.inp "$fit" "$show"
+program cls.inp read.inp 'arima 0 1 1 ; 0 1 1 ; LG --nc --conditional --quiet' \
+  'printf "FIT %.10f %.10f %.10f\n", $ess, $coeff[1], $coeff[2]'
+program ap.inp ap0.inp 'loop 200 --quiet' "  $fit" 'endloop' "$show"
 
 cat > r.R <<'R'
 args <- commandArgs(TRUE)
