@@ -744,7 +744,8 @@ bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noA
     for (long l = 0; l < r; ++l) last += h[l] * a[l];
   // (A P A')(i, j) is P(i + 1, j + 1) above the last row; the last row comes from P a.
   auto lastRow = [&](long j) { return noAR ? 0.0 : j + 1 < r ? h[j + 1] : last; };
-  for (long i = 0; i + 1 < r; ++i) col[i] = (cur[PackedIndex(i + 1, 1)] + W[PackedIndex(i, 0)]) + 0.0;
+  // cur(i + 1, 1) and W(i, 0) walked down their columns.
+  for (long i = 0, at = 2, w0 = 0; i + 1 < r; at += i + 2, w0 += i + 1, ++i) col[i] = (cur[at] + W[w0]) + 0.0;
   col[r - 1] = (lastRow(0) + W[PackedIndex(r - 1, 0)]) + 0.0;
   // A unit loading's sum of finite terms is 0 + col(0) (its zero terms add signed zeros), which
   // spares the chain of adds.
