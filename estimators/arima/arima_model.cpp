@@ -237,6 +237,8 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   solveX = TempDoubles(rr);
   solvePerm = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(rr), sizeof(long)));
   svhat = EntryArray(range.start, range.end);
+  armaKey = TempDoubles(std::max(nArma, 1L));
+  armaKnown = false;
   if (r == 0) return;
   dlm.Setup(r, 0, 1, 0);
   dlm.presampleMode = 2;
@@ -377,9 +379,21 @@ LOGICAL BJINFO::ARMADLMSetup(const double* b) {
   std::copy(b, b + nOptimised, coeffs);
   FormProducts();
   if (!ProcessInputs()) return FALSE;
+  if (r == 0) return TRUE;
+  // The state-space part depends on the AR and MA weights alone: at the weights of the last
+  // setup (the same point again, a displaced constant or regression coefficient) it stands.
+  const double* weights = coeffs + (constant ? 1 : 0);
+  const size_t bytes = sizeof(double) * size_t(nArma);
+  if (armaKnown && std::memcmp(armaKey, weights, bytes) == 0) return armaVerdict;
+  armaVerdict = ARMAPartSetup();
+  armaKnown = armaKey != nullptr;
+  if (armaKnown) std::memcpy(armaKey, weights, bytes);
+  return armaVerdict;
+}
+
+LOGICAL BJINFO::ARMAPartSetup() {
   const FILTERRECORD& ar = diffInModel ? fullArProduct : arProduct;
   const FILTERRECORD& ma = maProduct;
-  if (r == 0) return TRUE;
   std::fill(arRow, arRow + r, 0.0);
   for (int64_t k = 0; k < ar.count; ++k) arRow[r - ar.lags[k]] -= ar.weights[k];
   psi[0] = 1;
