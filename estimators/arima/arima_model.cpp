@@ -730,6 +730,45 @@ uint64_t VarianceRows(const double* cur, double* nxt, const double* W, const dou
   return VarianceRowsScalar(cur, nxt, W, g, r);
 }
 
+// resid = scale v / sqrt(F) over [from, to] where every v is finite and every F finite and
+// positive (the usual case), four entries a vector where the processor has AVX2; false, with
+// nothing written, where one is not.
+void StandardiseScalar(double* resid, const double* F, long from, long to, double scale) {
+  for (long t = from; t <= to; ++t) resid[t] = scale * resid[t] / std::sqrt(F[t]);
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+__attribute__((target("avx2"))) void StandardiseAvx2(double* resid, const double* F, long from, long to,
+                                                     double scale) {
+  const __m256d s = _mm256_set1_pd(scale);
+  long t = from;
+  for (; t + 3 <= to; t += 4)
+    _mm256_storeu_pd(resid + t, _mm256_div_pd(_mm256_mul_pd(s, _mm256_loadu_pd(resid + t)),
+                                              _mm256_sqrt_pd(_mm256_loadu_pd(F + t))));
+  StandardiseScalar(resid, F, t, to, scale);
+}
+#endif
+
+bool StandardiseObserved(double* resid, const double* F, long from, long to, double scale) {
+  if (to < from || !AllFinite(resid + from, to - from + 1)) return false;
+  // A positive finite double's bits less one lie below those of the largest finite double.
+  uint64_t bad = 0;
+  for (long t = from; t <= to; ++t) {
+    uint64_t bits;
+    std::memcpy(&bits, &F[t], sizeof bits);
+    bad |= uint64_t(bits - 1 > 0x7FEFFFFFFFFFFFFEULL);
+  }
+  if (bad != 0) return false;
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) {
+    StandardiseAvx2(resid, F, from, to, scale);
+    return true;
+  }
+#endif
+  StandardiseScalar(resid, F, from, to, scale);
+  return true;
+}
+
 // One period's variance step: F and the gain from the predicted variance's first column,
 // then the updated variance into nxt, its bits compared with cur's and folded into a key.
 struct ARMAVarianceStep {
@@ -1004,11 +1043,12 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   if (IsMissing(dlm.logL)) return FALSE;
   if (!finalPass) scale = std::exp(0.5 * dlm.meanLogDet);
   else if (!concentrated) scale = std::sqrt(knownVariance);
-  for (int64_t t = over.start; t <= over.end; ++t) {
-    if (!over.InSample(t)) continue;
-    const double v = resid[t], F = svhat[t];
-    resid[t] = (IsMissing(v) || IsMissing(F) || F <= 0) ? 0.0 : scale * v / std::sqrt(F);
-  }
+  if (!complete || !StandardiseObserved(resid, svhat, long(over.start), long(over.end), scale))
+    for (int64_t t = over.start; t <= over.end; ++t) {
+      if (!over.InSample(t)) continue;
+      const double v = resid[t], F = svhat[t];
+      resid[t] = (IsMissing(v) || IsMissing(F) || F <= 0) ? 0.0 : scale * v / std::sqrt(F);
+    }
   if (finalPass) {
     logL = dlm.logL;
     variance = concentrated ? dlm.variance : knownVariance;
