@@ -730,9 +730,8 @@ uint64_t VarianceRows(const double* cur, double* nxt, const double* W, const dou
   return VarianceRowsScalar(cur, nxt, W, g, r);
 }
 
-// resid = scale v / sqrt(F) over [from, to] where every v is finite and every F finite and
-// positive (the usual case), four entries a vector where the processor has AVX2; false, with
-// nothing written, where one is not.
+// resid = scale v / sqrt(F) over [from, to], four entries a vector where the processor has
+// AVX2: the same operations either way.
 void StandardiseScalar(double* resid, const double* F, long from, long to, double scale) {
   for (long t = from; t <= to; ++t) resid[t] = scale * resid[t] / std::sqrt(F[t]);
 }
@@ -749,6 +748,8 @@ __attribute__((target("avx2"))) void StandardiseAvx2(double* resid, const double
 }
 #endif
 
+// The standardising of a fully observed range where every v is finite and every F finite and
+// positive (the usual case); false, with nothing written, where one is not.
 bool StandardiseObserved(double* resid, const double* F, long from, long to, double scale) {
   if (to < from || !AllFinite(resid + from, to - from + 1)) return false;
   // A positive finite double's bits less one lie below those of the largest finite double.
