@@ -706,7 +706,18 @@ __attribute__((target("avx2"))) uint64_t VarianceRowsAvx2(const double* cur, dou
       changed = _mm256_or_si256(changed, _mm256_xor_si256(_mm256_castpd_si256(v), before));
       _mm256_storeu_pd(row + j, v);
     }
-    if (j < n) {
+    if (j < n && i + 4 <= r) {
+      // Rows well above the last: the whole vector's reads stay inside g and the variances,
+      // and the lanes past the row land on later rows (written after this one), so only the
+      // changed bits take the mask; the masked reads and writes are slow to pass on.
+      const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTail[n - j]));
+      const __m256d u = _mm256_add_pd(zero, _mm256_mul_pd(gi, _mm256_loadu_pd(g + j)));
+      const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(src + j), _mm256_loadu_pd(wi + j)),
+                                      _mm256_mul_pd(minusOne, u));
+      const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(old + j));
+      changed = _mm256_or_si256(changed, _mm256_and_si256(mask, _mm256_xor_si256(_mm256_castpd_si256(v), before)));
+      _mm256_storeu_pd(row + j, v);
+    } else if (j < n) {
       const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTail[n - j]));
       const __m256d u = _mm256_add_pd(zero, _mm256_mul_pd(gi, _mm256_maskload_pd(g + j, mask)));
       const __m256d v = _mm256_add_pd(
