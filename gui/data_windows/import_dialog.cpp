@@ -19,6 +19,7 @@
 #include "gui/data_windows/date_guess.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/date_dialog.h"
+#include "gui/framework/gui_application.h"
 
 namespace zota {
 
@@ -101,10 +102,15 @@ ImportDialogClass*& Shown() {
 
 ImportDialogClass* ImportDialogClass::Active() { return Shown(); }
 
-int& ImportDialogClass::LastCompact() {
-  static int last = 0;  // GUI thread only
-  return last;
-}
+namespace {
+
+struct LastCompaction {
+  int choice = 0;
+};
+
+}  // namespace
+
+int& ImportDialogClass::LastCompact() { return SessionRecord<LastCompaction>().choice; }
 
 ImportDialogClass::ImportDialogClass(EDataTarget* target)
     : EDialog("ImportDialog", kCount), target_(target), reader_(target->reader),

@@ -261,7 +261,7 @@ LOGICAL EGraphWindow::PrintOn(ApplPrinter& printer) {
 }
 
 LOGICAL EGraphWindow::DoPrint() {
-  auto* printer = dynamic_cast<ApplPrinter*>(GraphPrinter);
+  auto* printer = dynamic_cast<ApplPrinter*>(TheGraphPrinter());
   return printer != nullptr ? PrintOn(*printer) : FALSE;
 }
 
@@ -409,7 +409,7 @@ void DesktopGraphWindows::GraphFinished(const std::shared_ptr<EGraphDoc>& graph)
   if (graph == nullptr || !graph->ready) return;
   const GraphAutoSettings& automatic = TheGraphSettings().autoSettings;
   if (automatic.autoPrint != 0) {
-    if (auto* printer = dynamic_cast<ApplPrinter*>(GraphPrinter)) {
+    if (auto* printer = dynamic_cast<ApplPrinter*>(TheGraphPrinter())) {
       GraphPrintView view(graph);
       if (printer->PrinterOpenBatchForView(&view)) printer->PrinterCloseBatch();
     }

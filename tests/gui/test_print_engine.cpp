@@ -104,11 +104,11 @@ class PrintEngine : public ::testing::Test {
     job.printer = &printer;
     printer.job = &job;
     if (TheUnits().PrintUnit == nullptr) SetupUnits();
-    savedPrinter = thePrinter;
-    thePrinter = &printer;
+    savedPrinter = ThePrinter();
+    UsePrinters(&printer, TheGraphPrinter());
     InstallPrinterUnit();
   }
-  void TearDown() override { thePrinter = savedPrinter; }
+  void TearDown() override { UsePrinters(savedPrinter, TheGraphPrinter()); }
   // Prints lines 1..n through the printer unit and closes the document.
   void PrintLines(int n) {
     TheUnits().PrintUnit->device->TextOutput(1, "test");

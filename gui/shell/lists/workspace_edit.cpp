@@ -19,7 +19,15 @@
 
 namespace zota {
 
-int ZOTATSEditDocument::numberAnonymous = 0;
+namespace {
+
+struct UntitledSeries {
+  int opened = 0;
+};
+
+}  // namespace
+
+int& ZOTATSEditDocument::AnonymousNumber() { return SessionRecord<UntitledSeries>().opened; }
 
 namespace {
 
@@ -48,7 +56,7 @@ LOGICAL ZOTATSEditDocument::Initialize(const WorkspaceSeries* series, const DATE
   if (series == nullptr) {
     isNew_ = true;
     char name[33];
-    std::snprintf(name, sizeof name, AnonymousForm(), numberAnonymous++);
+    std::snprintf(name, sizeof name, AnonymousForm(), AnonymousNumber()++);
     DATEINFO::DateBaseSetRelative(1, &workspace, &calendar);
     base_ = 1;
     return Start(name, calendar, 0);

@@ -588,7 +588,7 @@ LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::
     if (ZOTATextDocument::input != nullptr) ZOTATextDocument::input->TakeOffline();
     window->PutOnline();
   }
-  if (ZOTATextDocument::interactiveWindows) SplitIOWindows(splitStacked);
+  if (ZOTATextDocument::interactiveWindows) SplitIOWindows(SplitStacked());
   if (ZOTATextDocument* out = ZOTATextDocument::output; out != nullptr && out != window) {
     const std::string listing = ListingName(typed);
     out->fileName = listing;
