@@ -126,10 +126,11 @@ ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* 
 namespace {
 
 // The open file editors, so that an answer arriving after its window went goes nowhere.
-std::set<DeditEditDocument*>& OpenFileEditors() {
-  static std::set<DeditEditDocument*> editors;
-  return editors;
-}
+struct OpenEditors {
+  std::set<DeditEditDocument*> editors;
+};
+
+std::set<DeditEditDocument*>& OpenFileEditors() { return SessionRecord<OpenEditors>().editors; }
 
 }  // namespace
 
@@ -139,7 +140,7 @@ DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, Session* s
 }
 
 DeditEditDocument::~DeditEditDocument() {
-  OpenFileEditors().erase(this);
+  if (theGui != nullptr) OpenFileEditors().erase(this);  // else the registry went with the application
   Release();
 }
 
@@ -148,7 +149,7 @@ LOGICAL DeditEditDocument::DoSpecialFunction(int code, void* argument) {
   DeditEditDocument* self = this;
   session_->WhenFileReleased(fileName_, [self] {
     PostToMainThread([self] {
-      if (OpenFileEditors().count(self) != 0) delete self;
+      if (theGui != nullptr && OpenFileEditors().count(self) != 0) delete self;
     });
   });
   return TRUE;
