@@ -16,6 +16,7 @@ namespace it = item::BoxJenkDialog;
 namespace tt = item::BJTransferDialog;
 
 // The choices offered again for the rest of the session (GUI thread).
+namespace {
 struct BoxJenkChoices {
   int16_t diff = 0;
   long ar = 0, ma = 0, sar = 0, sma = 0;
@@ -24,6 +25,7 @@ struct BoxJenkChoices {
   int16_t input = 1;
   LOGICAL apply = TRUE;
 };
+}  // namespace
 
 constexpr short kCountItems[4] = {it::kArCount, it::kMaCount, it::kSarCount, it::kSmaCount};
 constexpr short kLagItems[4] = {it::kArLags, it::kMaLags, it::kSarLags, it::kSmaLags};

@@ -26,6 +26,7 @@ const ProcedureRow kProcedures[] = {
 constexpr int kProcedureCount = int(sizeof kProcedures / sizeof kProcedures[0]);
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct CointTestChoices {
   int procedure = 0;
   int det = 1;
@@ -34,6 +35,7 @@ struct CointTestChoices {
   double signif = 0.1;
   int16_t breakType = 0;
 };
+}  // namespace
 
 }  // namespace
 

@@ -27,12 +27,14 @@ constexpr int kProcedureCount = int(sizeof kProcedures / sizeof kProcedures[0]);
 constexpr int16_t kEquationVector = kTypeVectorEquation;
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct CointZezoroteChoices {
   int choice = 0;
   int det = 1;
   long lags = -1;  // an empty field
   long rank = 1;
 };
+}  // namespace
 
 }  // namespace
 

@@ -12,6 +12,7 @@ namespace it = item::CorrsDialog;
 
 // The last choices, offered again for the rest of the session (GUI thread); apart from the
 // univariate statistics wizard's.
+namespace {
 struct CorrsChoices {
   int16_t count = -1;
   int16_t choice = 0;
@@ -19,6 +20,7 @@ struct CorrsChoices {
   int16_t dfc = -1;
   int16_t graph = 0;
 };
+}  // namespace
 
 }  // namespace
 

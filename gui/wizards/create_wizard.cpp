@@ -12,9 +12,11 @@ namespace it = item::CreateDialog;
 enum Choice : int16_t { kTrend = 0, kSeasonal = 1, kDummy = 2, kRandom = 3 };
 
 // The last choice made, offered again at the next opening for the rest of the session (GUI thread).
+namespace {
 struct CreateChoices {
   int16_t choice = kTrend;
 };
+}  // namespace
 
 }  // namespace
 

@@ -16,6 +16,7 @@ namespace it = item::CrossDialog;
 constexpr int64_t kLagNotGiven = -32766;
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct CrossChoices {
   int64_t from = kLagNotGiven;
   int64_t to = kLagNotGiven;
@@ -25,6 +26,7 @@ struct CrossChoices {
   int16_t qStat = 0;
   int16_t graph = 0;
 };
+}  // namespace
 
 }  // namespace
 

@@ -18,6 +18,7 @@ enum Model : int16_t {
 enum : int16_t { kNormal = 0, kLogistic = 1 };
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct DDVChoices {
   int16_t choice = 0;
   int16_t distrib = 0;
@@ -27,6 +28,7 @@ struct DDVChoices {
   int16_t print = 1;
   int16_t vcv = 0;
 };
+}  // namespace
 
 bool Given(const std::string& text) { return text.find_first_not_of(" \t") != std::string::npos; }
 

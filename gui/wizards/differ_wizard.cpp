@@ -15,6 +15,7 @@ namespace it = item::DifferDialog;
 enum Kind : int16_t { kOneRegular = 0, kTwoRegular, kOneSeasonal, kBoth, kOther, kFractional };
 
 // The last entries, offered again for the rest of the session (GUI thread).
+namespace {
 struct DifferChoices {
   long regular = 0;
   long seasonal = 0;
@@ -22,6 +23,7 @@ struct DifferChoices {
   double padding = 0;
   long span = 12;
 };
+}  // namespace
 
 std::string Number(const char* format, double value) {
   char text[64];

@@ -19,10 +19,12 @@ namespace it = item::EquationDialog;
 enum : int16_t { kLinear = 0, kGeneral = 1, kFromLinear = 2 };
 
 // Restored at the next opening (GUI thread).
+namespace {
 struct EquationChoices {
   int16_t type = kLinear;
   LOGICAL identity = FALSE;
 };
+}  // namespace
 
 constexpr int16_t kFormulaType = kTypeFrmlReal, kVectorType = kTypeVectorReal,
                   kFormulaTextType = kTypeRealFormula;

@@ -12,6 +12,7 @@ namespace it = item::ESmoothDialog;
 enum : int16_t { kNone = 0, kSelect = 3 };
 
 // The last entries, offered again for the rest of the session (GUI thread).
+namespace {
 struct ESmoothChoices {
   int16_t trend = 0;
   int16_t seasonal = 0;
@@ -24,6 +25,7 @@ struct ESmoothChoices {
   long span = 12;
   long steps = 0;
 };
+}  // namespace
 
 const char* const kTrends[] = {"", "TREND=LINEAR", "TREND=EXPONENTIAL", "TREND=SELECT"};
 const char* const kSeasonals[] = {"", "SEASONAL=ADDITIVE", "SEASONAL=MULTIPLICATIVE", "SEASONAL=SELECT"};

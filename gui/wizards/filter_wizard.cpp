@@ -27,12 +27,14 @@ enum : int16_t {
 };
 
 // The last entries, offered again for the rest of the session (GUI thread).
+namespace {
 struct FilterChoices {
   int16_t filter = 0;
   int16_t end = 0;
   long width = 0;
   long byWidth = 2;
 };
+}  // namespace
 
 const char* const kTypes[] = {"TYPE=CENTERED", "TYPE=FLAT",    "TYPE=HP",      "TYPE=HPDETREND", "TYPE=HENDERSON",
                               "TYPE=SPENCER",  "TYPE=LAGGING", "TYPE=LAGGING", "TYPE=CENTERED"};

@@ -72,6 +72,7 @@ constexpr int16_t kSeriesReal = kTypeSeriesReal, kVectorSeries = kTypeVectorSeri
                   kSeriesVector = kTypeSeriesVectorReal, kSeriesSymmetric = kTypeSeriesSymmetricReal;
 
 // The remembered choices (GUI thread).
+namespace {
 struct GARCHChoices {
   long p = 1, q = 1;
   int16_t mean = 1;  // 0 no mean, 1 constant only, 2 other regressors
@@ -82,6 +83,7 @@ struct GARCHChoices {
   int16_t distrib = 0, integrate = 0, eMethod = 0, pMethod = 0;
   int16_t uniModel = 0, mvModel = 0, uniVariance = 0, standard = 0;
 };
+}  // namespace
 
 }  // namespace
 

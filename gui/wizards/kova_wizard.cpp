@@ -15,10 +15,12 @@ namespace {
 namespace it = item::KOVADialog;
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct KOVAChoices {
   int16_t det = 3;
   long lags = 2;
 };
+}  // namespace
 
 }  // namespace
 

@@ -15,12 +15,14 @@ namespace it = item::MCWizardDialog;
 enum Method : int16_t { kSimple = 0, kGibbs, kRandomWalk, kIndependence };
 
 // The last entries, offered again for the rest of the session (GUI thread).
+namespace {
 struct MonteCarloChoices {
   long draws = 100;
   long burns = 100;
   bool progress = true;
   std::string title;
 };
+}  // namespace
 
 std::string Formatted(const char* format, const std::string& a, const std::string& b = "",
                       const std::string& c = "") {

@@ -13,11 +13,13 @@ namespace {
 namespace it = item::MVStatsDialog;
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct MVStatsChoices {
   int64_t width = 0;
   int16_t centered = 0;
   int32_t end = 0;
 };
+}  // namespace
 
 const char* const kEndOptions[] = {nullptr, "EXTEND=ZEROS", "EXTEND=REPEAT", "EXTEND=SHORTEN"};
 

@@ -21,6 +21,7 @@ enum Method : int32_t { kNadarayaWatson = 0, kLowess, kNearestNeighbor };
 enum Grid : int32_t { kGridAutomatic = 0, kGridInput };
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct NPRegDensityChoices {
   int32_t method = kNadarayaWatson;
   int32_t window = 0;
@@ -32,6 +33,7 @@ struct NPRegDensityChoices {
   double ndcSmoothing = 1.0;  // the regression's smoothing factor
   double smoothing = 1.0;     // the density's
 };
+}  // namespace
 
 const char* const kKernels = "Epanechnikov\nTriangular\nGaussian\nLogistic\nFlat\nParzen";
 const char* const kKernelOptions[] = {nullptr,       "TYPE=TRIANGULAR", "TYPE=GAUSSIAN",

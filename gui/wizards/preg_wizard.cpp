@@ -29,6 +29,7 @@ const REMETHOD pregREMethods[] = {
 const char* const pregRECorrection[] = {"", "DEGREES", "NONE"};
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct PREGChoices {
   int16_t method = 0;
   int16_t effects = 0;
@@ -37,6 +38,7 @@ struct PREGChoices {
   int16_t print = 1;
   int16_t vcv = 0;
 };
+}  // namespace
 
 const REMETHOD& Row(int16_t index) {
   return pregREMethods[index >= 0 && index < int16_t(std::size(pregREMethods)) ? index : 0];

@@ -17,6 +17,7 @@ enum Method : int16_t { kLS = 0, kTSLS, kGMM, kAR1, kAR1IV, kRobust, kStepwise }
 enum : int16_t { kUserRho = 5, kQuantile = 1, kForward = 1, kBackward = 2 };
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct RegressionChoices {
   int16_t regChoice = 0;
   int16_t reglChoice = 0;
@@ -32,6 +33,7 @@ struct RegressionChoices {
   double ar1Value = 0.5;
   double quantile = 0.5;
 };
+}  // namespace
 
 std::string Number(const char* format, double value) {
   char text[64];

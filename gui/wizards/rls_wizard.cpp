@@ -11,10 +11,12 @@ namespace {
 namespace it = item::RLSDialog;
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct RLSChoices {
   int16_t print = 1;
   int16_t vcv = 0;
 };
+}  // namespace
 
 }  // namespace
 

@@ -15,11 +15,13 @@ namespace it = item::RollingWizardDialog;
 enum Kind : int16_t { kFixedStart = 0, kMovingWindow };
 
 // The last entries, offered again for the rest of the session (GUI thread).
+namespace {
 struct RollingChoices {
   long span = 100;
   bool progress = false;
   std::string title;
 };
+}  // namespace
 
 }  // namespace
 

@@ -12,6 +12,7 @@ namespace {
 namespace it = item::StatsDialog;
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct StatsChoices {
   int16_t uniStats = 0;
   int16_t extremum = 0;
@@ -20,6 +21,7 @@ struct StatsChoices {
   int16_t corrChoice = 0;
   int16_t warnedOnNone = 0;  // the missing-operation alert is given once per session
 };
+}  // namespace
 
 }  // namespace
 

@@ -20,10 +20,12 @@ enum : int16_t { kPrintNone = 0, kPrintOutput, kPrintWindow };
 constexpr int16_t kEquationType = kTypeEquation;
 
 // The last entries, offered again for the rest of the session (GUI thread).
+namespace {
 struct UForecastChoices {
   int16_t action = 0;
   int16_t print = 0;
 };
+}  // namespace
 
 }  // namespace
 

@@ -37,6 +37,7 @@ const char* const kDeterministics[] = {"None", "Constant", "Trend (Linear)", "Qu
                                        "4th Degree Poly"};
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct UnitRootChoices {
   int procedure = 0;
   int det = 1;
@@ -45,6 +46,7 @@ struct UnitRootChoices {
   long breaks = 0;
   double signif = 0.1;
 };
+}  // namespace
 
 bool HasBreakType(int p) { return p == kZivot || p == kLeeStrazicich || p == kLumsdaine; }
 

@@ -23,10 +23,12 @@ constexpr int16_t kSeriesMatrixType = kTypeRectangularSeriesReal;
 constexpr size_t kTitleWidth = 32;
 
 // The last entries, offered again for the rest of the session (GUI thread).
+namespace {
 struct VARForecastChoices {
   int16_t action = 0;
   int16_t print = 0;
 };
+}  // namespace
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 bool StepsOnly(int16_t action) { return action == kImpulse || action == kDecomposition; }

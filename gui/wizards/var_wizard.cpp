@@ -20,6 +20,7 @@ enum : int16_t { kStandard = 0, kBayesian = 1 };
 enum : int16_t { kNoDecay = 0, kHarmonic = 1, kGeometric = 2 };
 
 // The choices offered again for the rest of the session (GUI thread).
+namespace {
 struct VARChoices {
   int16_t action = kDefineAndZezorote;
   int16_t model = kStandard;
@@ -29,6 +30,7 @@ struct VARChoices {
   double mean = 1.0;
   double decayP = 0.5;
 };
+}  // namespace
 
 constexpr int16_t kModelType = kTypeModel;
 

@@ -12,10 +12,12 @@ namespace {
 namespace it = item::VCVDialog;
 
 // The last choices, offered again for the rest of the session (GUI thread).
+namespace {
 struct VCVChoices {
   int16_t print = 1;
   int16_t centered = 0;
 };
+}  // namespace
 
 }  // namespace
 
