@@ -984,19 +984,20 @@ class DataPrintController : public EPrinterJob {
 }  // namespace
 
 LOGICAL ZOTADataDocument::PrintSelectedSeries() {
-  if (selected.empty() || ThePrinter() == nullptr) return FALSE;
+  BasePrinter* printer = ThePrinter();
+  if (selected.empty() || printer == nullptr) return FALSE;
   DataPrintController job(*this);
-  job.printer = ThePrinter();
-  EPrinterJob* previous = ThePrinter()->job;
-  ThePrinter()->job = &job;
+  job.printer = printer;
+  EPrinterJob* previous = printer->job;
+  printer->job = &job;
   struct Restore {
     BasePrinter* printer;
     EPrinterJob* job;
     ~Restore() { printer->job = job; }
-  } restore{ThePrinter(), previous};
-  if (!ThePrinter()->Setup(FALSE) || !ThePrinter()->PrinterOpenBatch()) return FALSE;
-  ThePrinter()->PrintJob();
-  ThePrinter()->PrinterCloseBatch();
+  } restore{printer, previous};
+  if (!printer->Setup(FALSE) || !printer->PrinterOpenBatch()) return FALSE;
+  printer->PrintJob();
+  printer->PrinterCloseBatch();
   return TRUE;
 }
 

@@ -411,8 +411,9 @@ void SeriesGroups(const DATEINFO& dates, int first, int& group, int& lead) {
 
 short SeriesPrint(const double* values, int first, int last, const char* name, const DATEINFO* dates,
                   const char* comment1, const char* comment2) {
-  if (ThePrinter() == nullptr || TheUnits().PrintUnit == nullptr || dates == nullptr) return 1;
-  ThePrinter()->OpenPage();
+  BasePrinter* printer = ThePrinter();
+  if (printer == nullptr || TheUnits().PrintUnit == nullptr || dates == nullptr) return 1;
+  printer->OpenPage();
   char from[kDateTextSize], to[kDateTextSize], frequency[64];
   fmtOutputUnit(TheUnits().PrintUnit, "\n%Fs\n", name != nullptr ? name : "");
   fmtOutputUnit(TheUnits().PrintUnit, "%s Data From %s To %s\n", dates->frequencyName(frequency, FALSE),
@@ -455,7 +456,7 @@ short SeriesPrint(const double* values, int first, int last, const char* name, c
     --rowLeft;
   }
   endRow();
-  ThePrinter()->EndPage();
+  printer->EndPage();
   return 1;
 }
 
