@@ -170,7 +170,7 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   long scatterX = -1;
 
   // The untitled windows' counter; shared by every native data-file window.
-  static int numberAnonymous;
+  static int& AnonymousNumber();
 
  private:
   LOGICAL OpenPath(const char* path);

@@ -11,6 +11,16 @@
 
 namespace zota {
 
+namespace {
+
+struct IOSplit {
+  bool stacked = true;
+};
+
+}  // namespace
+
+bool& SplitStacked() { return SessionRecord<IOSplit>().stacked; }
+
 QRect PlacementFrame(int where, bool stacked, int width, int height) {
   // Whole values as 16 bits hold them; the halves keep their fraction until the frame is set.
   const double w = int16_t(width), h = int16_t(height);
@@ -29,7 +39,7 @@ void StandardPlacement(EDocument* doc, int where) {
   if (doc == nullptr || where < 0 || where > 2) return;
   const QRect zone = EDocumentManager::WorkZone();
   if (zone.isEmpty()) return;
-  doc->ResetFrame(PlacementFrame(where, splitStacked, zone.width(), zone.height()));
+  doc->ResetFrame(PlacementFrame(where, SplitStacked(), zone.width(), zone.height()));
 }
 
 void SplitIOWindows(bool stacked) {
@@ -46,7 +56,7 @@ void SplitIOWindows(bool stacked) {
     made->SetupLexer();
     run.input->SetupLexer();
   }
-  splitStacked = stacked;
+  SplitStacked() = stacked;
   StandardPlacement(run.input, 0);
   StandardPlacement(run.output, 1);
   run.output->Select();

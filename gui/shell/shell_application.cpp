@@ -104,7 +104,7 @@ void ShellApplication::SetUp() {
   ProgramRunState& run = ProgramRun();
   LoadProgramWindowSettings(run.settings);
   run.interactiveWindows = true;
-  if (ETextDocument::numberAnonymous == 0) ETextDocument::numberAnonymous = 1;
+  if (ETextDocument::AnonymousNumber() == 0) ETextDocument::AnonymousNumber() = 1;
   // Before the interpreter thread exists: the screen and the keyboard become windows.
   session.WhileNoThread([] {
     if (UNIT* screen = TheUnits().ScreenUnit) screen->SetDevice(new WINDOWDEVICE(3));
@@ -117,7 +117,7 @@ void ShellApplication::SetUp() {
     }
   });
   ZOTATextDocument::UseEditorFont();
-  SpecificDisplay::StdFontSize = TheShellSettings().displaySize;
+  SetStandardFontSize(TheShellSettings().displaySize);
   // Before the interpreter thread exists: the import dialogs answer the desktop's own data
   // targets (the interpreter's targets bring their own answers).
   InstallImportDialogs();

@@ -154,8 +154,8 @@ void ZOTATextDocument::WidenForListing() {
   QMainWindow* frame = Window();
   if (frame == nullptr) return;
   OnMainThread([frame] {
-    QFont font(QString::fromStdString(Face));
-    font.setPointSize(std::max(1, Points));
+    QFont font(QString::fromStdString(Font().face));
+    font.setPointSize(std::max(1, Font().points));
     const QFontMetrics metrics(font);
     // The text, the line numbers' margin, the scroll bar and the frame.
     const int extra = metrics.horizontalAdvance(QStringLiteral("000000")) +
@@ -729,8 +729,8 @@ void ZOTATextDocument::PreferencesApplied(GuiApplication& app) {
 
 void ZOTATextDocument::UseEditorFont() {
   const ShellSettings& from = TheShellSettings();
-  if (!from.editFace.empty()) SciTextDocument::Face = from.editFace;
-  if (from.editSize > 0) SciTextDocument::Points = from.editSize;
+  if (!from.editFace.empty()) SciTextDocument::Font().face = from.editFace;
+  if (from.editSize > 0) SciTextDocument::Font().points = from.editSize;
 }
 
 LOGICAL ZOTATextDocument::DoMenuCommand(int command) {

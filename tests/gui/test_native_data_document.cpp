@@ -448,7 +448,7 @@ TEST(NativeDataWindow, UntitledWindowAsksWhereToSave) {
     return answer;
   });
   auto* doc = new ZOTADataDocument;
-  const int before = ZOTADataDocument::numberAnonymous;
+  const int before = ZOTADataDocument::AnonymousNumber();
   ASSERT_TRUE(doc->DoNew());
   char expected[32];
   std::snprintf(expected, sizeof expected, "noname%02d.zot", before + 1);

@@ -166,12 +166,12 @@ TEST_F(ProgramWindows, SplittingMakesAnOutputWindowBelowTheInput) {
   Doc* output = ProgramRun().output;
   SplitIOWindows(false);
   EXPECT_EQ(ProgramRun().output, output);
-  EXPECT_FALSE(splitStacked);
+  EXPECT_FALSE(SplitStacked());
   const QRect zone = EDocumentManager::WorkZone();
   if (!only->Frame().isEmpty() && !zone.isEmpty()) {
     EXPECT_EQ(only->Frame().width(), PlacementFrame(0, false, zone.width(), zone.height()).width());
   }
-  splitStacked = true;
+  SplitStacked() = true;
 }
 
 TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {

@@ -183,8 +183,7 @@ TEST_F(RunStates, TheMenusFollowWhetherAnyWindowIsOpen) {
 TEST_F(RunStates, AcceptedPreferencesGiveOpenWindowsTheEditorFont) {
   ShellSettings& settings = TheShellSettings();
   const ShellSettings kept = settings;
-  const std::string face = SciTextDocument::Face;
-  const int points = SciTextDocument::Points;
+  const SciTextDocument::EditorFont font = SciTextDocument::Font();
   Doc* open = New();
   settings.editFace = "Liberation Mono";
   settings.editSize = 15;
@@ -196,8 +195,7 @@ TEST_F(RunStates, AcceptedPreferencesGiveOpenWindowsTheEditorFont) {
   Doc* later = New();
   EXPECT_EQ(later->EditorWait(S::SCI_STYLEGETSIZE, S::STYLE_DEFAULT), 15);
   settings = kept;
-  SciTextDocument::Face = face;
-  SciTextDocument::Points = points;
+  SciTextDocument::Font() = font;
 }
 
 TEST_F(RunStates, AProjectsProgramSavesIntoItsProject) {

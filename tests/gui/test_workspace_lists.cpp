@@ -137,7 +137,7 @@ TEST(WorkspaceLists, VariableCellTexts) {
 }
 
 TEST(WorkspaceLists, NewSeriesAreNumberedFromZero) {
-  ZOTATSEditDocument::numberAnonymous = 0;
+  ZOTATSEditDocument::AnonymousNumber() = 0;
   DATEINFO quarterly;
   quarterly.dateClass = kCalendarPerYear;
   quarterly.periods = 4;

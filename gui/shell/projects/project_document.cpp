@@ -588,7 +588,7 @@ LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::
     if (ProgramRun().input != nullptr) ProgramRun().input->TakeOffline();
     window->PutOnline();
   }
-  if (ProgramRun().interactiveWindows) SplitIOWindows(splitStacked);
+  if (ProgramRun().interactiveWindows) SplitIOWindows(SplitStacked());
   if (ZOTATextDocument* out = ProgramRun().output; out != nullptr && out != window) {
     const std::string listing = ListingName(typed);
     out->fileName = listing;
