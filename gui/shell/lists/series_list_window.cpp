@@ -59,10 +59,11 @@ const FILEFTYPE kExportTypes[] = {FILEFTYPE(kFileTypeXLS), FILEFTYPE(kFileTypeXL
                                   FILEFTYPE(kFileTypeRTF), FILEFTYPE(0)};
 
 // The type the last export chose, the next one's first row.
-FILEFTYPE& LastExportType() {
-  static FILEFTYPE last = kFileTypeXLS;  // GUI thread only
-  return last;
-}
+// The type the series list's export panel offers first: the one last chosen this session.
+struct SeriesExportChoice {
+  FILEFTYPE type = kFileTypeXLS;
+};
+FILEFTYPE& LastExportType() { return SessionRecord<SeriesExportChoice>().type; }
 
 // Text formats go through text units, the others through binary ones.
 ACCESSCODE ReadAccess(FILEFTYPE type) {

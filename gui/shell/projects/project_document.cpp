@@ -45,7 +45,15 @@
 
 namespace zota {
 
-int ZOTAProjectDocument::numberAnonymous = 0;
+namespace {
+
+struct UntitledProjects {
+  int next = 0;
+};
+
+}  // namespace
+
+int& ZOTAProjectDocument::AnonymousNumber() { return SessionRecord<UntitledProjects>().next; }
 
 namespace {
 
@@ -251,7 +259,7 @@ LOGICAL ZOTAProjectDocument::DoDirectOpen(const char* path) {
 
 LOGICAL ZOTAProjectDocument::DoNew() {
   char name[32];
-  std::snprintf(name, sizeof name, "noname%02d.zpfz", numberAnonymous++);
+  std::snprintf(name, sizeof name, "noname%02d.zpfz", AnonymousNumber()++);
   untitled = TRUE;
   fileName = name;
   SetTitle(name, FALSE);

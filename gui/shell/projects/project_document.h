@@ -25,7 +25,8 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   ZOTAProjectDocument();
   ~ZOTAProjectDocument() override;
 
-  static int numberAnonymous;
+  // The number of the next untitled project, counted for the session.
+  static int& AnonymousNumber();
 
   // Class commands: a new project through the properties dialog; a project file chosen.
   static ZOTAProjectDocument* DoNewProject();
