@@ -6,7 +6,8 @@
 #   found";
 # - End, Right appends an entry and takes a typed 81;
 # - a pasted "100 200" at Home is undone by one Ctrl+Z;
-# - Ctrl+A, Ctrl+C puts the values on the clipboard as tab-separated rows;
+# - Ctrl+A, Ctrl+C puts the values on the clipboard as tab-separated rows, and as HTML and RTF
+#   tables another program's reader reads;
 # - View > Change Layout takes 4 entries per row; View > Basic Statistics, Time Series Graph,
 #   Histogram and Correlations open their windows (the statistics read back through Copy);
 # - File > Print goes through page setup and the print panel to a PDF file, read back;
@@ -16,6 +17,7 @@
 # Screenshots go to the work folder.
 # Usage: with_xvfb.sh series_editor_run.sh ZOTAPRO WORK
 set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
 . "$(dirname "$0")/popups.sh"
@@ -91,7 +93,17 @@ import -window root undone.png
 echo none | xclip -selection clipboard
 xdotool key ctrl+a ctrl+c
 wait_for_clipboard '^49	64	81' || fail "the copied values: $(clipboard)"
-[ "$(clipboard | head -2 | tr '\n' '|')" = "1	4	9|16	250	36|" ] || fail "the copy does not hold the found, typed and undone values: $(clipboard)"
+[ "$(clipboard | head -2 | tr -d '\r' | tr '\n' '|')" = "1	4	9|16	250	36|" ] || fail "the copy does not hold the found, typed and undone values: $(clipboard)"
+xclip -o -selection clipboard -t TARGETS > copy_targets.txt
+for target in text/plain text/html text/rtf; do
+  grep -qx "$target" copy_targets.txt || fail "the copy offers no $target: $(tr '\n' ' ' < copy_targets.txt)"
+done
+xclip -o -selection clipboard -t text/html > copy.html
+xclip -o -selection clipboard -t text/rtf > copy.rtf
+/usr/bin/python3 "$HERE/read_tables.py" copy.html copy.rtf > copy_read.txt 2>&1 || fail "the copy's HTML and RTF did not read: $(cat copy_read.txt)"
+for file in copy.html copy.rtf; do
+  grep -qx "$file 1 4 9 ; 16 250 36 ; 49 64 81" copy_read.txt || fail "the copy's $file reads as: $(cat copy_read.txt)"
+done
 
 # ---- the layout dialog ----
 editor
@@ -103,7 +115,7 @@ gone 'Change Layout' || fail "the layout dialog did not take 4 entries per row"
 editor
 echo none | xclip -selection clipboard
 xdotool key ctrl+a ctrl+c
-wait_for_clipboard '^1	4	9	16$' || fail "4 entries per row copied as: $(clipboard)"
+wait_for_clipboard '^1	4	9	16.?$' || fail "4 entries per row copied as: $(clipboard)"
 import -window root four_per_row.png
 
 # ---- quick statistics and graphs from the View menu ----
