@@ -224,20 +224,6 @@ std::string SeriesEditModel::TrimmedText(long entry) const {
   return text.substr(from, text.find_last_not_of(' ') - from + 1);
 }
 
-std::string SeriesEditModel::ExportText(long first, long last) const {
-  std::string out;
-  const ExportBlock block = BlockOf(first, last);
-  for (long r = 0; r < block.rows; ++r) {
-    for (long c = 0; c < block.cells; ++c) {
-      if (c > 0) out += '\t';
-      const long e = BlockEntry(block, r, c);
-      if (e >= 0) out += TrimmedText(e);
-    }
-    out += '\n';
-  }
-  return out;
-}
-
 void SeriesEditModel::Insert(long t, double x) {
   // Room for one more entry past the last, and before the first when t goes there.
   if (size_t(lastEntry - base_ + 1) >= values_.size())

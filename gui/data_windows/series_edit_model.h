@@ -101,9 +101,6 @@ class SeriesEditModel {
   long BlockEntry(const ExportBlock& block, long row, long cell) const;
   // An entry's value as the grid shows it, without the cell's padding.
   std::string TrimmedText(long entry) const;
-  // The entries first to last as tab-separated rows of their block, one line each (empty
-  // cells outside the range).
-  std::string ExportText(long first, long last) const;
 
   // Places x at t: appended after the last entry, put before the first (which keeps the
   // other entries' dates) or shifting entries t onward one period later.
