@@ -22,26 +22,6 @@ xdotool windowfocus --sync "$PROGRAM"
 printf 'alpha beta alpha\ngamma alpha\n' | xclip -selection clipboard
 xdotool key ctrl+v
 
-# dialog TITLE KEYS...: the dialog waited for and given the keyboard, then the keys (a string
-# to type when the first is "type"); a screenshot TITLE.png of the first of each.
-dialog() {
-  local box
-  box=$(wait_for_window "^$1\$")
-  [ -n "$box" ] || fail "no dialog titled $1"
-  xdotool windowfocus --sync "$box"
-  [ -e "$WORK/$1.png" ] || import -window root "$WORK/$1.png"
-  shift
-  while [ $# -gt 0 ]; do
-    if [ "$1" = type ]; then xdotool type --delay 20 "$2"; shift 2; else xdotool key "$1"; shift; fi
-  done
-}
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
 # program_text EXPECTED WHAT: the program window's text waited for until it is EXPECTED.
 program_text() {
   local text
@@ -56,13 +36,14 @@ program_text() {
 
 # ---- find ----
 xdotool key ctrl+Home Down ctrl+f
-dialog Find type alpha Return
+wait_for_window '^Find$' >/dev/null && import -window root find_dialog.png
+answer Find type alpha Return
 gone Find || fail "the find dialog stayed open"
 xdotool windowfocus --sync "$PROGRAM"
 xdotool type X
 program_text 'alpha beta alpha\ngamma X' "Find from the caret on the second line"
 xdotool key ctrl+Home ctrl+f
-dialog Find type alpha Return
+answer Find type alpha Return
 gone Find || fail "the second find dialog stayed open"
 xdotool windowfocus --sync "$PROGRAM"
 xdotool type Y
@@ -71,22 +52,14 @@ xdotool key F3
 xdotool type Z
 program_text 'Y beta Z\ngamma X' "F3"
 xdotool key ctrl+Home ctrl+f
-dialog Find type zeta Return
-BOX=$(wait_for_window '^zotapro$' 5)
-[ -n "$BOX" ] || fail "a search for zeta gave no alert"
-import -window root not_found.png
-xdotool windowfocus --sync "$BOX"
-echo none | xclip -selection clipboard
-xdotool key ctrl+c
-wait_for_clipboard 'Not found' || fail "the search for zeta said: $(clipboard)"
-xdotool key Return
-gone zotapro || fail "the alert stayed"
+answer Find type zeta Return
+alert_says zotapro 'Not found' not_found
 # The selected word fills the Find field: "beta" selected by Shift+Right from its start.
 xdotool windowfocus --sync "$PROGRAM"
 xdotool key ctrl+Home Right Right shift+Right shift+Right shift+Right shift+Right ctrl+c
 wait_for_clipboard '^beta$' || fail "Shift+Right did not select beta: $(clipboard)"
 xdotool key ctrl+f
-dialog Find Return
+answer Find Return
 xdotool windowfocus --sync "$PROGRAM"
 xdotool type W
 program_text 'Y W Z\ngamma X' "Find opened over the selected beta"
@@ -95,7 +68,7 @@ program_text 'Y W Z\ngamma X' "Find opened over the selected beta"
 printf 'one two one\none\n' | xclip -selection clipboard
 xdotool key ctrl+a ctrl+v ctrl+Home ctrl+h
 REPLACE_DIALOG=$(wait_for_window '^Replace$')
-dialog Replace type one Tab type three Return
+answer Replace type one Tab type three Return
 # The "Replace?" box, titled as the dialog was: Skip (the third button), then Replace All.
 for _ in $(seq 50); do
   BOX=$(xdotool search --onlyvisible --name '^Replace$' 2>/dev/null | grep -vx "$REPLACE_DIALOG" | head -1)
@@ -103,10 +76,12 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$BOX" ] || fail "Replace asked nothing before the first match"
-dialog Replace Tab Tab space
+xdotool windowfocus --sync "$BOX"
+import -window root replace_box.png
+xdotool key Tab Tab space
 sleep 0.3
 import -window root replace_skipped.png
-dialog Replace Tab space
+answer Replace Tab space
 gone Replace || fail "the Replace? box stayed after Replace All"
 program_text 'one two three\nthree' "Skip, then Replace All"
 xdotool key ctrl+z

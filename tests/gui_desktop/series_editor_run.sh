@@ -29,25 +29,6 @@ to_front() {
   xdotool windowraise "$1" 2>/dev/null
   xdotool windowfocus --sync "$1" 2>/dev/null
 }
-# answer TITLE KEYS...: the window titled TITLE waited for and given the keyboard, then the
-# keys (a string to type when the first is "type").
-answer() {
-  local box
-  box=$(wait_for_window "^$1")
-  [ -n "$box" ] || fail "no window titled $1"
-  to_front "$box"
-  shift
-  if [ "$1" = type ]; then xdotool type --delay 30 "$2"; shift 2; fi
-  [ $# -gt 0 ] && xdotool key "$@"
-}
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 xdotool key alt+v
 sleep 0.4
 xdotool key s
@@ -70,15 +51,7 @@ xdotool type --delay 30 250
 xdotool key Return
 xdotool key ctrl+f
 answer 'Find Value' type 7 Return
-BOX=$(wait_for_window '^zotapro$' 5)
-[ -n "$BOX" ] || fail "a search for 7 gave no alert"
-import -window root not_found.png
-to_front "$BOX"
-echo none | xclip -selection clipboard
-xdotool key ctrl+c
-wait_for_clipboard 'Not found' || fail "the search for 7 said: $(clipboard)"
-xdotool key Return
-gone zotapro
+alert_says zotapro 'Not found' not_found
 editor
 xdotool key End Right
 xdotool type --delay 30 81
@@ -138,12 +111,7 @@ clipboard | grep -Eq '^Maximum	 *250\.0' || fail "the maximum is not the typed 2
 # ---- print to a PDF file ----
 editor
 xdotool key ctrl+p
-answer 'Page Setup' Return
-answer 'Print' Return
-for _ in $(seq 100); do [ -s "$HOME/print.pdf" ] && break; sleep 0.1; done
-[ -s "$HOME/print.pdf" ] || fail "printing wrote no $HOME/print.pdf"
-sleep 0.5
-pdftotext -layout "$HOME/print.pdf" printed.txt
+print_to_pdf printed.txt
 grep -q 'Annual Data From 2001:01 To 2009:01' printed.txt || fail "the printed series lacks its range: $(cat printed.txt)"
 grep -Eq '2001:01 +1 +4 +9 +16 +250' printed.txt || fail "the printed values: $(cat printed.txt)"
 

@@ -20,25 +20,6 @@ set -- "$1" "$3"
 cd "$WORK"
 open_sales "$PROBE" "$ZOTAPRO"
 
-# answer TITLE KEYS...: the window titled TITLE waited for and given the keyboard, then the
-# keys (a string to type when the first is "type").
-answer() {
-  local box
-  box=$(wait_for_window "^$1")
-  [ -n "$box" ] || fail "no window titled $1"
-  xdotool windowfocus --sync "$box"
-  shift
-  while [ $# -gt 0 ]; do
-    if [ "$1" = type ]; then xdotool type --delay 20 "$2"; shift 2; else xdotool key "$1"; shift; fi
-  done
-}
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
 data_window() {
   xdotool windowraise "$DATA"
   xdotool windowfocus --sync "$DATA"
@@ -46,14 +27,7 @@ data_window() {
 
 # ---- scatter plot ----
 choose alt+g s
-BOX=$(wait_for_window '^zotadata$' 5)
-[ -n "$BOX" ] || fail "Scatter Plot before Set X Series gave no alert"
-xdotool windowfocus --sync "$BOX"
-echo none | xclip -selection clipboard
-xdotool key ctrl+c
-wait_for_clipboard 'Select X Series First' || fail "the early scatter plot said: $(clipboard)"
-xdotool key Return
-gone 'zotadata$' || fail "the alert stayed"
+alert_says zotadata 'Select X Series First' no_x_series
 data_window
 choose alt+g x
 xdotool key ctrl+a
@@ -124,12 +98,7 @@ wait_for_window '^Series Edit: COST' >/dev/null || fail "Edit Selected opened no
 import -window root editors.png
 data_window
 choose alt+s p
-answer 'Page Setup' Return
-answer 'Print$' Return
-for _ in $(seq 100); do [ -s "$HOME/print.pdf" ] && break; sleep 0.1; done
-[ -s "$HOME/print.pdf" ] || fail "Print Selected wrote no $HOME/print.pdf"
-sleep 0.5
-pdftotext -layout "$HOME/print.pdf" printed.txt
+print_to_pdf printed.txt
 grep -Eq '2001:01 +10\.5 +20\.5 +30\.5 +40\.5' printed.txt || fail "SALES printed as: $(cat printed.txt)"
 grep -Eq '2001:01 +99 +98 +97 +96' printed.txt || fail "COST printed as: $(cat printed.txt)"
 stop_zotapro
