@@ -11,6 +11,8 @@
 # - View > Change Layout takes 4 entries per row; View > Basic Statistics, Time Series Graph,
 #   Histogram and Correlations open their windows (the statistics read back through Copy);
 # - File > Print goes through page setup and the print panel to a PDF file, read back;
+# - Shift+Down from the first entry selects one row of entries (4 a row); the Find Maximum
+#   tool goes to 250, which a typed 251 replaces;
 # - Ctrl+S writes the values into the workspace, and Data > New Series saved under a typed
 #   name makes a new series: both printed by the program window;
 # - File > Clear Program leaves the statistics window to close, and the program to end, whole.
@@ -115,6 +117,21 @@ print_to_pdf printed.txt
 grep -q 'Annual Data From 2001:01 To 2009:01' printed.txt || fail "the printed series lacks its range: $(cat printed.txt)"
 grep -Eq '2001:01 +1 +4 +9 +16 +250' printed.txt || fail "the printed values: $(cat printed.txt)"
 
+# ---- Shift+Down from the first entry, and the toolbar's Find Maximum ----
+editor
+xdotool key Home shift+Down
+echo none | xclip -selection clipboard
+xdotool key ctrl+c
+wait_for_clipboard '^1	4	9' || fail "Shift+Down from the first entry copied: $(clipboard)"
+[ "$(clipboard | tr -d '\r' | tr '\n' '|')" = "1	4	9	16|250			|" ] ||
+  fail "Shift+Down did not select one row of entries on from the first: $(clipboard)"
+import -window root shift_down.png
+# The tools are 25 pixels apart from 16,34 in the window; Find Maximum is the eleventh.
+xdotool mousemove --window "$EDITOR" 266 34 click 1
+xdotool type --delay 30 251
+xdotool key Return
+import -window root found_maximum.png
+
 # ---- saved into the workspace; a new series named at its first save ----
 editor
 xdotool key ctrl+s
@@ -134,7 +151,7 @@ to_front "$WINDOW"
 run_lines $'\nPRINT 2001:1 2009:1 X NEWY' 0
 wait_for_text '^ *2009:01 +81 ' > printed_workspace.txt || fail "the workspace X lacks the appended 81: $(cat printed_workspace.txt)"
 import -window root printed_workspace.png
-grep -Eq '^ *2005:01 +250 ' printed_workspace.txt || fail "the workspace X lacks the typed 250: $(cat printed_workspace.txt)"
+grep -Eq '^ *2005:01 +251 ' printed_workspace.txt || fail "the workspace X lacks the 251 typed at its maximum: $(cat printed_workspace.txt)"
 grep -Eq '^ *2001:01 +1 +5$' printed_workspace.txt || fail "NEWY does not start with 5: $(cat printed_workspace.txt)"
 grep -Eq '^ *2002:01 +4 +6$' printed_workspace.txt || fail "NEWY's second value is not 6: $(cat printed_workspace.txt)"
 # A reset of the program leaves the statistics window whole: it closes, and the program ends
