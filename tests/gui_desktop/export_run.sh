@@ -43,11 +43,13 @@ export_as() {
   panel=$(wait_for_window '^Export Report$')
   [ -n "$panel" ] || fail "no Export Report panel"
   xdotool windowfocus --sync "$panel"
+  local before
+  before=$(visible_count)
   xdotool mousemove --window "$panel" 310 362 click 1
-  sleep 0.5
+  wait_for_popup "$before" || fail "the panel's type pop-up did not open"
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
-  sleep 0.3
+  wait_for_popup_gone "$before" || fail "the panel's type pop-up stayed open"
   xdotool mousemove --window "$panel" 310 332 click 1
   panel_takes 'Export Report' "$2"
 }

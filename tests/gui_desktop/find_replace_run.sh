@@ -19,7 +19,7 @@ xdotool key ctrl+n
 PROGRAM=$(wait_for_window '^noname02')
 [ -n "$PROGRAM" ] || fail "Ctrl+N opened no noname02"
 xdotool windowfocus --sync "$PROGRAM"
-printf 'alpha beta alpha\ngamma alpha\n' | xclip -selection clipboard
+put_clipboard $'alpha beta alpha\ngamma alpha\n'
 xdotool key ctrl+v
 
 # program_text EXPECTED WHAT: the program window's text waited for until it is EXPECTED.
@@ -65,7 +65,7 @@ xdotool type W
 program_text 'Y W Z\ngamma X' "Find opened over the selected beta"
 
 # ---- replace ----
-printf 'one two one\none\n' | xclip -selection clipboard
+put_clipboard $'one two one\none\n'
 xdotool key ctrl+a ctrl+v ctrl+Home ctrl+h
 REPLACE_DIALOG=$(wait_for_window '^Replace$')
 answer Replace type one Tab type three Return
@@ -79,7 +79,6 @@ done
 xdotool windowfocus --sync "$BOX"
 import -window root replace_box.png
 xdotool key Tab Tab space
-sleep 0.3
 import -window root replace_skipped.png
 answer Replace Tab space
 gone Replace || fail "the Replace? box stayed after Replace All"

@@ -29,7 +29,7 @@ pick_in() {
   matrix=$(wait_for_window '^M$')
   [ -n "$matrix" ] || fail "$line opened no window M"
   xdotool windowfocus --sync "$matrix"
-  sleep 0.3
+  wait_for_focus "$matrix" || fail "the window M never took the keyboard"
   for cell in "$@"; do
     ctrl=
     [ "${cell:0:1}" = + ] && { ctrl=1; cell=${cell:1}; }
@@ -39,7 +39,6 @@ pick_in() {
     xdotool mousemove --window "$matrix" "${COLUMN_X[$column]}" "${ROW_Y[$row]}" click 1
     [ -n "$ctrl" ] && xdotool keyup ctrl
   done
-  sleep 0.3
   import -window root "$shot.png"
   xdotool key ctrl+w
   xdotool windowfocus --sync "$WINDOW"
@@ -74,7 +73,7 @@ xdotool mousemove --window "$DISPLAY_WINDOW" 150 112 click 1
 xdotool keydown shift
 xdotool mousemove --window "$DISPLAY_WINDOW" 283 130 click 1
 xdotool keyup shift
-echo none | xclip -selection clipboard
+put_clipboard none
 xdotool key ctrl+c
 wait_for_clipboard '^ *1(\.0*)?	 *2(\.0*)?[[:space:]]*$' || fail "the block copied as: $(clipboard)"
 clipboard | grep -Eq '^ *4(\.0*)?	 *5(\.0*)?[[:space:]]*$' || fail "the block's second row copied as: $(clipboard)"

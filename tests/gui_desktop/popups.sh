@@ -109,7 +109,7 @@ alert_says() {
   [ -n "$box" ] || fail "no alert came (waiting for \"$2\")"
   import -window root "$WORK/$3.png"
   xdotool windowfocus --sync "$box"
-  echo none | xclip -selection clipboard
+  put_clipboard none
   xdotool key ctrl+c
   wait_for_clipboard "$2" || fail "the alert said: $(clipboard) (not \"$2\")"
   xdotool key Return

@@ -31,16 +31,14 @@ to_front() {
   xdotool windowraise "$1" 2>/dev/null
   xdotool windowfocus --sync "$1" 2>/dev/null
 }
-xdotool key alt+v
-sleep 0.4
-xdotool key s
+choose alt+v s
 LIST=$(wait_for_window '^List of Series')
 [ -n "$LIST" ] || fail "View > List of Series opened no window"
-sleep 0.5
+wait_for_focus "$LIST" || fail "the List of Series never took the keyboard"
 xdotool mousemove --window "$LIST" 60 80 click --repeat 2 --delay 80 1
 EDITOR=$(wait_for_window '^Series Edit: X')
 [ -n "$EDITOR" ] || fail "a double click on X opened no series editor"
-sleep 0.3
+wait_for_focus "$EDITOR" || fail "the series editor never took the keyboard"
 editor() { to_front "$EDITOR"; }
 
 # ---- find, typing, appending, paste and undo ----
@@ -58,14 +56,12 @@ editor
 xdotool key End Right
 xdotool type --delay 30 81
 xdotool key Return
-printf '100 200' | xclip -selection clipboard
+put_clipboard '100 200'
 xdotool key Home ctrl+v
-sleep 0.3
 import -window root pasted.png
 xdotool key ctrl+z
-sleep 0.3
 import -window root undone.png
-echo none | xclip -selection clipboard
+put_clipboard none
 xdotool key ctrl+a ctrl+c
 wait_for_clipboard '^49	64	81' || fail "the copied values: $(clipboard)"
 [ "$(clipboard | head -2 | tr -d '\r' | tr '\n' '|')" = "1	4	9|16	250	36|" ] || fail "the copy does not hold the found, typed and undone values: $(clipboard)"
@@ -88,7 +84,7 @@ import -window root layout.png
 xdotool key Return
 gone 'Change Layout' || fail "the layout dialog did not take 4 entries per row"
 editor
-echo none | xclip -selection clipboard
+put_clipboard none
 xdotool key ctrl+a ctrl+c
 wait_for_clipboard '^1	4	9	16.?$' || fail "4 entries per row copied as: $(clipboard)"
 import -window root four_per_row.png
@@ -99,12 +95,12 @@ for item in 't:^Statistics: X' 'g:^Graph: X' 'h:^Frequency Plot: X' 'r:^Autocorr
   choose alt+v "${item%%:*}"
   QUICK=$(wait_for_window "${item#*:}")
   [ -n "$QUICK" ] || fail "View's ${item%%:*} opened no window ${item#*:}"
-  sleep 0.5
+  wait_for_focus "$QUICK" || fail "${item#*:} never took the keyboard"
   import -window root "quick_${item%%:*}.png"
 done
 STATS=$(wait_for_window '^Statistics: X')
 to_front "$STATS"
-echo none | xclip -selection clipboard
+put_clipboard none
 xdotool key ctrl+a ctrl+c
 wait_for_clipboard '^Observations	9' || fail "the statistics window holds: $(clipboard)"
 clipboard | grep -Eq '^Sample Mean	 *56\.666' || fail "the mean of the edited values is not 56.67: $(clipboard)"
@@ -120,7 +116,7 @@ grep -Eq '2001:01 +1 +4 +9 +16 +250' printed.txt || fail "the printed values: $(
 # ---- Shift+Down from the first entry, and the toolbar's Find Maximum ----
 editor
 xdotool key Home shift+Down
-echo none | xclip -selection clipboard
+put_clipboard none
 xdotool key ctrl+c
 wait_for_clipboard '^1	4	9' || fail "Shift+Down from the first entry copied: $(clipboard)"
 [ "$(clipboard | tr -d '\r' | tr '\n' '|')" = "1	4	9	16|250			|" ] ||
@@ -158,7 +154,9 @@ grep -Eq '^ *2002:01 +4 +6$' printed_workspace.txt || fail "NEWY's second value 
 # cleanly.
 to_front "$WINDOW"
 choose alt+f l
-sleep 0.5
+# A line run after the reset shows it has been done.
+run_lines $'\nDISPLAY "RESET" 1' 0 0
+wait_for_text '^RESET' > reset.txt || fail "no line ran after the reset: $(tail -3 reset.txt)"
 to_front "$(wait_for_window '^Statistics: X')"
 xdotool key ctrl+w
 gone 'Statistics: X' || fail "Ctrl+W left the statistics window after a reset"

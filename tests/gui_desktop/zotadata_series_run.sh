@@ -34,7 +34,7 @@ xdotool key ctrl+a
 choose alt+g s
 SCATTER=$(wait_for_window '^SALES x COST$')
 [ -n "$SCATTER" ] || fail "Scatter Plot drew no SALES x COST"
-sleep 0.5
+wait_for_focus "$SCATTER" || fail "the scatter plot never took the keyboard"
 import -window root scatter.png
 
 # ---- labels and types ----
@@ -54,14 +54,14 @@ xdotool key Return
 gone 'Graph Types' || fail "the types dialog stayed open"
 data_window
 choose alt+g s
-for _ in $(seq 50); do [ "$(xdotool search --onlyvisible --name '^SALES x COST$' | wc -l)" -ge 2 ] && break; sleep 0.1; done
-sleep 0.5
+wait_until 5 '[ "$(xdotool search --onlyvisible --name "^SALES x COST\$" | wc -l)" -ge 2 ]' ||
+  fail "the second Scatter Plot drew nothing"
 import -window root scatter_lines.png
 data_window
 choose alt+g t
 GRAPH=$(wait_for_window '^Time:')
 [ -n "$GRAPH" ] || fail "Graphs > Time Series drew no graph"
-sleep 0.5
+wait_for_focus "$GRAPH" || fail "the time-series graph never took the keyboard"
 import -window root time_series_bars.png
 xdotool windowfocus --sync "$GRAPH"
 xdotool key ctrl+s
