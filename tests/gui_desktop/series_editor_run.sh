@@ -14,7 +14,8 @@
 # - Shift+Down from the first entry selects one row of entries (4 a row); the Find Maximum
 #   tool goes to 250, which a typed 251 replaces;
 # - Ctrl+S writes the values into the workspace, and Data > New Series saved under a typed
-#   name makes a new series: both printed by the program window;
+#   name makes a new series, saved again without a question: both printed by the program
+#   window;
 # - File > Clear Program leaves the statistics window to close, and the program to end, whole.
 # Screenshots go to the work folder.
 # Usage: with_xvfb.sh series_editor_run.sh ZOTAPRO WORK
@@ -143,6 +144,15 @@ xdotool type --delay 30 6
 xdotool key Return ctrl+s
 answer 'Rename Series' type NEWY Return
 wait_for_window '^Series Edit: NEWY' >/dev/null || fail "the saved new series' window is not titled NEWY"
+# Saved again, it asks for no name: the title loses its modified mark with no question.
+to_front "$NEW"
+xdotool key End Right
+xdotool type --delay 30 7
+xdotool key Return
+wait_until 5 'xdotool getwindowname "$NEW" | grep -q "\*$"' || fail "the typed 7 left NEWY unmodified"
+xdotool key ctrl+s
+wait_until 5 '! xdotool getwindowname "$NEW" | grep -q "\*$"' || fail "the second save of NEWY did not save"
+xdotool search --onlyvisible --name '^Rename Series' >/dev/null && fail "the second save of NEWY asked for a name"
 to_front "$WINDOW"
 run_lines $'\nPRINT 2001:1 2009:1 X NEWY' 0
 wait_for_text '^ *2009:01 +81 ' > printed_workspace.txt || fail "the workspace X lacks the appended 81: $(cat printed_workspace.txt)"
@@ -150,6 +160,7 @@ import -window root printed_workspace.png
 grep -Eq '^ *2005:01 +251 ' printed_workspace.txt || fail "the workspace X lacks the 251 typed at its maximum: $(cat printed_workspace.txt)"
 grep -Eq '^ *2001:01 +1 +5$' printed_workspace.txt || fail "NEWY does not start with 5: $(cat printed_workspace.txt)"
 grep -Eq '^ *2002:01 +4 +6$' printed_workspace.txt || fail "NEWY's second value is not 6: $(cat printed_workspace.txt)"
+grep -Eq '^ *2003:01 +9 +7$' printed_workspace.txt || fail "NEWY's second save did not write 7: $(cat printed_workspace.txt)"
 # A reset of the program leaves the statistics window whole: it closes, and the program ends
 # cleanly.
 to_front "$WINDOW"
