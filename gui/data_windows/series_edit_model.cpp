@@ -204,10 +204,10 @@ SeriesEditModel::ExportBlock SeriesEditModel::BlockOf(long first, long last) con
   RowColumn(last, &lastRow, &lastColumn);
   block.first = first;
   block.last = last;
-  block.oneRow = firstRow == lastRow;
-  block.start = block.oneRow ? first : RowStart(firstRow);
+  const bool oneRow = firstRow == lastRow;
+  block.start = oneRow ? first : RowStart(firstRow);
   block.rows = lastRow - firstRow + 1;
-  block.cells = block.oneRow ? lastColumn - firstColumn + 1 : perRow;
+  block.cells = oneRow ? lastColumn - firstColumn + 1 : perRow;
   return block;
 }
 

@@ -94,7 +94,6 @@ class SeriesEditModel {
     long first = 0, last = -1;  // the range
     long start = 0;             // the entry of the block's first cell
     long rows = 0, cells = 0;   // rows, and cells in each
-    bool oneRow = true;
   };
   ExportBlock BlockOf(long first, long last) const;
   // The entry of a cell of the block; -1 for a cell outside the range or the series.
