@@ -44,8 +44,16 @@ stop_zotapro() {
 
 # wait_for_window NAME [TIMEOUT]: the id of the first visible window whose title matches the
 # regular expression NAME, waited for up to TIMEOUT seconds (10); empty when none came.
+# (Searched again until then: a search that meets a window going away, a menu closing,
+# ends at once with nothing found.)
 wait_for_window() {
-  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+  local deadline=$(( $(date +%s%N) / 1000000 + ${2:-10} * 1000 )) found
+  while :; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ] || return 0
+    sleep 0.1
+  done
 }
 
 # wait_for_text PATTERN [TIMEOUT] [COUNT]: the active window's text read again until COUNT
