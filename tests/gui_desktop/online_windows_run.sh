@@ -14,7 +14,6 @@ set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
 . "$(dirname "$0")/popups.sh"
-ZOTAPRO=$PROBE
 . "$(dirname "$0")/tls_server.sh"
 FIXTURES="$(cd "$(dirname "$0")/../online/fixtures" && pwd)"
 KEY=Zk3yOnlineE2e9
@@ -91,36 +90,19 @@ cat > "$SITE/update.xml" <<XML
 XML
 
 BASE="https://$HOSTPORT"
-printf 'FRED=%s\nFREDBASE=%s\nCAFILE=%s\nPROCUPDATEURL=%s\nSEARCH=%s\nOECDBASE=%s\nDOWNLOADBASE=%s\n' \
-  "$KEY" "$BASE" "$SITE/server.pem" "$BASE" "$PROCS" "$BASE" "$BASE" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(wait_for_window '^noname01\.txt\{io\}')
-[ -n "$WINDOW" ] || fail "no noname01.txt{io}"
+start_zotapro "FRED=$KEY\nFREDBASE=$BASE\nCAFILE=$SITE/server.pem\nPROCUPDATEURL=$BASE\nSEARCH=$PROCS\nOECDBASE=$BASE\nDOWNLOADBASE=$BASE\n"
 xdotool windowfocus --sync "$WINDOW"
-
-to_front() {
-  xdotool windowactivate "$1" 2>/dev/null
-  xdotool windowfocus --sync "$1" 2>/dev/null
-}
 
 # --- FRED by source: sources, a source's releases, a release's series.
 choose alt+d o
-SOURCES=$(wait_for_window '^FRED - Data Sources$' 20)
-[ -n "$SOURCES" ] || fail "Data > FRED Sources... opened no FRED - Data Sources window: $(tail -3 "$SITE/log" 2>/dev/null)"
-to_front "$SOURCES"
-import -window root "$WORK/fred_sources.png"
+front '^FRED - Data Sources$' "Data > FRED Sources... opened no FRED - Data Sources window: $(tail -3 "$SITE/log" 2>/dev/null)" fred_sources 20
+SOURCES=$FRONT
 xdotool key Return
-RELEASES=$(wait_for_window '^FRED - Releases from Board of Governors of the Federal Reserve System$' 20)
-[ -n "$RELEASES" ] || fail "Return on a source opened no releases window"
-to_front "$RELEASES"
-import -window root "$WORK/fred_releases.png"
+front '^FRED - Releases from Board of Governors of the Federal Reserve System$' "Return on a source opened no releases window" fred_releases 20
+RELEASES=$FRONT
 xdotool key Return
-SERIES=$(wait_for_window '^FRED - Series from G\.17 Industrial Production and Capacity Utilization$' 20)
-[ -n "$SERIES" ] || fail "Return on a release opened no series window"
-to_front "$SERIES"
-import -window root "$WORK/fred_release_series.png"
+front '^FRED - Series from G\.17 Industrial Production and Capacity Utilization$' "Return on a release opened no series window" fred_release_series 20
+SERIES=$FRONT
 [ -z "$(xdotool search --name "$KEY" 2>/dev/null)" ] || fail "a window title holds the key"
 grep -q "$KEY" "$WORK/zotapro.log" && fail "the program's output holds the key"
 for w in "$SERIES" "$RELEASES" "$SOURCES"; do
@@ -133,9 +115,8 @@ to_front "$WINDOW"
 SAME_BEFORE=$(stat -c '%i %Y' "$PROCS/same.src")
 CHANGED_BEFORE=$(stat -c '%i %Y' "$PROCS/changed.src")
 choose alt+h p
-UPDATER=$(wait_for_window '^Update Procedures$' 20)
-[ -n "$UPDATER" ] || fail "Help > Update Procedures... opened no dialog: $(tail -3 "$SITE/log" 2>/dev/null)"
-to_front "$UPDATER"
+front '^Update Procedures$' "Help > Update Procedures... opened no dialog: $(tail -3 "$SITE/log" 2>/dev/null)" "" 20
+UPDATER=$FRONT
 # By mouse: the first row clicked, the second added with Shift, then Download.
 xdotool mousemove --window "$UPDATER" 60 57 click 1
 xdotool keydown shift mousemove --window "$UPDATER" 60 75 click 1 keyup shift
@@ -159,18 +140,12 @@ for _ in $(seq 50); do xdotool search --onlyvisible --name '^Update Procedures$'
 to_front "$WINDOW"
 SHOWN=$(visible_count)
 choose alt+d e
-DIALOG=$(wait_for_window '^OECD Download$' 10)
-[ -n "$DIALOG" ] || fail "Data > OECD Download... opened no dialog"
-to_front "$DIALOG"
+front '^OECD Download$' "Data > OECD Download... opened no dialog" "" 10
+DIALOG=$FRONT
 xdotool key ctrl+a
 xdotool type --delay 10 "$WORK/no/such/folder"
 xdotool key Return
-ALERT=$(wait_for_window '^zotapro$' 10)
-[ -n "$ALERT" ] || fail "a folder that does not exist was taken without a word"
-import -window root "$WORK/oecd_refused.png"
-to_front "$ALERT"
-xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^zotapro$' >/dev/null 2>&1 || break; sleep 0.1; done
+take_alert "a folder that does not exist was taken without a word" oecd_refused
 to_front "$DIALOG"
 xdotool key ctrl+a
 xdotool type --delay 10 "$OECD"

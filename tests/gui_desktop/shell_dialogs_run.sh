@@ -19,20 +19,9 @@ set -u
 . "$(dirname "$0")/popups.sh"
 cd "$WORK"
 # Colouring on: only then are the run's output lines marked as output (the JSON form's "o").
-mkdir -p "$XDG_CONFIG_HOME/zota"
-printf 'COLORIZEIN=1\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
-"$PROBE" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(wait_for_window '^noname01\.txt\{io\}')
-[ -n "$WINDOW" ] || fail "no noname01.txt{io}"
+start_zotapro 'COLORIZEIN=1\n'
 xdotool windowfocus --sync "$WINDOW"
 
-# In front with the keyboard.
-to_front() {
-  xdotool windowactivate "$1" 2>/dev/null
-  xdotool windowfocus --sync "$1" 2>/dev/null
-}
 # back_to_program: the program window in front again, its caret at the end.
 back_to_program() {
   to_front "$WINDOW"
@@ -47,10 +36,8 @@ wait_in_program() {
 # --- MENU: the second action by the keyboard, then none by Escape.
 MENU=$'\n{\nMENU "Pick an action"\nCHOICE "First"\nDISPLAY "CHOSE FIRST"\nCHOICE "Second"\nDISPLAY "CHOSE SECOND"\nCHOICE "Third"\nDISPLAY "CHOSE THIRD"\nEND\nDISPLAY "MENUSTATUS" %MENUSTATUS\n}'
 run_lines "$MENU" 10 0
-CHOOSE=$(wait_for_window '^Choose Action$' 15)
-[ -n "$CHOOSE" ] || fail "MENU showed no Choose Action dialog"
-to_front "$CHOOSE"
-import -window root "$WORK/choose_action.png"
+front '^Choose Action$' "MENU showed no Choose Action dialog" choose_action 15
+CHOOSE=$FRONT
 # Down moves to the second action, Space takes it, Return is OK.
 xdotool key Down space
 import -window root "$WORK/choose_second.png"
@@ -61,9 +48,8 @@ printf '%s\n' "$text" | grep -Eq '^MENUSTATUS +2' || fail "%MENUSTATUS is not 2:
 printf '%s\n' "$text" | grep -Eq '^CHOSE (FIRST|THIRD)' && fail "another action ran: $text"
 
 run_lines "$MENU" 10 0
-CHOOSE=$(wait_for_window '^Choose Action$' 15)
-[ -n "$CHOOSE" ] || fail "the second MENU showed no Choose Action dialog"
-to_front "$CHOOSE"
+front '^Choose Action$' "the second MENU showed no Choose Action dialog" "" 15
+CHOOSE=$FRONT
 xdotool key Escape
 text=$(wait_in_program '^MENUSTATUS' 2) || fail "a cancelled MENU did not go on: $text"
 printf '%s\n' "$text" | grep -Eq '^MENUSTATUS +0' || fail "a cancelled MENU did not give %MENUSTATUS 0: $text"
@@ -71,17 +57,10 @@ printf '%s\n' "$text" | grep -Eq '^MENUSTATUS +0' || fail "a cancelled MENU did 
 
 # --- QUERY: two prompt lines; an empty answer refused; then a value.
 run_lines $'\nDECLARE INTEGER QX QS\nQUERY(PROMPT="The first line\\\\and the second",STATUS=QS) QX\nDISPLAY "QUERIED" QX QS' 2 0
-QUERY=$(wait_for_window '^User Query$' 15)
-[ -n "$QUERY" ] || fail "QUERY showed no User Query dialog"
-to_front "$QUERY"
-import -window root "$WORK/user_query.png"
+front '^User Query$' "QUERY showed no User Query dialog" user_query 15
+QUERY=$FRONT
 xdotool key Return
-ALERT=$(wait_for_window '^zotapro$' 10)
-[ -n "$ALERT" ] || fail "an empty answer was taken without a word"
-import -window root "$WORK/query_empty.png"
-to_front "$ALERT"
-xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^zotapro$' >/dev/null 2>&1 || break; sleep 0.1; done
+take_alert "an empty answer was taken without a word" query_empty
 xdotool search --onlyvisible --name '^User Query$' >/dev/null 2>&1 || fail "the User Query dialog closed on an empty answer"
 to_front "$QUERY"
 xdotool type --delay 30 '7'
@@ -197,17 +176,14 @@ import -window root "$WORK/tool_stopped.png"
 # printer under a bare X server is its PDF file, proposed as print.pdf in the home folder.
 # print_to NAME: both panels taken with Return; the PDF moved to NAME in the work folder.
 print_to() {
-  local setup panel
+  local setup
   setup=$(wait_for_window '^Page Setup$' 10)
   if [ -n "$setup" ]; then
     to_front "$setup"
     import -window root "$WORK/$1_setup.png"
     xdotool key Return
   fi
-  panel=$(wait_for_window '^Print$' 10)
-  [ -n "$panel" ] || fail "no print panel"
-  to_front "$panel"
-  import -window root "$WORK/$1_panel.png"
+  front '^Print$' "no print panel" "$1_panel" 10
   xdotool key Return
   for _ in $(seq 100); do [ -s "$HOME/print.pdf" ] && break; sleep 0.1; done
   [ -s "$HOME/print.pdf" ] || fail "printing wrote no $HOME/print.pdf"
@@ -221,10 +197,8 @@ pdftotext "$WORK/program.pdf" - | grep -q 'COMPUTE TOOLED = 3' || fail "the prog
 # A graph from the window that is now the input.
 to_front "$THIRD"
 run_lines $'\nCALENDAR(A) 2001\nALLOCATE 2010:1\nSET PRINTED = T*T\nGRAPH(HEADER="Printed Graph") 1\n# PRINTED' 4 0
-GRAPH=$(wait_for_window '^Graph\.01$' 15)
-[ -n "$GRAPH" ] || fail "GRAPH opened no graph window"
-to_front "$GRAPH"
-import -window root "$WORK/graph.png"
+front '^Graph\.01$' "GRAPH opened no graph window" graph 15
+GRAPH=$FRONT
 choose alt+f p
 print_to graph
 pdftotext "$WORK/graph.pdf" - | grep -q 'Printed Graph' || fail "the graph's PDF lacks its header"
