@@ -8,7 +8,8 @@
 # - OS: a command's output comes into the window; OS(NOWAIT) returns before its command ends;
 # - File > Save as JSON... writes the window's lines with their kinds, File > Insert from
 #   JSON... brings them into a new window, whose own form is the same;
-# - the toolbar by mouse: Use for Input and Output, Select All, Run, Stop during a long loop, Clear Program, Copy;
+# - the toolbar by mouse: Use for Input and Output, Select All, Run, Stop during a long loop,
+#   Clear Program, Copy, Cut, Paste, the four that open a panel or dialog, the two splits;
 # - the Print tool and a graph window's File > Print... to a PDF through the print panel,
 #   read back with pdftotext.
 # Screenshots go to the work folder.
@@ -202,5 +203,52 @@ GRAPH=$FRONT
 choose alt+f p
 print_to graph
 pdftotext "$WORK/graph.pdf" - | grep -q 'Printed Graph' || fail "the graph's PDF lacks its header"
+
+# --- The other tools: Cut and Paste through the clipboard; the panels and dialogs four
+# tools open (each closed with Escape); the two splits, which give the output a window of
+# its own below or beside this one.
+CUT=90 PASTE=140
+to_front "$THIRD"
+xdotool key ctrl+End
+xdotool type --delay 10 '* cut me'
+xdotool key shift+Home
+tool "$THIRD" $CUT
+wait_for_clipboard '^\* cut me$' || fail "the Cut tool did not put the line on the clipboard: $(clipboard)"
+to_front "$THIRD"
+text=$(window_text)
+printf '%s\n' "$text" | grep -q '^\* cut me' && fail "the Cut tool left the line: $text"
+# (Reading the window went through the clipboard: another text goes there for Paste.)
+xdotool key ctrl+End
+printf '* pasted' | xclip -selection clipboard
+tool "$THIRD" $PASTE
+to_front "$THIRD"
+wait_for_text '^\* pasted$' >/dev/null || fail "the Paste tool did not paste the clipboard: $(window_text)"
+while read -r x title; do
+  tool "$THIRD" "$x"
+  front "^$title\$" "the tool at $x opened no $title window" "tool_$x" 10
+  xdotool key Escape
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  to_front "$THIRD"
+done <<'TOOLS'
+15 File to Open
+40 Save As
+166 Find
+190 Function Wizard
+TOOLS
+# split_by TOOL AXIS: the tool clicked, the output window waited for; AXIS (x or y) is where
+# it lies past this one.
+split_by() {
+  local output ours theirs
+  tool "$THIRD" "$1"
+  front '\{o\}$' "the split tool at $1 gave the output no window" "split_$2" 10
+  output=$FRONT
+  ours=$(xdotool getwindowgeometry --shell "$THIRD" | grep "^${2^^}=" | cut -d= -f2)
+  theirs=$(xdotool getwindowgeometry --shell "$output" | grep "^${2^^}=" | cut -d= -f2)
+  [ "$theirs" -gt "$ours" ] || fail "the split tool at $1 did not put the output past the input along $2 ($ours, $theirs)"
+  to_front "$THIRD"
+}
+split_by 265 y
+split_by 290 x
+xdotool getwindowname "$THIRD" | grep -q '{i}$' || fail "the split input window is not titled as the input: $(xdotool getwindowname "$THIRD")"
 stop_zotapro
 echo "PASS: MENU, QUERY, OS, the JSON form, the tools and printing to PDF"
