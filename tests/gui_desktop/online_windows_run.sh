@@ -117,6 +117,9 @@ CHANGED_BEFORE=$(stat -c '%i %Y' "$PROCS/changed.src")
 choose alt+h p
 front '^Update Procedures$' "Help > Update Procedures... opened no dialog: $(tail -3 "$SITE/log" 2>/dev/null)" "" 20
 UPDATER=$FRONT
+# The list as wide as its layout asks (520), so that the Description column shows.
+WIDE=$(xdotool getwindowgeometry --shell "$UPDATER" | grep '^WIDTH=' | cut -d= -f2)
+[ "$WIDE" -ge 520 ] || fail "the Update Procedures dialog is $WIDE pixels wide: its list hides the descriptions"
 # By mouse: the first row clicked, the second added with Shift, then Download.
 xdotool mousemove --window "$UPDATER" 60 57 click 1
 xdotool keydown shift mousemove --window "$UPDATER" 60 75 click 1 keyup shift
