@@ -1,7 +1,7 @@
 #!/bin/bash
 # What a program asks the user, the shell escape, the program window's JSON form, its tools
 # and printing, each driven as a user drives it under a private X server:
-# - MENU's "Choose Action": Down, Space and Return take the second action (%MENUSTATUS 2); Escape
+# - MENU's "Choose Action": Down and Return take the second action (%MENUSTATUS 2); Escape
 #   takes none (0);
 # - QUERY's "User Query": a prompt on two lines; OK on an empty field is refused with an
 #   alert and the dialog stays; a value then reaches the program;
@@ -39,8 +39,8 @@ MENU=$'\n{\nMENU "Pick an action"\nCHOICE "First"\nDISPLAY "CHOSE FIRST"\nCHOICE
 run_lines "$MENU" 10 0
 front '^Choose Action$' "MENU showed no Choose Action dialog" choose_action 15
 CHOOSE=$FRONT
-# Down moves to the second action, Space takes it, Return is OK.
-xdotool key Down space
+# Down takes the second action, Return is OK.
+xdotool key Down
 import -window root "$WORK/choose_second.png"
 xdotool key Return
 text=$(wait_in_program '^MENUSTATUS') || fail "MENU's choice never reached the program: $text"
