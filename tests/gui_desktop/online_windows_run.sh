@@ -125,7 +125,7 @@ xdotool mousemove --window "$UPDATER" 60 57 click 1
 xdotool keydown shift mousemove --window "$UPDATER" 60 75 click 1 keyup shift
 import -window root "$WORK/updater.png"
 xdotool mousemove --window "$UPDATER" 490 335 click 1
-for _ in $(seq 100); do grep -q 'new version' "$PROCS/changed.src" && break; sleep 0.1; done
+wait_until 10 'grep -q "new version" "$PROCS/changed.src"'
 grep -q 'new version' "$PROCS/changed.src" || fail "Download did not replace the changed procedure: $(cat "$PROCS/changed.src")"
 import -window root "$WORK/updater_done.png"
 [ "$(stat -c '%i %Y' "$PROCS/same.src")" = "$SAME_BEFORE" ] || fail "the unchanged procedure's file was written again"
@@ -137,7 +137,7 @@ cmp -s "$SITE/changed.src" "$PROCS/changed.src" || fail "the changed procedure i
   fail "the folder holds more than the two procedures: $(ls -A "$PROCS")"
 to_front "$UPDATER"
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Update Procedures$' >/dev/null 2>&1 || break; sleep 0.1; done
+wait_until 5 '! xdotool search --onlyvisible --name "^Update Procedures\$" >/dev/null 2>&1'
 
 # --- The OECD download: a missing folder refused, then the folder taken and the files made.
 to_front "$WINDOW"
@@ -156,9 +156,9 @@ import -window root "$WORK/oecd_dialog.png"
 xdotool key Return
 # The download's working window shows while it runs ("Downloading OECD MEI") and closes at
 # its end: then the files are complete.
-for _ in $(seq 30); do [ "$(visible_count)" -gt "$SHOWN" ] && break; sleep 0.1; done
+wait_until 3 '[ "$(visible_count)" -gt "$SHOWN" ]'
 import -window root "$WORK/oecd_working.png"
-for _ in $(seq 200); do [ "$(visible_count)" -le "$SHOWN" ] && break; sleep 0.1; done
+wait_until 20 '[ "$(visible_count)" -le "$SHOWN" ]'
 [ "$(visible_count)" -le "$SHOWN" ] || fail "the OECD download's window never closed"
 [ -s "$OECD/allcountries.zot" ] || fail "the OECD download wrote no allcountries.zot: $(ls "$OECD") $(tail -3 "$SITE/log")"
 import -window root "$WORK/oecd_done.png"

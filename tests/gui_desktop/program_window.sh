@@ -102,7 +102,7 @@ take_alert() {
   import -window root "$WORK/$2.png"
   to_front "$alert"
   xdotool key Return
-  for _ in $(seq 50); do xdotool search --onlyvisible --name '^zotapro$' >/dev/null 2>&1 || return 0; sleep 0.1; done
+  wait_until 5 '! xdotool search --onlyvisible --name "^zotapro\$" >/dev/null 2>&1' || true
 }
 
 # Asked to quit first; killed if it has not within 5 s.
@@ -118,13 +118,10 @@ stop_zotapro() {
 # (Searched again until then: a search that meets a window going away, a menu closing,
 # ends at once with nothing found.)
 wait_for_window() {
-  local deadline=$(( $(date +%s%N) / 1000000 + ${2:-10} * 1000 )) found
-  while :; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ] || return 0
-    sleep 0.1
-  done
+  local pattern=$1 found
+  wait_until "${2:-10}" 'found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1); [ -n "$found" ]' &&
+    echo "$found"
+  return 0
 }
 
 # wait_for_text PATTERN [TIMEOUT] [COUNT]: the active window's text read again until COUNT

@@ -75,7 +75,7 @@ text=$(wait_in_program '^escaped-42') || fail "OS's output did not come into the
 run_lines $'\nOS(NOWAIT) "sleep 2; echo late > late.txt"\nDISPLAY "NOWAIT DONE"' 1 0
 text=$(wait_in_program '^NOWAIT DONE') || fail "the run after OS(NOWAIT) never went on: $text"
 [ -e late.txt ] && fail "OS(NOWAIT) waited for its command"
-for _ in $(seq 100); do [ -s late.txt ] && break; sleep 0.1; done
+wait_until 10 '[ -s late.txt ]'
 grep -q late late.txt 2>/dev/null || fail "OS(NOWAIT)'s command did not run"
 import -window root "$WORK/shell_escape.png"
 
@@ -83,7 +83,7 @@ import -window root "$WORK/shell_escape.png"
 back_to_program
 choose alt+f j
 panel_takes 'Save Program Form' "$WORK/first.zpfj"
-for _ in $(seq 50); do [ -s first.zpfj ] && break; sleep 0.1; done
+wait_until 5 '[ -s first.zpfj ]'
 [ -s first.zpfj ] || fail "File > Save as JSON... wrote no file"
 python3 - first.zpfj <<'PY' || fail "the JSON form is not what the window holds: $(head -c 600 first.zpfj)"
 import json, sys
@@ -105,7 +105,7 @@ text=$(wait_for_text '^escaped-42') || fail "File > Insert from JSON... brought 
 import -window root "$WORK/json_inserted.png"
 choose alt+f j
 panel_takes 'Save Program Form' "$WORK/second.zpfj"
-for _ in $(seq 50); do [ -s second.zpfj ] && break; sleep 0.1; done
+wait_until 5 '[ -s second.zpfj ]'
 python3 - first.zpfj second.zpfj <<'PY' || fail "the reopened form differs from the saved one"
 import json, sys
 def lines(path):
@@ -124,13 +124,13 @@ xdotool key ctrl+n
 THIRD=$(window_named '^noname03')
 [ -n "$THIRD" ] || fail "Ctrl+N opened no third program window"
 to_front "$THIRD"
-printf 'COMPUTE TOOLED = 3\nDISPLAY "TOOLED" TOOLED' | xclip -selection clipboard
+put_clipboard $'COMPUTE TOOLED = 3\nDISPLAY "TOOLED" TOOLED'
 xdotool key ctrl+v
 # Runs start from the input window only and write into the output window: the two tools
 # make this window both.
 tool "$THIRD" $USE_FOR_INPUT
 tool "$THIRD" $USE_FOR_OUTPUT
-for _ in $(seq 50); do xdotool getwindowname "$THIRD" | grep -q '{io}' && break; sleep 0.1; done
+wait_until 5 'xdotool getwindowname "$THIRD" | grep -q "{io}"'
 xdotool getwindowname "$THIRD" | grep -q '{io}' ||
   fail "Use for Input and Use for Output did not make the window both: $(xdotool getwindowname "$THIRD")"
 tool "$THIRD" $SELECT_ALL
@@ -149,16 +149,16 @@ text=$(wait_for_text 'TOOLED is not defined|not (a )?(known|recogni)') ||
   fail "the Clear Program tool kept TOOLED: $text"
 # Stop: a long loop run by the Run tool, the same tool (now Stop) ends it.
 xdotool key ctrl+End
-printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND\nDISPLAY "LOOPED"' | xclip -selection clipboard
+put_clipboard $'\nDO I=1,1000000000\n  COMPUTE X = I\nEND\nDISPLAY "LOOPED"'
 xdotool key ctrl+v
 xdotool key shift+Up shift+Up shift+Up shift+Home
 tool "$THIRD" $RUN
 run_tool() { import -window "$THIRD" -crop 1x1+$RUN+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
-for _ in $(seq 50); do [ "$(run_tool)" = 1 ] && break; sleep 0.1; done
+wait_until 5 '[ "$(run_tool)" = 1 ]'
 [ "$(run_tool)" = 1 ] || fail "the Run tool did not turn into Stop while the loop runs"
 import -window root "$WORK/tool_running.png"
 tool "$THIRD" $RUN
-for _ in $(seq 50); do [ "$(run_tool)" = 0 ] && break; sleep 0.1; done
+wait_until 5 '[ "$(run_tool)" = 0 ]'
 [ "$(run_tool)" = 0 ] || fail "the Stop tool did not end the loop"
 to_front "$THIRD"
 xdotool key ctrl+End
@@ -167,7 +167,7 @@ xdotool key Return
 text=$(wait_for_text '^AFTER STOP') || fail "the window did not run after Stop: $text"
 printf '%s\n' "$text" | grep -q '^LOOPED' && fail "the loop ran to its end"
 # Copy: a word selected, the Copy tool, the clipboard.
-printf 'placeholder' | xclip -selection clipboard
+put_clipboard placeholder
 xdotool key ctrl+Home shift+End
 tool "$THIRD" $COPY
 wait_for_clipboard '^COMPUTE TOOLED = 3$' || fail "the Copy tool did not copy the line: $(clipboard)"
@@ -186,7 +186,7 @@ print_to() {
   fi
   front '^Print$' "no print panel" "$1_panel" 10
   xdotool key Return
-  for _ in $(seq 100); do [ -s "$HOME/print.pdf" ] && break; sleep 0.1; done
+  wait_until 10 '[ -s "$HOME/print.pdf" ]'
   [ -s "$HOME/print.pdf" ] || fail "printing wrote no $HOME/print.pdf"
   mv "$HOME/print.pdf" "$WORK/$1.pdf"
 }
@@ -219,7 +219,7 @@ text=$(window_text)
 printf '%s\n' "$text" | grep -q '^\* cut me' && fail "the Cut tool left the line: $text"
 # (Reading the window went through the clipboard: another text goes there for Paste.)
 xdotool key ctrl+End
-printf '* pasted' | xclip -selection clipboard
+put_clipboard '* pasted'
 tool "$THIRD" $PASTE
 to_front "$THIRD"
 wait_for_text '^\* pasted$' >/dev/null || fail "the Paste tool did not paste the clipboard: $(window_text)"
@@ -227,7 +227,7 @@ while read -r x title; do
   tool "$THIRD" "$x"
   front "^$title\$" "the tool at $x opened no $title window" "tool_$x" 10
   xdotool key Escape
-  for _ in $(seq 50); do xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  wait_until 5 '! xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1'
   to_front "$THIRD"
 done <<'TOOLS'
 15 File to Open
