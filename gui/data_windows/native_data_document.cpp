@@ -59,7 +59,6 @@ const TOOLBARITEM ZOTADocTools[] = {
 
 const FILEFTYPE ZOTAFileFormats[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(0)};
 
-ZOTADataDocument* CurrentZOTA = nullptr;
 int ZOTADataDocument::numberAnonymous = 0;
 
 namespace {
@@ -412,7 +411,9 @@ LOGICAL ZOTADataDocument::DoFind() {
 
 ZOTADataDocument::~ZOTADataDocument() {
   DeleteUndo();
-  if (CurrentZOTA == this) CurrentZOTA = nullptr;
+  ForgetInProgramRun([this](ProgramRunState& run) {
+    if (run.dataWindow == this) run.dataWindow = nullptr;
+  });
 }
 
 LOGICAL ZOTADataDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
@@ -421,7 +422,7 @@ LOGICAL ZOTADataDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& n
   return TRUE;
 }
 
-void ZOTADataDocument::OnActivation() { CurrentZOTA = this; }
+void ZOTADataDocument::OnActivation() { ProgramRun().dataWindow = this; }
 
 LOGICAL ZOTADataDocument::HaveScrap() { return ScrapZOTA().path.empty() ? FALSE : TRUE; }
 

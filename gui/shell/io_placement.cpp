@@ -33,23 +33,24 @@ void StandardPlacement(EDocument* doc, int where) {
 }
 
 void SplitIOWindows(bool stacked) {
+  ProgramRunState& run = ProgramRun();
   using Doc = ZOTATextDocument;
-  if (Doc::input == nullptr && Doc::current != nullptr) Doc::current->PutOnline();
-  if (Doc::input == nullptr) return;
-  if (Doc::output == nullptr || Doc::output == Doc::input) {
+  if (run.input == nullptr && run.current != nullptr) run.current->PutOnline();
+  if (run.input == nullptr) return;
+  if (run.output == nullptr || run.output == run.input) {
     auto* made = new Doc(1);
     made->DoNew();
-    Doc::output = made;
-    Doc::input->Retag();
+    run.output = made;
+    run.input->Retag();
     made->Retag();
     made->SetupLexer();
-    Doc::input->SetupLexer();
+    run.input->SetupLexer();
   }
   splitStacked = stacked;
-  StandardPlacement(Doc::input, 0);
-  StandardPlacement(Doc::output, 1);
-  Doc::output->Select();
-  Doc::input->Select();
+  StandardPlacement(run.input, 0);
+  StandardPlacement(run.output, 1);
+  run.output->Select();
+  run.input->Select();
 }
 
 // The tool is the Insert Function command: the application opens the picker over a copy of

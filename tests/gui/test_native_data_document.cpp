@@ -158,7 +158,7 @@ TEST(NativeDataWindow, SaveAsOfSelectionKeepsTheWindowOnItsFile) {
   EXPECT_FALSE(bad->DoDirectOpen(text.c_str()));
   EXPECT_EQ(TakeAlerts(), QStringList{"File is not ZOTA format"});
   CloseAllDocuments();
-  EXPECT_EQ(CurrentZOTA, nullptr);
+  EXPECT_EQ(ProgramRun().dataWindow, nullptr);
 }
 
 TEST(NativeDataWindow, TwoSavesInARowReadBackInBatch) {

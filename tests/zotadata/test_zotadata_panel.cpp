@@ -186,7 +186,7 @@ TEST(DataEditorGraphs, TransformationsOpenAGraphWindowOfTheFirstSelectedSeries) 
     EXPECT_EQ(window->GetTitle(), "Data Transformations");
     ASSERT_NE(window->Graph(), nullptr);
     EXPECT_TRUE(window->Graph()->ready);
-    EXPECT_EQ(CurrentZOTA, doc);
+    EXPECT_EQ(ProgramRun().dataWindow, doc);
   }
   CloseAllDocuments();
 }
