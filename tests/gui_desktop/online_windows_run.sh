@@ -91,7 +91,6 @@ XML
 
 BASE="https://$HOSTPORT"
 start_zotapro "FRED=$KEY\nFREDBASE=$BASE\nCAFILE=$SITE/server.pem\nPROCUPDATEURL=$BASE\nSEARCH=$PROCS\nOECDBASE=$BASE\nDOWNLOADBASE=$BASE\n"
-xdotool windowfocus --sync "$WINDOW"
 
 # --- FRED by source: sources, a source's releases, a release's series.
 choose alt+d o

@@ -21,7 +21,6 @@ set -u
 cd "$WORK"
 # Colouring on: only then are the run's output lines marked as output (the JSON form's "o").
 start_zotapro 'COLORIZEIN=1\n'
-xdotool windowfocus --sync "$WINDOW"
 
 # back_to_program: the program window in front again, its caret at the end.
 back_to_program() {
@@ -38,7 +37,6 @@ wait_in_program() {
 MENU=$'\n{\nMENU "Pick an action"\nCHOICE "First"\nDISPLAY "CHOSE FIRST"\nCHOICE "Second"\nDISPLAY "CHOSE SECOND"\nCHOICE "Third"\nDISPLAY "CHOSE THIRD"\nEND\nDISPLAY "MENUSTATUS" %MENUSTATUS\n}'
 run_lines "$MENU" 10 0
 front '^Choose Action$' "MENU showed no Choose Action dialog" choose_action 15
-CHOOSE=$FRONT
 # Down takes the second action, Return is OK.
 xdotool key Down
 import -window root "$WORK/choose_second.png"
@@ -50,7 +48,6 @@ printf '%s\n' "$text" | grep -Eq '^CHOSE (FIRST|THIRD)' && fail "another action 
 
 run_lines "$MENU" 10 0
 front '^Choose Action$' "the second MENU showed no Choose Action dialog" "" 15
-CHOOSE=$FRONT
 xdotool key Escape
 text=$(wait_in_program '^MENUSTATUS' 2) || fail "a cancelled MENU did not go on: $text"
 printf '%s\n' "$text" | grep -Eq '^MENUSTATUS +0' || fail "a cancelled MENU did not give %MENUSTATUS 0: $text"
