@@ -285,7 +285,7 @@ void ShellApplication::AdjustSpecialMenus() {
   for (int command : {shell_cmd::kShowLastRunLine, shell_cmd::kSetMarker, shell_cmd::kGotoMarker,
                       shell_cmd::kSelectToMarker, shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative,
                       shell_cmd::kReplicate, shell_cmd::kUseForInput, shell_cmd::kUseForOutput,
-                      shell_cmd::kResetInterpreter}) {
+                      shell_cmd::kResetInterpreter, shell_cmd::kWriteProgramForm, shell_cmd::kReadProgramForm}) {
     menus.MenuItemActivate(command, FALSE);
   }
   for (int command = shell_cmd::kFirstLineEdit; command <= shell_cmd::kLastLineEdit; ++command) {

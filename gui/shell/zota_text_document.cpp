@@ -707,7 +707,8 @@ void ZOTATextDocument::AdjustSpecialMenus() {
   menus.MenuItemActivate(shell_cmd::kGotoMarker, marked);
   menus.MenuItemActivate(shell_cmd::kSelectToMarker, marked);
   for (int command : {shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative, shell_cmd::kReplicate,
-                      shell_cmd::kUseForInput, shell_cmd::kUseForOutput}) {
+                      shell_cmd::kUseForInput, shell_cmd::kUseForOutput, shell_cmd::kWriteProgramForm,
+                      shell_cmd::kReadProgramForm}) {
     menus.MenuItemActivate(command, TRUE);
   }
   menus.MenuItemActivate(shell_cmd::kResetInterpreter, run.interactiveWindows ? TRUE : FALSE);

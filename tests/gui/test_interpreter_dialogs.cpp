@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -75,6 +76,23 @@ TEST(InterpreterDialogs, ChooseActionGivesTheChoiceFromOneOrNoneWhenCancelled) {
     EXPECT_EQ(title, "Choose Action");
     EXPECT_EQ(prompt, "What next?");
   }
+  // The arrow keys choose among the radio buttons, as in any radio group: Down, Down, Up from
+  // the first gives the second; Down on the last leaves the choice where it is.
+  ModalMenu keyed;
+  keyed.Begin("Which?");
+  for (const char* label : {"one", "two", "three"}) keyed.Item(label);
+  int64_t chosen = -9;
+  AnswerWhileRunning([&] { chosen = keyed.Choice(); }, [&](QDialog* window) {
+    QTest::keyClick(Button(window, 4), Qt::Key_Down);
+    QTest::keyClick(Button(window, 5), Qt::Key_Down);
+    QTest::keyClick(Button(window, 6), Qt::Key_Down);
+    EXPECT_TRUE(Button(window, 6)->isChecked());
+    QTest::keyClick(Button(window, 6), Qt::Key_Up);
+    EXPECT_FALSE(Button(window, 4)->isChecked() || Button(window, 6)->isChecked());
+    Button(window, 1)->click();
+    return true;
+  });
+  EXPECT_EQ(chosen, 2);
   // Twelve choices at most.
   ModalMenu many;
   many.Begin("");
