@@ -87,7 +87,7 @@ var|t|v|VAR \(Setup/Estimate\)|t:VM;k:Tab;t:X1 X2;c:302,76;t:CONSTANT;c:302,104;
 coint_test|t|t|Cointegration Test|t:X1 X2;s;k:Return|@EGTEST;# X1 X2|^Engle-Granger Cointegration Test
 coint_estimation|t|s|Cointegration Estimation|t:X1 X2;s;k:Return|@JOHMLE\(RANK=1\);# X1 X2|^Johansen Cointegration Analysis
 monte_carlo|t|b|Monte Carlo/Gibbs Sampling|c:288,105;k:ctrl+a;t:10;s;k:Return|COMPUTE NDRAWS=10;DO DRAW=1,NDRAWS;END DO|
-calendar|d|c|Calendar|c:145,60;k:ctrl+a;t:1980;s;k:Return|CALENDAR\(Q\) 1980:1|
+calendar|d|c|Calendar|s;c:145,60;k:ctrl+a;t:1980;s;k:Return|CALENDAR\(Q\) 1980:1|
 TABLE
 )
 
