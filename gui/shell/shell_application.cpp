@@ -334,7 +334,7 @@ void ShellApplication::AdjustWizardMenus() {
     for (int command = first; command <= last; ++command) menus.MenuItemActivate(command, allowed);
   }
   menus.MenuItemActivate(shell_cmd::kWizardTextRuns, TRUE);
-  menus.MenuItemTag(shell_cmd::kWizardTextRuns, WizardText::executeOnExit ? TRUE : FALSE);
+  menus.MenuItemTag(shell_cmd::kWizardTextRuns, WizardTextRuns() ? TRUE : FALSE);
   for (int command : shell_cmd::kOnlineBrowsers) menus.MenuItemActivate(command, TRUE);
   for (int command : shell_cmd::kOnlineUnused) menus.MenuItemActivate(command, FALSE);
 }

@@ -6,6 +6,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/dialogs/items/dialog_list.h"
 #include "gui/wizards/ts_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -14,17 +15,22 @@ namespace {
 namespace it = item::BoxJenkDialog;
 namespace tt = item::BJTransferDialog;
 
-// The choices offered again until the program ends (GUI thread).
-int16_t lastBJDiff = 0;
-long lastBJAR = 0, lastBJMA = 0, lastBJSAR = 0, lastBJSMA = 0;
-int16_t lastBJConst = 1;
-int16_t lastBJEst = 0;
-int16_t lastBJInput = 1;
-LOGICAL lastBJApply = TRUE;
+// The choices offered again for the rest of the session (GUI thread).
+namespace {
+struct BoxJenkChoices {
+  int16_t diff = 0;
+  long ar = 0, ma = 0, sar = 0, sma = 0;
+  int16_t constant = 1;
+  int16_t est = 0;
+  int16_t input = 1;
+  LOGICAL apply = TRUE;
+};
+}  // namespace
 
 constexpr short kCountItems[4] = {it::kArCount, it::kMaCount, it::kSarCount, it::kSmaCount};
 constexpr short kLagItems[4] = {it::kArLags, it::kMaLags, it::kSarLags, it::kSmaLags};
-long* const kLastCounts[4] = {&lastBJAR, &lastBJMA, &lastBJSAR, &lastBJSMA};
+constexpr long BoxJenkChoices::*kLastCounts[4] = {&BoxJenkChoices::ar, &BoxJenkChoices::ma, &BoxJenkChoices::sar,
+                                                  &BoxJenkChoices::sma};
 constexpr const char* kFolderTitles[4] = {"Differences", "ARMA Parameters", "Other Inputs", "Zezorotion"};
 constexpr int16_t kInputsPage = 2;
 
@@ -134,19 +140,20 @@ void BoxJenkDialogClass::ClearARMABoxes() {
 }
 
 void BoxJenkDialogClass::Initialize() {
-  diff = lastBJDiff;
+  BoxJenkChoices& last = WizardMemory<BoxJenkChoices>();
+  diff = last.diff;
   RadioButtonSet(it::kDiffNone, 5, diff);
   for (int k = 0; k < 4; ++k) {
-    SetTextFormatted(kCountItems[k], "%ld", *kLastCounts[k]);
+    SetTextFormatted(kCountItems[k], "%ld", last.*kLastCounts[k]);
     SpinButtonSetup(short(kCountItems[k] + 1));
   }
-  constant = lastBJConst;
-  est = lastBJEst;
-  input = lastBJInput;
+  constant = last.constant;
+  est = last.est;
+  input = last.input;
   RadioButtonSet(it::kConstNone, 3, constant);
   RadioButtonSet(it::kMethodPlain, 2, est);
   RadioButtonSet(it::kInputTransfer, 2, input);
-  ButtonSet(it::kApplyBox, lastBJApply);
+  ButtonSet(it::kApplyBox, last.apply);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = it::kSeriesChoice;
@@ -255,28 +262,30 @@ void BoxJenkDialogClass::ArmaOption(int part, const char* keyword) {
     optFields.push_back(std::string(keyword) + "=||" + value + "||");
     return;
   }
-  *kLastCounts[part] = Count(*this, kCountItems[part]);
-  if (*kLastCounts[part] > 0) optFields.push_back(std::string(keyword) + "=" + std::to_string(*kLastCounts[part]));
+  long& count = WizardMemory<BoxJenkChoices>().*kLastCounts[part];
+  count = Count(*this, kCountItems[part]);
+  if (count > 0) optFields.push_back(std::string(keyword) + "=" + std::to_string(count));
 }
 
 void BoxJenkDialogClass::BuildText() {
+  BoxJenkChoices& last = WizardMemory<BoxJenkChoices>();
   ClearFields();
-  lastBJDiff = diff;
+  last.diff = diff;
   static const char* const kDiffs[5] = {nullptr, "DIFFS=1", "DIFFS=2", "SDIFFS=1", "DIFFS=1,SDIFFS=1"};
   if (diff > 0) optFields.emplace_back(kDiffs[diff]);
-  lastBJEst = est;
-  lastBJInput = input;
+  last.est = est;
+  last.input = input;
   const long inputs = long(transfers.count);
   const bool transferCards = input == 0 && inputs > 0;
   const bool regressorCard = input == 1 && regressors.count > 0;
   if (transferCards) {
     optFields.push_back("INPUTS=" + std::to_string(inputs));
-    lastBJApply = ButtonRead(it::kApplyBox);
+    last.apply = ButtonRead(it::kApplyBox);
     if (est == 1) optFields.emplace_back("MAXL");
-    if (lastBJApply && diff != 0) optFields.emplace_back("APPLYDIFFS");
+    if (last.apply && diff != 0) optFields.emplace_back("APPLYDIFFS");
   } else if (regressorCard) {
-    lastBJApply = ButtonRead(it::kApplyBox);
-    if (est == 1 && lastBJApply) {
+    last.apply = ButtonRead(it::kApplyBox);
+    if (est == 1 && last.apply) {
       optFields.emplace_back("GLS");
     } else {
       if (est == 1) optFields.emplace_back("MAXL");
@@ -285,7 +294,7 @@ void BoxJenkDialogClass::BuildText() {
   } else if (est == 1) {
     optFields.emplace_back("MAXL");
   }
-  lastBJConst = constant;
+  last.constant = constant;
   if (constant == 1) optFields.emplace_back("CONST");
   if (constant == 2) optFields.emplace_back("DEMEAN");
   ArmaOption(0, "AR");

@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -24,13 +25,17 @@ const ProcedureRow kProcedures[] = {
 };
 constexpr int kProcedureCount = int(sizeof kProcedures / sizeof kProcedures[0]);
 
-// The last choices, offered again until the program ends (GUI thread).
-int lastProcedure = 0;
-int lastDet = 1;
-long lastLags = -1;  // an empty field
-int16_t lastMethod = 0;
-double lastSignif = 0.1;
-int16_t lastBreakType = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct CointTestChoices {
+  int procedure = 0;
+  int det = 1;
+  long lags = -1;  // an empty field
+  int16_t method = 0;
+  double signif = 0.1;
+  int16_t breakType = 0;
+};
+}  // namespace
 
 }  // namespace
 
@@ -42,17 +47,18 @@ CointTestDialogClass::CointTestDialogClass(std::shared_ptr<const WizardWorkspace
                            {kProcedures, kProcedureCount, kCointDeterministics, it::kProcedureList, it::kDetChoice}) {}
 
 void CointTestDialogClass::Initialize() {
+  CointTestChoices& last = WizardMemory<CointTestChoices>();
   PresetEndogenous(*this, endogenous, it::kEndoField);
-  PrepareProcedures(lastProcedure, lastDet, it::kRangeStartStepper, it::kRangeEndStepper, 0);
-  if (lastLags >= 0) SetTextFormatted(it::kLagsField, "%ld", lastLags);
+  PrepareProcedures(last.procedure, last.det, it::kRangeStartStepper, it::kRangeEndStepper, 0);
+  if (last.lags >= 0) SetTextFormatted(it::kLagsField, "%ld", last.lags);
   SpinButtonSetup(it::kLagsStepper);
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice, kLagMethods);
-  PopupBoxSet(it::kMethodChoice, lastMethod);
-  SetTextFormatted(it::kSignifField, "%lg", lastSignif);
+  PopupBoxSet(it::kMethodChoice, last.method);
+  SetTextFormatted(it::kSignifField, "%lg", last.signif);
   PopupBoxSetup(it::kBreakTypeChoice);
   PopupBoxAddStrings(it::kBreakTypeChoice, "Intercept Only\nFull Break (all coefficients)");
-  PopupBoxSet(it::kBreakTypeChoice, lastBreakType);
+  PopupBoxSet(it::kBreakTypeChoice, last.breakType);
   SetText(it::kBreaksField, "0");
   SpinButtonSetup(it::kBreaksStepper);
   SetFocus(it::kEndoField);
@@ -88,11 +94,12 @@ LOGICAL CointTestDialogClass::Command(short item, long, long) {
 }
 
 void PresetEndogenous(WizardDialogClass& dialog, DepvarList& list, short item) {
-  if (DepvarList::wizardSeriesList.empty()) return;
+  const std::vector<std::string>& kept = WizardMemory<SharedWizardChoices>().seriesList;
+  if (kept.empty()) return;
   // A remembered series since dropped is left out.
   const std::vector<std::string>& listed = dialog.Workspace().series;
   std::string names;
-  for (const std::string& name : DepvarList::wizardSeriesList) {
+  for (const std::string& name : kept) {
     if (std::find(listed.begin(), listed.end(), name) != listed.end()) names += name + " ";
   }
   if (list.FillFromTextField(dialog.Workspace(), names)) dialog.DVListToText(item, list);
@@ -133,13 +140,16 @@ LOGICAL CointTestDialogClass::Verify() {
 }
 
 void CointTestDialogClass::BuildText() {
+  CointTestChoices& last = WizardMemory<CointTestChoices>();
   const int p = list->Selected();
-  lastProcedure = p;
-  CointCallStart(it::kLagsField, lastDet, lastLags);
-  if (kProcedures[p].lagMethod) LagMethodOptions(*this, it::kMethodChoice, it::kSignifField, lastMethod, lastSignif, optFields);
+  last.procedure = p;
+  CointCallStart(it::kLagsField, last.det, last.lags);
+  if (kProcedures[p].lagMethod) {
+    LagMethodOptions(*this, it::kMethodChoice, it::kSignifField, last.method, last.signif, optFields);
+  }
   if (p == kGregoryHansen) {
-    lastBreakType = PopupBoxRead(it::kBreakTypeChoice);
-    optFields.emplace_back(lastBreakType == 0 ? "BREAK=INTERCEPT" : "BREAK=ALL");
+    last.breakType = PopupBoxRead(it::kBreakTypeChoice);
+    optFields.emplace_back(last.breakType == 0 ? "BREAK=INTERCEPT" : "BREAK=ALL");
   }
   GlueInstruction(kProcedures[p].written, 0);
   EndogenousCard(*this, endogenous);

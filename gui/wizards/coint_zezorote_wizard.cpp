@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -25,11 +26,15 @@ const ProcedureRow kProcedures[] = {
 constexpr int kProcedureCount = int(sizeof kProcedures / sizeof kProcedures[0]);
 constexpr int16_t kEquationVector = kTypeVectorEquation;
 
-// The last choices, offered again until the program ends (GUI thread).
-int lastChoice = 0;
-int lastDet = 1;
-long lastLags = -1;  // an empty field
-long lastRank = 1;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct CointZezoroteChoices {
+  int choice = 0;
+  int det = 1;
+  long lags = -1;  // an empty field
+  long rank = 1;
+};
+}  // namespace
 
 }  // namespace
 
@@ -39,11 +44,12 @@ CointZezoroteDialogClass::CointZezoroteDialogClass(std::shared_ptr<const WizardW
                            {kProcedures, kProcedureCount, kCointDeterministics, it::kProcedureList, it::kDetChoice}) {}
 
 void CointZezoroteDialogClass::Initialize() {
+  CointZezoroteChoices& last = WizardMemory<CointZezoroteChoices>();
   PresetEndogenous(*this, endogenous, it::kEndoField);
-  PrepareProcedures(lastChoice, lastDet, it::kRangeStartStepper, it::kRangeEndStepper, 0);
-  if (lastLags >= 0) SetTextFormatted(it::kLagsField, "%ld", lastLags);
+  PrepareProcedures(last.choice, last.det, it::kRangeStartStepper, it::kRangeEndStepper, 0);
+  if (last.lags >= 0) SetTextFormatted(it::kLagsField, "%ld", last.lags);
   SpinButtonSetup(it::kLagsStepper);
-  SetTextFormatted(it::kRankField, "%ld", lastRank);
+  SetTextFormatted(it::kRankField, "%ld", last.rank);
   SpinButtonSetup(it::kRankStepper);
   SetFocus(it::kEndoField);
   AdjustOptions();
@@ -87,14 +93,15 @@ LOGICAL CointZezoroteDialogClass::Verify() {
 }
 
 void CointZezoroteDialogClass::BuildText() {
+  CointZezoroteChoices& last = WizardMemory<CointZezoroteChoices>();
   const int p = list->Selected();
-  lastChoice = p;
-  CointCallStart(it::kLagsField, lastDet, lastLags);
+  last.choice = p;
+  CointCallStart(it::kLagsField, last.det, last.lags);
   double value = 0;
   char text[64];
   if (kProcedures[p].lagMethod && FieldValue(it::kRankField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
-    lastRank = long(value);
-    std::snprintf(text, sizeof text, "RANK=%ld", lastRank);
+    last.rank = long(value);
+    std::snprintf(text, sizeof text, "RANK=%ld", last.rank);
     optFields.emplace_back(text);
   }
   std::string name;

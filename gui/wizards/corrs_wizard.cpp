@@ -2,6 +2,7 @@
 // the @ACF line that graphs the correlations.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/stats_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -9,13 +10,17 @@ namespace {
 
 namespace it = item::CorrsDialog;
 
-// The last choices, offered again until the program ends (GUI thread); apart from the
+// The last choices, offered again for the rest of the session (GUI thread); apart from the
 // univariate statistics wizard's.
-int16_t lastCorrCount = -1;
-int16_t lastCorrChoice = 0;
-int16_t lastCorrQStats = 0;
-int16_t lastCorrDFC = -1;
-int16_t lastCorrGraph = 0;
+namespace {
+struct CorrsChoices {
+  int16_t count = -1;
+  int16_t choice = 0;
+  int16_t qStats = 0;
+  int16_t dfc = -1;
+  int16_t graph = 0;
+};
+}  // namespace
 
 }  // namespace
 
@@ -23,12 +28,13 @@ CorrsDialogClass::CorrsDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("CorrsDialog", it::kCount, std::move(space), 70, "dialogautocorrelationswizard") {}
 
 void CorrsDialogClass::Initialize() {
+  CorrsChoices& last = WizardMemory<CorrsChoices>();
   SeriesRangeSetup(*this, it::kSeriesChoice, it::kRangeStartStepper, it::kRangeEndStepper);
-  CorrelationItemsSetup(*this, it::kCorrsField, it::kPartialsField, it::kMethodChoice, lastCorrChoice);
-  ButtonSet(it::kGraphBox, lastCorrGraph);
-  ButtonSet(it::kQstatsBox, lastCorrQStats);
-  if (lastCorrCount > 0) SetText(it::kCountField, WizardNumber("%ld", long(lastCorrCount)).c_str());
-  if (lastCorrDFC > 0) SetText(it::kDfcField, WizardNumber("%ld", long(lastCorrDFC)).c_str());
+  CorrelationItemsSetup(*this, it::kCorrsField, it::kPartialsField, it::kMethodChoice, last.choice);
+  ButtonSet(it::kGraphBox, last.graph);
+  ButtonSet(it::kQstatsBox, last.qStats);
+  if (last.count > 0) SetText(it::kCountField, WizardNumber("%ld", long(last.count)).c_str());
+  if (last.dfc > 0) SetText(it::kDfcField, WizardNumber("%ld", long(last.dfc)).c_str());
   AdjustOptions();
   SetFocus(it::kSeriesChoice);
 }
@@ -63,6 +69,7 @@ LOGICAL CorrsDialogClass::Verify() {
 }
 
 void CorrsDialogClass::BuildText() {
+  CorrsChoices& last = WizardMemory<CorrsChoices>();
   ClearFields();
   text.clear();
   InputSeriesProcess(it::kSeriesChoice, parFields, true);
@@ -70,33 +77,33 @@ void CorrsDialogClass::BuildText() {
   const std::vector<std::string> params = parFields;
   double value = 0;
   if (FieldValue(it::kCountField, &value, 1, kLargestCount, FALSE) == kFieldValid) {
-    lastCorrCount = int16_t(value);
-    optFields.push_back(WizardNumber("NUMBER=%ld", long(lastCorrCount)));
+    last.count = int16_t(value);
+    optFields.push_back(WizardNumber("NUMBER=%ld", long(last.count)));
   } else {
-    lastCorrCount = -1;
+    last.count = -1;
   }
-  lastCorrQStats = ButtonRead(it::kQstatsBox);
-  if (lastCorrQStats) {
+  last.qStats = ButtonRead(it::kQstatsBox);
+  if (last.qStats) {
     optFields.emplace_back("QSTATS");
     if (FieldValue(it::kDfcField, &value, 0, kLargestCount, FALSE) == kFieldValid) {
-      lastCorrDFC = int16_t(value);
-      optFields.push_back(WizardNumber("DFC=%ld", long(lastCorrDFC)));
+      last.dfc = int16_t(value);
+      optFields.push_back(WizardNumber("DFC=%ld", long(last.dfc)));
     }
   }
   AddCorrelationOutputs(*this, it::kCorrsField, it::kPartialsField);
-  lastCorrChoice = PopupBoxRead(it::kMethodChoice);
-  if (lastCorrChoice == 0) optFields.emplace_back("METHOD=YULE");
+  last.choice = PopupBoxRead(it::kMethodChoice);
+  if (last.choice == 0) optFields.emplace_back("METHOD=YULE");
   GlueInstruction("CORRELATE");
-  lastCorrGraph = ButtonRead(it::kGraphBox);
-  if (!lastCorrGraph) return;
+  last.graph = ButtonRead(it::kGraphBox);
+  if (!last.graph) return;
   // The graph takes the remembered choices; the output series are CORRELATE's alone.
   ClearFields();
   parFields = params;
-  if (lastCorrCount > 0) optFields.push_back(WizardNumber("NUMBER=%ld", long(lastCorrCount)));
-  if (lastCorrChoice == 0) optFields.emplace_back("METHOD=YULE");
-  if (lastCorrQStats) {
+  if (last.count > 0) optFields.push_back(WizardNumber("NUMBER=%ld", long(last.count)));
+  if (last.choice == 0) optFields.emplace_back("METHOD=YULE");
+  if (last.qStats) {
     optFields.emplace_back("QSTATS");
-    if (lastCorrDFC > 0) optFields.push_back(WizardNumber("DFC=%ld", long(lastCorrDFC)));
+    if (last.dfc > 0) optFields.push_back(WizardNumber("DFC=%ld", long(last.dfc)));
   }
   GlueInstruction("@ACF");
 }

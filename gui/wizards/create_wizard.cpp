@@ -1,6 +1,7 @@
 #include "gui/wizards/create_wizard.h"
 
 #include "gui/dialogs/dialog_items.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -10,8 +11,12 @@ namespace it = item::CreateDialog;
 
 enum Choice : int16_t { kTrend = 0, kSeasonal = 1, kDummy = 2, kRandom = 3 };
 
-// The last choice made, offered again at the next opening until the program ends (GUI thread).
-int16_t lastCreate = kTrend;
+// The last choice made, offered again at the next opening for the rest of the session (GUI thread).
+namespace {
+struct CreateChoices {
+  int16_t choice = kTrend;
+};
+}  // namespace
 
 }  // namespace
 
@@ -19,11 +24,12 @@ CreateDialogClass::CreateDialogClass(std::shared_ptr<const WizardWorkspace> spac
     : WizardDialogClass("CreateDialog", it::kCount, std::move(space), 3050, "dialogtrendsseasonalwizard") {}
 
 void CreateDialogClass::Initialize() {
+  CreateChoices& last = WizardMemory<CreateChoices>();
   ComboBoxFill(it::kNameField, SeriesListFnc, ListData());
   ComboBoxSet(it::kNameField, "");
   PopupBoxSetup(it::kCreateChoice);
   PopupBoxAddStrings(it::kCreateChoice, "Trend\nSeasonal\nTime-based Dummy\nRandom N(0,1)");
-  PopupBoxSet(it::kCreateChoice, lastCreate);
+  PopupBoxSet(it::kCreateChoice, last.choice);
   for (short stepper : {it::kSpanFromStepper, it::kSpanToStepper, it::kRangeStartStepper, it::kRangeEndStepper}) {
     SpinButtonSetup(stepper);
   }
@@ -73,9 +79,10 @@ LOGICAL CreateDialogClass::Verify() {
 }
 
 void CreateDialogClass::BuildText() {
+  CreateChoices& last = WizardMemory<CreateChoices>();
   ClearFields();
   const int16_t choice = PopupBoxRead(it::kCreateChoice);
-  lastCreate = choice;
+  last.choice = choice;
   std::string name;
   if (FieldName(it::kNameField, name, FALSE) == kFieldValid) parFields.push_back(name);
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);

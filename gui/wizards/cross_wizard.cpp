@@ -5,6 +5,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/stats_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -14,14 +15,18 @@ namespace it = item::CrossDialog;
 
 constexpr int64_t kLagNotGiven = -32766;
 
-// The last choices, offered again until the program ends (GUI thread).
-int64_t lastCrossFrom = kLagNotGiven;
-int64_t lastCrossTo = kLagNotGiven;
-int64_t lastCrossQDFC = -1;
-int16_t lastCrossCentered = 1;
-int16_t lastCrossCovariance = 0;
-int16_t lastCrossQStat = 0;
-int16_t lastCrossGraph = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct CrossChoices {
+  int64_t from = kLagNotGiven;
+  int64_t to = kLagNotGiven;
+  int64_t qdfc = -1;
+  int16_t centered = 1;
+  int16_t covariance = 0;
+  int16_t qStat = 0;
+  int16_t graph = 0;
+};
+}  // namespace
 
 }  // namespace
 
@@ -29,6 +34,7 @@ CrossDialogClass::CrossDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("CrossDialog", it::kCount, std::move(space), 430, "dialogcrosscorrelationswizard") {}
 
 void CrossDialogClass::Initialize() {
+  CrossChoices& last = WizardMemory<CrossChoices>();
   PopupBoxSetup(it::kSecondChoice);
   PopupBoxFill(it::kSecondChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kSecondChoice);
@@ -36,15 +42,15 @@ void CrossDialogClass::Initialize() {
   ComboBoxFill(it::kResultsField, SeriesListFnc, ListData());
   ComboBoxSet(it::kResultsField, "");
   // A last lag shows only beside a first one.
-  if (lastCrossFrom != kLagNotGiven) {
-    SetText(it::kFromField, WizardNumber("%ld", long(lastCrossFrom)).c_str());
-    if (lastCrossTo != kLagNotGiven) SetText(it::kToField, WizardNumber("%ld", long(lastCrossTo)).c_str());
+  if (last.from != kLagNotGiven) {
+    SetText(it::kFromField, WizardNumber("%ld", long(last.from)).c_str());
+    if (last.to != kLagNotGiven) SetText(it::kToField, WizardNumber("%ld", long(last.to)).c_str());
   }
-  ButtonSet(it::kCenterBox, lastCrossCentered);
-  ButtonSet(it::kCovarianceBox, lastCrossCovariance);
-  ButtonSet(it::kQstatsBox, lastCrossQStat);
-  ButtonSet(it::kGraphBox, lastCrossGraph);
-  if (lastCrossQDFC >= 0) SetText(it::kDfcField, WizardNumber("%ld", long(lastCrossQDFC)).c_str());
+  ButtonSet(it::kCenterBox, last.centered);
+  ButtonSet(it::kCovarianceBox, last.covariance);
+  ButtonSet(it::kQstatsBox, last.qStat);
+  ButtonSet(it::kGraphBox, last.graph);
+  if (last.qdfc >= 0) SetText(it::kDfcField, WizardNumber("%ld", long(last.qdfc)).c_str());
   SetFocus(it::kFirstChoice);
   AdjustOptions();
 }
@@ -83,6 +89,7 @@ LOGICAL CrossDialogClass::Verify() {
 }
 
 void CrossDialogClass::BuildText() {
+  CrossChoices& last = WizardMemory<CrossChoices>();
   ClearFields();
   text.clear();
   InputSeriesProcess(it::kFirstChoice, parFields, false);
@@ -91,36 +98,36 @@ void CrossDialogClass::BuildText() {
   const std::vector<std::string> params = parFields;
   double value = 0;
   // Fractional lags are cut to whole ones.
-  lastCrossFrom = FieldValue(it::kFromField, &value, kNoValueBound, kNoValueBound, FALSE) == kFieldValid
+  last.from = FieldValue(it::kFromField, &value, kNoValueBound, kNoValueBound, FALSE) == kFieldValid
                       ? WizardWhole(value) : kLagNotGiven;
-  lastCrossTo = FieldValue(it::kToField, &value, kNoValueBound, kNoValueBound, FALSE) == kFieldValid
+  last.to = FieldValue(it::kToField, &value, kNoValueBound, kNoValueBound, FALSE) == kFieldValid
                     ? WizardWhole(value) : kLagNotGiven;
-  if (lastCrossFrom != kLagNotGiven) optFields.push_back(WizardNumber("FROM=%ld", long(lastCrossFrom)));
-  if (lastCrossTo != kLagNotGiven) optFields.push_back(WizardNumber("TO=%ld", long(lastCrossTo)));
+  if (last.from != kLagNotGiven) optFields.push_back(WizardNumber("FROM=%ld", long(last.from)));
+  if (last.to != kLagNotGiven) optFields.push_back(WizardNumber("TO=%ld", long(last.to)));
   std::string name;
   if (FieldName(it::kResultsField, name, FALSE) == kFieldValid) optFields.push_back("RESULTS=" + name);
-  lastCrossCentered = ButtonRead(it::kCenterBox);
-  lastCrossCovariance = ButtonRead(it::kCovarianceBox);
-  if (!lastCrossCentered) optFields.emplace_back("NOCENTER");
-  if (lastCrossCovariance) optFields.emplace_back("COVARIANCES");
-  lastCrossQStat = ButtonRead(it::kQstatsBox);
-  if (lastCrossQStat) {
+  last.centered = ButtonRead(it::kCenterBox);
+  last.covariance = ButtonRead(it::kCovarianceBox);
+  if (!last.centered) optFields.emplace_back("NOCENTER");
+  if (last.covariance) optFields.emplace_back("COVARIANCES");
+  last.qStat = ButtonRead(it::kQstatsBox);
+  if (last.qStat) {
     optFields.emplace_back("QSTATS");
     if (FieldValue(it::kDfcField, &value, 0, kNoValueBound, FALSE) == kFieldValid && WizardWhole(value) > 0) {
-      lastCrossQDFC = WizardWhole(value);
-      optFields.push_back(WizardNumber("DFC=%ld", long(lastCrossQDFC)));
+      last.qdfc = WizardWhole(value);
+      optFields.push_back(WizardNumber("DFC=%ld", long(last.qdfc)));
     } else {
-      lastCrossQDFC = -1;
+      last.qdfc = -1;
     }
   }
   GlueInstruction("CROSS");
-  lastCrossGraph = ButtonRead(it::kGraphBox);
-  if (!lastCrossGraph) return;
+  last.graph = ButtonRead(it::kGraphBox);
+  if (!last.graph) return;
   ClearFields();
   parFields = params;
   int64_t number = 0;
-  if (lastCrossFrom != kLagNotGiven) number = std::max(number, int64_t(std::llabs(lastCrossFrom)));
-  if (lastCrossTo != kLagNotGiven) number = std::max(number, int64_t(std::llabs(lastCrossTo)));
+  if (last.from != kLagNotGiven) number = std::max(number, int64_t(std::llabs(last.from)));
+  if (last.to != kLagNotGiven) number = std::max(number, int64_t(std::llabs(last.to)));
   if (number > 0) optFields.push_back(WizardNumber("NUMBER=%ld", long(number)));
   GlueInstruction("@CROSSCORR");
 }

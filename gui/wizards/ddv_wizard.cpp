@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -16,14 +17,18 @@ enum Model : int16_t {
 };
 enum : int16_t { kNormal = 0, kLogistic = 1 };
 
-// The last choices, offered again until the program ends (GUI thread).
-int16_t lastDDVChoice = 0;
-int16_t lastDDVDistrib = 0;
-int16_t lastDDVLWindow = 0;
-double lastDDVRLags = 0;
-int16_t lastDDVRobust = 0;
-int16_t lastDDVPrint = 1;
-int16_t lastDDVVCV = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct DDVChoices {
+  int16_t choice = 0;
+  int16_t distrib = 0;
+  int16_t lWindow = 0;
+  double rLags = 0;
+  int16_t robust = 0;
+  int16_t print = 1;
+  int16_t vcv = 0;
+};
+}  // namespace
 
 bool Given(const std::string& text) { return text.find_first_not_of(" \t") != std::string::npos; }
 
@@ -36,31 +41,32 @@ DDVDialogClass::DDVDialogClass(std::shared_ptr<const WizardWorkspace> space, Reg
 }
 
 void DDVDialogClass::Initialize() {
+  DDVChoices& last = WizardMemory<DDVChoices>();
   StartModel();
   PopupBoxSetup(it::kModelChoice);
   PopupBoxAddStrings(it::kModelChoice,
                      "Binary Probit\nBinary Logit\nBinary Choice\nOrdered Choice\nMultinomial Choice\n"
                      "Conditional Logit\nCount Model (Poisson)\nCensored (Tobit)\nTruncated Regression");
-  PopupBoxSet(it::kModelChoice, lastDDVChoice);
+  PopupBoxSet(it::kModelChoice, last.choice);
   PopupBoxSetup(it::kDistributionChoice);
   PopupBoxAddStrings(it::kDistributionChoice, "Normal\nLogistic\nExtreme Value");
-  PopupBoxSet(it::kDistributionChoice, lastDDVDistrib);
+  PopupBoxSet(it::kDistributionChoice, last.distrib);
   for (short item : {it::kSmplField, it::kFirstField, it::kSecondField}) {
     ComboBoxFill(item, OptionalSeriesListFnc, ListData());
     ComboBoxSet(item, "");
   }
   ComboBoxFill(it::kResidsField, SeriesListFnc, ListData());
   ComboBoxSet(it::kResidsField, "");
-  FillLagWindows(it::kWindowChoice, lastDDVLWindow);
-  ButtonSet(it::kRobustCheck, lastDDVRobust);
-  ButtonSet(it::kVcvCheck, lastDDVVCV);
-  ButtonSet(it::kPrintCheck, lastDDVPrint);
+  FillLagWindows(it::kWindowChoice, last.lWindow);
+  ButtonSet(it::kRobustCheck, last.robust);
+  ButtonSet(it::kVcvCheck, last.vcv);
+  ButtonSet(it::kPrintCheck, last.print);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = it::kDependentChoice;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  SetTextFormatted(it::kLagsField, "%lg", lastDDVRLags);
+  SetTextFormatted(it::kLagsField, "%lg", last.rLags);
   SetFocus(it::kDependentChoice);
   AdjustOptions();
 }
@@ -128,6 +134,7 @@ LOGICAL DDVDialogClass::Verify() {
 }
 
 void DDVDialogClass::ModelOptions(int16_t model) {
+  DDVChoices& last = WizardMemory<DDVChoices>();
   static const char* const kDistributions[] = {"DIST=PROBIT", "DIST=LOGIT", "DIST=EXTREME"};
   const std::string first = GetText(it::kFirstField), second = GetText(it::kSecondField);
   switch (model) {
@@ -137,8 +144,8 @@ void DDVDialogClass::ModelOptions(int16_t model) {
     case kMultinomial: optFields.emplace_back("TYPE=MULTINOMIAL"); break;
     case kOrdered: optFields.emplace_back("TYPE=ORDERED"); [[fallthrough]];
     case kBinary:
-      lastDDVDistrib = PopupBoxRead(it::kDistributionChoice);
-      if (lastDDVDistrib >= 0 && lastDDVDistrib <= 2) optFields.emplace_back(kDistributions[lastDDVDistrib]);
+      last.distrib = PopupBoxRead(it::kDistributionChoice);
+      if (last.distrib >= 0 && last.distrib <= 2) optFields.emplace_back(kDistributions[last.distrib]);
       break;
     case kConditional:
       optFields.emplace_back("TYPE=CONDITIONAL");
@@ -158,18 +165,19 @@ void DDVDialogClass::ModelOptions(int16_t model) {
 }
 
 void DDVDialogClass::BuildText() {
+  DDVChoices& last = WizardMemory<DDVChoices>();
   ClearFields();
   const int16_t model = PopupBoxRead(it::kModelChoice);
-  lastDDVChoice = model;
+  last.choice = model;
   ModelOptions(model);
-  lastDDVPrint = ButtonRead(it::kPrintCheck);
-  if (!lastDDVPrint) optFields.emplace_back("NOPRINT");
+  last.print = ButtonRead(it::kPrintCheck);
+  if (!last.print) optFields.emplace_back("NOPRINT");
   const std::string smpl = GetText(it::kSmplField);
   GlueOption(smpl.c_str(), "SMPL=", optFields);
-  lastDDVRobust = ButtonRead(it::kRobustCheck);
-  if (lastDDVRobust) RobustOptions(true, it::kLagsField, it::kWindowChoice, lastDDVLWindow, lastDDVRLags);
-  lastDDVVCV = ButtonRead(it::kVcvCheck);
-  if (lastDDVVCV) optFields.emplace_back("VCV");
+  last.robust = ButtonRead(it::kRobustCheck);
+  if (last.robust) RobustOptions(true, it::kLagsField, it::kWindowChoice, last.lWindow, last.rLags);
+  last.vcv = ButtonRead(it::kVcvCheck);
+  if (last.vcv) optFields.emplace_back("VCV");
   std::string name;
   if (FieldName(it::kResidsField, name, FALSE) == kFieldValid) optFields.push_back("GRESIDS=" + name);
   WriteModel(model <= kCount ? "DDV" : "LDV", true, false);

@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/data_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -13,12 +14,16 @@ namespace it = item::DifferDialog;
 
 enum Kind : int16_t { kOneRegular = 0, kTwoRegular, kOneSeasonal, kBoth, kOther, kFractional };
 
-// The last entries, offered again until the program ends (GUI thread).
-long lastRegular = 0;
-long lastSeasonal = 0;
-double lastFD = 0.5;
-double lastPadding = 0;
-long lastSpan = 12;
+// The last entries, offered again for the rest of the session (GUI thread).
+namespace {
+struct DifferChoices {
+  long regular = 0;
+  long seasonal = 0;
+  double fd = 0.5;
+  double padding = 0;
+  long span = 12;
+};
+}  // namespace
 
 std::string Number(const char* format, double value) {
   char text[64];
@@ -38,6 +43,7 @@ DifferDialogClass::DifferDialogClass(std::shared_ptr<const WizardWorkspace> spac
     : WizardDialogClass("DifferDialog", it::kCount, std::move(space), 660, "dialogdifferencewizard") {}
 
 void DifferDialogClass::Initialize() {
+  DifferChoices& last = WizardMemory<DifferChoices>();
   PopupBoxSetup(it::kSeriesChoice);
   PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kSeriesChoice);
@@ -52,11 +58,11 @@ void DifferDialogClass::Initialize() {
   rangeSeriesItem = it::kSeriesChoice;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  SetText(it::kFractionField, Number("%lg", lastFD).c_str());
-  SetText(it::kPaddingField, Number("%lg", lastPadding).c_str());
-  SetText(it::kRegularField, Whole("%ld", lastRegular).c_str());
-  SetText(it::kSeasonalField, Whole("%ld", lastSeasonal).c_str());
-  SetText(it::kSpanField, Whole("%ld", lastSpan).c_str());
+  SetText(it::kFractionField, Number("%lg", last.fd).c_str());
+  SetText(it::kPaddingField, Number("%lg", last.padding).c_str());
+  SetText(it::kRegularField, Whole("%ld", last.regular).c_str());
+  SetText(it::kSeasonalField, Whole("%ld", last.seasonal).c_str());
+  SetText(it::kSpanField, Whole("%ld", last.span).c_str());
   SetFocus(PopupBoxRead(it::kSeriesChoice) >= 0 ? it::kKindChoice : it::kSeriesChoice);
   needSpan = !Workspace().calendar.IsPerYear();
   AdjustOptions();
@@ -122,6 +128,7 @@ LOGICAL DifferDialogClass::Verify() {
 }
 
 void DifferDialogClass::BuildText() {
+  DifferChoices& last = WizardMemory<DifferChoices>();
   ClearFields();
   const int16_t kind = PopupBoxRead(it::kKindChoice);
   InputSeriesProcess(it::kSeriesChoice, parFields, false);
@@ -140,27 +147,27 @@ void DifferDialogClass::BuildText() {
       span = true;
       break;
     case kOther:
-      ReadCount(it::kRegularField, lastRegular);
-      ReadCount(it::kSeasonalField, lastSeasonal);
-      if (lastRegular > 0) optFields.push_back(Whole("DIFFS=%ld", lastRegular));
-      if (lastSeasonal > 0) optFields.push_back(Whole("SDIFFS=%ld", lastSeasonal));
-      span = lastSeasonal > 0;
+      ReadCount(it::kRegularField, last.regular);
+      ReadCount(it::kSeasonalField, last.seasonal);
+      if (last.regular > 0) optFields.push_back(Whole("DIFFS=%ld", last.regular));
+      if (last.seasonal > 0) optFields.push_back(Whole("SDIFFS=%ld", last.seasonal));
+      span = last.seasonal > 0;
       break;
     case kFractional:
-      FieldValue(it::kFractionField, &lastFD, -1, 1, TRUE);
-      if (FieldValue(it::kPaddingField, &lastPadding, kNoValueBound, kNoValueBound, FALSE) != kFieldValid) {
-        lastPadding = 0;
+      FieldValue(it::kFractionField, &last.fd, -1, 1, TRUE);
+      if (FieldValue(it::kPaddingField, &last.padding, kNoValueBound, kNoValueBound, FALSE) != kFieldValid) {
+        last.padding = 0;
       }
-      optFields.push_back(Number("FRACTION=%lg", lastFD));
-      if (lastPadding != 0) optFields.push_back(Number("PADDING=%lg", lastPadding));
+      optFields.push_back(Number("FRACTION=%lg", last.fd));
+      if (last.padding != 0) optFields.push_back(Number("PADDING=%lg", last.padding));
       break;
     default: break;
   }
   if (span && needSpan) {
-    double value = double(lastSpan);
+    double value = double(last.span);
     FieldValue(it::kSpanField, &value, 1, kNoValueBound, TRUE);
-    lastSpan = long(value);
-    optFields.push_back(Whole("SPAN=%ld", lastSpan));
+    last.span = long(value);
+    optFields.push_back(Whole("SPAN=%ld", last.span));
   }
   GlueInstruction("DIFF");
 }

@@ -7,6 +7,7 @@
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/ts_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -18,8 +19,12 @@ namespace it = item::EquationDialog;
 enum : int16_t { kLinear = 0, kGeneral = 1, kFromLinear = 2 };
 
 // Restored at the next opening (GUI thread).
-int16_t lastType = kLinear;
-LOGICAL lastIdentity = FALSE;
+namespace {
+struct EquationChoices {
+  int16_t type = kLinear;
+  LOGICAL identity = FALSE;
+};
+}  // namespace
 
 constexpr int16_t kFormulaType = kTypeFrmlReal, kVectorType = kTypeVectorReal,
                   kFormulaTextType = kTypeRealFormula;
@@ -58,13 +63,14 @@ EquationDialogClass::EquationDialogClass(std::shared_ptr<const WizardWorkspace> 
       terms_(Workspace()) {}
 
 void EquationDialogClass::Initialize() {
+  EquationChoices& last = WizardMemory<EquationChoices>();
   PopupBoxSetup(it::kDependentChoice);
   PopupBoxFill(it::kDependentChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kDependentChoice);
   PopupBoxSetup(it::kKindChoice);
   PopupBoxAddStrings(it::kKindChoice, "Linear Equation\nFRML (General)\nFRML (from Linear Specification)");
-  PopupBoxSet(it::kKindChoice, lastType);
-  ButtonSet(it::kIdentityBox, lastIdentity);
+  PopupBoxSet(it::kKindChoice, last.type);
+  ButtonSet(it::kIdentityBox, last.identity);
   SetFocus(it::kNameField);
   AdjustOptions();
 }
@@ -123,9 +129,10 @@ LOGICAL EquationDialogClass::Verify() {
 }
 
 void EquationDialogClass::BuildText() {
+  EquationChoices& last = WizardMemory<EquationChoices>();
   ClearFields();
-  lastType = PopupBoxRead(it::kKindChoice);
-  if (lastType == kGeneral) {
+  last.type = PopupBoxRead(it::kKindChoice);
+  if (last.type == kGeneral) {
     const std::string free = GetText(it::kFreeField).substr(0, 255);
     if (!Blank(free)) {
       parFields.push_back(free);
@@ -133,22 +140,22 @@ void EquationDialogClass::BuildText() {
       parFields.clear();
     }
   }
-  lastIdentity = ButtonRead(it::kIdentityBox);
-  if (lastIdentity) optFields.emplace_back("IDENTITY");
+  last.identity = ButtonRead(it::kIdentityBox);
+  if (last.identity) optFields.emplace_back("IDENTITY");
   std::string name;
   FieldName(it::kNameField, name, TRUE);
   parFields.push_back(name);
   InputSeriesProcess(it::kDependentChoice, parFields, false);
   double value = 0;
-  if (!lastIdentity && FieldValue(it::kVarianceField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
+  if (!last.identity && FieldValue(it::kVarianceField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
     optFields.push_back(FormatNumber("VARIANCE=%lg", value));
   }
   const char* instruction = "EQUATION";
-  if (lastType == kGeneral) {
+  if (last.type == kGeneral) {
     instruction = "FRML";
     parFields.emplace_back("=");
     parFields.push_back(GetText(it::kRightField).substr(0, 255));
-  } else if (lastType == kFromLinear) {
+  } else if (last.type == kFromLinear) {
     instruction = "FRML";
     optFields.emplace_back("REGRESSORS");
     name.clear();
@@ -156,7 +163,7 @@ void EquationDialogClass::BuildText() {
   }
   GlueInstruction(instruction);
   parFields.clear();
-  if (lastType != kGeneral) GlueCard(terms_);
+  if (last.type != kGeneral) GlueCard(terms_);
 }
 
 void EquationWizard(std::shared_ptr<const WizardWorkspace> space) {

@@ -1,6 +1,7 @@
 // Time Series > Exponential Smoothing...: one ESMOOTH instruction.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -10,17 +11,21 @@ namespace it = item::ESmoothDialog;
 
 enum : int16_t { kNone = 0, kSelect = 3 };
 
-// The last entries, offered again until the program ends (GUI thread).
-int16_t lastETrend = 0;
-int16_t lastESeasonal = 0;
-int16_t lastEZezorote = 0;
-int16_t lastEConstrain = 0;
-int16_t lastEInitial = 0;
-double lastESmoothAlpha = 0.9;
-double lastESmoothGamma = 0.1;
-double lastESmoothDelta = 0.1;
-long lastSpan = 12;
-long lastESteps = 0;
+// The last entries, offered again for the rest of the session (GUI thread).
+namespace {
+struct ESmoothChoices {
+  int16_t trend = 0;
+  int16_t seasonal = 0;
+  int16_t zezorote = 0;
+  int16_t constrain = 0;
+  int16_t initial = 0;
+  double alpha = 0.9;
+  double gamma = 0.1;
+  double delta = 0.1;
+  long span = 12;
+  long steps = 0;
+};
+}  // namespace
 
 const char* const kTrends[] = {"", "TREND=LINEAR", "TREND=EXPONENTIAL", "TREND=SELECT"};
 const char* const kSeasonals[] = {"", "SEASONAL=ADDITIVE", "SEASONAL=MULTIPLICATIVE", "SEASONAL=SELECT"};
@@ -31,6 +36,7 @@ ESmoothDialogClass::ESmoothDialogClass(std::shared_ptr<const WizardWorkspace> sp
     : WizardDialogClass("ESmoothDialog", it::kCount, std::move(space), 1030, "dialogexpsmoothingwizard") {}
 
 void ESmoothDialogClass::Initialize() {
+  ESmoothChoices& last = WizardMemory<ESmoothChoices>();
   PopupBoxSetup(it::kSeriesChoice);
   PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kSeriesChoice);
@@ -43,18 +49,18 @@ void ESmoothDialogClass::Initialize() {
   rangeSeriesItem = it::kSeriesChoice;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  trendChoice = lastETrend;
-  seasonalChoice = lastESeasonal;
+  trendChoice = last.trend;
+  seasonalChoice = last.seasonal;
   RadioButtonSet(it::kTrendNone, 4, trendChoice);
   RadioButtonSet(it::kSeasonalNone, 4, seasonalChoice);
-  SetText(it::kAlphaField, WizardFormat("%lg", lastESmoothAlpha).c_str());
-  SetText(it::kGammaField, WizardFormat("%lg", lastESmoothGamma).c_str());
-  SetText(it::kDeltaField, WizardFormat("%lg", lastESmoothDelta).c_str());
-  SetText(it::kStepsField, lastESteps > 0 ? WizardFormat("%ld", lastESteps).c_str() : "");
-  SetText(it::kSpanField, WizardFormat("%ld", lastSpan).c_str());
-  ButtonSet(it::kZezoroteBox, lastEZezorote);
-  ButtonSet(it::kConstrainBox, lastEConstrain);
-  ButtonSet(it::kInitialBox, lastEInitial);
+  SetText(it::kAlphaField, WizardFormat("%lg", last.alpha).c_str());
+  SetText(it::kGammaField, WizardFormat("%lg", last.gamma).c_str());
+  SetText(it::kDeltaField, WizardFormat("%lg", last.delta).c_str());
+  SetText(it::kStepsField, last.steps > 0 ? WizardFormat("%ld", last.steps).c_str() : "");
+  SetText(it::kSpanField, WizardFormat("%ld", last.span).c_str());
+  ButtonSet(it::kZezoroteBox, last.zezorote);
+  ButtonSet(it::kConstrainBox, last.constrain);
+  ButtonSet(it::kInitialBox, last.initial);
   spanShown = !Workspace().calendar.IsPerYear();
   AdjustOptions();
 }
@@ -110,41 +116,42 @@ LOGICAL ESmoothDialogClass::Verify() {
 }
 
 void ESmoothDialogClass::BuildText() {
+  ESmoothChoices& last = WizardMemory<ESmoothChoices>();
   ClearFields();
-  lastETrend = trendChoice;
-  lastESeasonal = seasonalChoice;
-  lastEZezorote = ButtonRead(it::kZezoroteBox);
+  last.trend = trendChoice;
+  last.seasonal = seasonalChoice;
+  last.zezorote = ButtonRead(it::kZezoroteBox);
   if (trendChoice != kNone) optFields.emplace_back(kTrends[trendChoice]);
   if (seasonalChoice != kNone) optFields.emplace_back(kSeasonals[seasonalChoice]);
   double value = 0;
   if (SpanWritten() && FieldValue(it::kSpanField, &value, 1, kNoValueBound, TRUE) == kFieldValid) {
-    lastSpan = long(value);
-    optFields.push_back(WizardFormat("SPAN=%ld", lastSpan));
+    last.span = long(value);
+    optFields.push_back(WizardFormat("SPAN=%ld", last.span));
   }
   if (trendChoice != kSelect && seasonalChoice != kSelect) {
-    if (lastEZezorote != 0) {
+    if (last.zezorote != 0) {
       // ESMOOTH's own word for zezoroted constants.
       optFields.emplace_back("ESTIMATE");
     } else {
-      FieldValue(it::kAlphaField, &lastESmoothAlpha, 0, 1, TRUE);
-      optFields.push_back(WizardFormat("ALPHA=%lg", lastESmoothAlpha));
+      FieldValue(it::kAlphaField, &last.alpha, 0, 1, TRUE);
+      optFields.push_back(WizardFormat("ALPHA=%lg", last.alpha));
       if (trendChoice != kNone && FieldValue(it::kGammaField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
-        lastESmoothGamma = value;
+        last.gamma = value;
         optFields.push_back(WizardFormat("GAMMA=%lg", value));
       }
       if (seasonalChoice != kNone && FieldValue(it::kDeltaField, &value, 0, 1, FALSE) == kFieldValid) {
-        lastESmoothDelta = value;
+        last.delta = value;
         optFields.push_back(WizardFormat("DELTA=%lg", value));
       }
     }
   }
-  if (lastEZezorote != 0) {
-    lastEConstrain = ButtonRead(it::kConstrainBox);
-    if (lastEConstrain != 0) optFields.emplace_back("CONSTRAIN");
+  if (last.zezorote != 0) {
+    last.constrain = ButtonRead(it::kConstrainBox);
+    if (last.constrain != 0) optFields.emplace_back("CONSTRAIN");
   }
   if (trendChoice != kNone || seasonalChoice != kNone) {
-    lastEInitial = ButtonRead(it::kInitialBox);
-    if (lastEInitial != 0) optFields.emplace_back("INITIAL=START");
+    last.initial = ButtonRead(it::kInitialBox);
+    if (last.initial != 0) optFields.emplace_back("INITIAL=START");
   }
   const struct {
     short item;
@@ -158,10 +165,10 @@ void ESmoothDialogClass::BuildText() {
   }
   if (FieldValue(it::kStepsField, &value, 0, kNoValueBound, FALSE) == kFieldValid && value > 0) {
     if (FieldName(it::kForecastField, name, FALSE) == kFieldValid) GlueOption(name.c_str(), "FORECAST=", optFields);
-    lastESteps = long(value);
-    optFields.push_back(WizardFormat("STEPS=%ld", lastESteps));
+    last.steps = long(value);
+    optFields.push_back(WizardFormat("STEPS=%ld", last.steps));
   } else {
-    lastESteps = 0;
+    last.steps = 0;
   }
   parFields.push_back(SelectedSeries(it::kSeriesChoice));
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);

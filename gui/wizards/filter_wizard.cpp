@@ -5,6 +5,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -25,11 +26,15 @@ enum : int16_t {
   kRemoval,
 };
 
-// The last entries, offered again until the program ends (GUI thread).
-int16_t lastFilter = 0;
-int16_t lastEnd = 0;
-long lastWidth = 0;
-long lastByWidth = 2;
+// The last entries, offered again for the rest of the session (GUI thread).
+namespace {
+struct FilterChoices {
+  int16_t filter = 0;
+  int16_t end = 0;
+  long width = 0;
+  long byWidth = 2;
+};
+}  // namespace
 
 const char* const kTypes[] = {"TYPE=CENTERED", "TYPE=FLAT",    "TYPE=HP",      "TYPE=HPDETREND", "TYPE=HENDERSON",
                               "TYPE=SPENCER",  "TYPE=LAGGING", "TYPE=LAGGING", "TYPE=CENTERED"};
@@ -46,6 +51,7 @@ FilterDialogClass::FilterDialogClass(std::shared_ptr<const WizardWorkspace> spac
     : WizardDialogClass("FilterDialog", it::kCount, std::move(space), 1120, "dialogfiltersmoothwizard") {}
 
 void FilterDialogClass::Initialize() {
+  FilterChoices& last = WizardMemory<FilterChoices>();
   PopupBoxSetup(it::kSeriesChoice);
   PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kSeriesChoice);
@@ -55,19 +61,19 @@ void FilterDialogClass::Initialize() {
   PopupBoxAddStrings(it::kFilterChoice,
                      "Centered (flat)\nCentered (n x m)\nHodrick-Prescott\nHP Detrending\nHenderson\nSpencer\n"
                      "Lagging (flat)\nLagging (input weights)\nCentered (input weights)\nOLS Trend/Seasonal Removal");
-  PopupBoxSet(it::kFilterChoice, lastFilter);
+  PopupBoxSet(it::kFilterChoice, last.filter);
   PopupBoxSetup(it::kEndChoice);
   PopupBoxAddStrings(it::kEndChoice,
                      "Truncate output\nExtend data with zeros\nExtend data with last value\nRescale weights\n"
                      "Minimum MSE Reweighting");
-  PopupBoxSet(it::kEndChoice, lastEnd);
+  PopupBoxSet(it::kEndChoice, last.end);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = it::kSeriesChoice;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  SetText(it::kWidthField, lastWidth > 0 ? WizardFormat("%ld", lastWidth).c_str() : "");
-  SetText(it::kByField, lastByWidth > 0 ? WizardFormat("%ld", lastByWidth).c_str() : "");
+  SetText(it::kWidthField, last.width > 0 ? WizardFormat("%ld", last.width).c_str() : "");
+  SetText(it::kByField, last.byWidth > 0 ? WizardFormat("%ld", last.byWidth).c_str() : "");
   SetFocus(PopupBoxRead(it::kSeriesChoice) >= 0 ? it::kFilterChoice : it::kSeriesChoice);
   weights.clear();
   AdjustOptions();
@@ -163,9 +169,10 @@ LOGICAL FilterDialogClass::Verify() {
 }
 
 void FilterDialogClass::BuildText() {
+  FilterChoices& last = WizardMemory<FilterChoices>();
   ClearFields();
   const int16_t type = PopupBoxRead(it::kFilterChoice);
-  lastFilter = type;
+  last.filter = type;
   InputSeriesProcess(it::kSeriesChoice, parFields, false);
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   std::string name;
@@ -183,12 +190,12 @@ void FilterDialogClass::BuildText() {
   }
   if (Averaging(type)) {
     FieldValue(it::kWidthField, &value, 1, kNoValueBound, TRUE);
-    lastWidth = long(value);
-    optFields.push_back(WizardFormat("WIDTH=%ld", lastWidth));
+    last.width = long(value);
+    optFields.push_back(WizardFormat("WIDTH=%ld", last.width));
     if (type == kNByM) {
       FieldValue(it::kByField, &value, 1, kNoValueBound, TRUE);
-      lastByWidth = long(value);
-      optFields.push_back(WizardFormat("BY=%ld", lastByWidth));
+      last.byWidth = long(value);
+      optFields.push_back(WizardFormat("BY=%ld", last.byWidth));
     }
   }
   if (Weighted(type)) {
@@ -199,8 +206,8 @@ void FilterDialogClass::BuildText() {
     if (ButtonRead(it::kUnitSumBox) != 0) optFields.emplace_back("UNITSUM");
   }
   if (type != kHP && type != kHPDetrend && type != kRemoval) {
-    lastEnd = PopupBoxRead(it::kEndChoice);
-    if (lastEnd > 0) optFields.emplace_back(kEnds[lastEnd]);
+    last.end = PopupBoxRead(it::kEndChoice);
+    if (last.end > 0) optFields.emplace_back(kEnds[last.end]);
   }
   GlueInstruction("FILTER");
 }

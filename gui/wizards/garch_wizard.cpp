@@ -5,6 +5,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/ts_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -71,6 +72,7 @@ constexpr int16_t kSeriesReal = kTypeSeriesReal, kVectorSeries = kTypeVectorSeri
                   kSeriesVector = kTypeSeriesVectorReal, kSeriesSymmetric = kTypeSeriesSymmetricReal;
 
 // The remembered choices (GUI thread).
+namespace {
 struct GARCHChoices {
   long p = 1, q = 1;
   int16_t mean = 1;  // 0 no mean, 1 constant only, 2 other regressors
@@ -81,7 +83,7 @@ struct GARCHChoices {
   int16_t distrib = 0, integrate = 0, eMethod = 0, pMethod = 0;
   int16_t uniModel = 0, mvModel = 0, uniVariance = 0, standard = 0;
 };
-GARCHChoices last;
+}  // namespace
 
 }  // namespace
 
@@ -101,6 +103,7 @@ GARCHMVDialogClass::GARCHMVDialogClass(std::shared_ptr<const WizardWorkspace> sp
     : GARCHDialogClass("GARCHMVDialog", mv::kCount, std::move(space), kMVItems, true) {}
 
 void GARCHDialogClass::Initialize() {
+  GARCHChoices& last = WizardMemory<GARCHChoices>();
   if (multivariate_) {
     PresetEndogenous(*this, variables_, it_.variables);
   } else {
@@ -249,6 +252,7 @@ LOGICAL GARCHDialogClass::Verify() {
 }
 
 void GARCHDialogClass::BuildText() {
+  GARCHChoices& last = WizardMemory<GARCHChoices>();
   ClearFields();
   double value = 0;
   last.p = FieldValue(it_.p, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : 0;

@@ -6,6 +6,7 @@
 #include "graphics/value_lists.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/graph_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -35,17 +36,17 @@ constexpr GraphStyleRow kStyleRows[] = {
 const char* const kScaleWords[] = {"LEFT", "RIGHT", "BOTH", "NONE"};
 enum TimeAxis : int16_t { kDates = 0, kNumbers = 1, kNoAxis = 2 };
 
-const GraphStyleMenu& GraphStyles() {
-  static const GraphStyleMenu menu = MakeStyleMenu(LINESTYLE(), kStyleRows, std::size(kStyleRows));
-  return menu;
-}
+// Made at each use: a dozen rows.
+GraphStyleMenu GraphStyles() { return MakeStyleMenu(LINESTYLE(), kStyleRows, std::size(kStyleRows)); }
 
-GraphChoices graphChoices;  // GUI thread
+// This wizard's own record of the shared fields (the scatter wizard keeps another).
+struct GraphWizardChoices : GraphChoices {};
 
 }  // namespace
 
 GraphDialogClass::GraphDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : GraphWizardBase("GraphDialog", it::kCount, std::move(space), 1340, "dialoggraphwizard", graphChoices) {}
+    : GraphWizardBase("GraphDialog", it::kCount, std::move(space), 1340, "dialoggraphwizard",
+                      WizardMemory<GraphWizardChoices>()) {}
 
 void GraphDialogClass::Initialize() {
   static const char* const kPages[4] = {"Labels", "Key/Legend", "Time Axis", "Y Axis"};

@@ -57,7 +57,7 @@ struct GraphStyleMenu {
 };
 GraphStyleMenu MakeStyleMenu(const VALUELIST& styles, const GraphStyleRow* rows, size_t count);
 
-// What the graph wizards offer again at their next opening until the program ends.
+// What the graph wizards offer again at their next opening for the rest of the session.
 struct GraphChoices {
   int16_t style = 0, overStyle = 0, keyPosition = 0, tsStyle = 0;
   int16_t yAxisPos = 0, yStyle = 0, xAxisPos = 0, xStyle = 0;

@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "language/tables/token_codes.h"
 
@@ -13,9 +14,13 @@ namespace {
 
 namespace it = item::KOVADialog;
 
-// The last choices, offered again until the program ends (GUI thread).
-int16_t lastDet = 3;
-long lastLags = 2;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct KOVAChoices {
+  int16_t det = 3;
+  long lags = 2;
+};
+}  // namespace
 
 }  // namespace
 
@@ -23,6 +28,7 @@ KOVADialogClass::KOVADialogClass(std::shared_ptr<const WizardWorkspace> space)
     : ProcedureWizardDialog("KOVADialog", it::kCount, std::move(space), 200, "dialogkovawizard") {}
 
 void KOVADialogClass::Initialize() {
+  KOVAChoices& last = WizardMemory<KOVAChoices>();
   procedureState = 0;
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
@@ -33,8 +39,8 @@ void KOVADialogClass::Initialize() {
   PopupBoxSetup(it::kDetChoice);
   PopupBoxAddStrings(it::kDetChoice,
                      "None\nRestricted Constant (CIMEAN)\nUnrestricted Constant (DRIFT)\nRestricted Trend");
-  PopupBoxSet(it::kDetChoice, lastDet);
-  SetTextFormatted(it::kLagsField, "%ld", lastLags);
+  PopupBoxSet(it::kDetChoice, last.det);
+  SetTextFormatted(it::kLagsField, "%ld", last.lags);
   SetFocus(it::kEndoField);
 }
 
@@ -76,6 +82,7 @@ LOGICAL KOVADialogClass::Verify() {
 }
 
 void KOVADialogClass::BuildText() {
+  KOVAChoices& last = WizardMemory<KOVAChoices>();
   ClearFields();
   if (procedureState == 2) {
     parFields.push_back("'" + foundFile + "'");
@@ -84,14 +91,14 @@ void KOVADialogClass::BuildText() {
   }
   double lags = 0;
   FieldValue(it::kLagsField, &lags, 1, kNoValueBound, TRUE);
-  lastLags = long(lags);
+  last.lags = long(lags);
   char text[64];
-  std::snprintf(text, sizeof text, "LAGS=%ld", lastLags);
+  std::snprintf(text, sizeof text, "LAGS=%ld", last.lags);
   optFields.emplace_back(text);
-  lastDet = PopupBoxRead(it::kDetChoice);
-  optFields.emplace_back(lastDet == 0   ? "DETTREND=NONE"
-                         : lastDet == 1 ? "DETTREND=CIMEAN"
-                         : lastDet == 2 ? "DETTREND=DRIFT"
+  last.det = PopupBoxRead(it::kDetChoice);
+  optFields.emplace_back(last.det == 0   ? "DETTREND=NONE"
+                         : last.det == 1 ? "DETTREND=CIMEAN"
+                         : last.det == 2 ? "DETTREND=DRIFT"
                                         : "DETTREND=CIDRIFT");
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   GlueInstruction("@KOVA", 0);

@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -13,11 +14,15 @@ namespace it = item::MCWizardDialog;
 
 enum Method : int16_t { kSimple = 0, kGibbs, kRandomWalk, kIndependence };
 
-// The last entries, offered again until the program ends (GUI thread).
-long lastDraws = 100;
-long lastBurns = 100;
-bool lastProgress = true;
-std::string lastTitle;
+// The last entries, offered again for the rest of the session (GUI thread).
+namespace {
+struct MonteCarloChoices {
+  long draws = 100;
+  long burns = 100;
+  bool progress = true;
+  std::string title;
+};
+}  // namespace
 
 std::string Formatted(const char* format, const std::string& a, const std::string& b = "",
                       const std::string& c = "") {
@@ -36,6 +41,7 @@ MCWizardDialogClass::MCWizardDialogClass(std::shared_ptr<const WizardWorkspace> 
     : WizardDialogClass("MCWizardDialog", it::kCount, std::move(space), 14050, "dialogmontecarlogibbsloop") {}
 
 void MCWizardDialogClass::Initialize() {
+  MonteCarloChoices& last = WizardMemory<MonteCarloChoices>();
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice,
                      "Simple Monte Carlo\nGibbs Sampling\nRandom Walk Metropolis\nIndependence Chain Metropolis");
@@ -45,9 +51,9 @@ void MCWizardDialogClass::Initialize() {
   SetText(it::kCountName, "NDRAWS");
   SetText(it::kBurnName, "NBURN");
   SetText(it::kAcceptName, "ACCEPT");
-  SetTextFormatted(it::kDrawCount, "%ld", lastDraws);
-  SetTextFormatted(it::kBurnCount, "%ld", lastBurns);
-  ButtonSet(it::kProgressBox, lastProgress ? TRUE : FALSE);
+  SetTextFormatted(it::kDrawCount, "%ld", last.draws);
+  SetTextFormatted(it::kBurnCount, "%ld", last.burns);
+  ButtonSet(it::kProgressBox, last.progress ? TRUE : FALSE);
   SetFocus(it::kMethodChoice);
   AdjustOptions();
 }
@@ -81,9 +87,10 @@ LOGICAL MCWizardDialogClass::Verify() {
 }
 
 void MCWizardDialogClass::BuildText() {
+  MonteCarloChoices& last = WizardMemory<MonteCarloChoices>();
   const bool metropolis = method == kRandomWalk || method == kIndependence;
-  lastProgress = ButtonRead(it::kProgressBox) != 0;
-  if (lastProgress) lastTitle = GetText(it::kTitleField).substr(0, 255);
+  last.progress = ButtonRead(it::kProgressBox) != 0;
+  if (last.progress) last.title = GetText(it::kTitleField).substr(0, 255);
   std::string d, n, b, a;
   FieldName(it::kDrawName, d, TRUE);
   FieldName(it::kCountName, n, TRUE);
@@ -91,10 +98,10 @@ void MCWizardDialogClass::BuildText() {
     double value = 0;
     return FieldValue(item, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : 0L;
   };
-  lastDraws = count(it::kDrawCount);
+  last.draws = count(it::kDrawCount);
   if (method != kSimple) {
     FieldName(it::kBurnName, b, TRUE);
-    lastBurns = count(it::kBurnCount);
+    last.burns = count(it::kBurnCount);
   }
   if (metropolis) FieldName(it::kAcceptName, a, TRUE);
   char number[64];
@@ -104,8 +111,8 @@ void MCWizardDialogClass::BuildText() {
     parFields.push_back(name + "=" + number);
     GlueInstruction("COMPUTE", 0);
   };
-  compute(n, lastDraws);
-  if (method != kSimple) compute(b, lastBurns);
+  compute(n, last.draws);
+  if (method != kSimple) compute(b, last.burns);
   InsertComments("\n", 0);
   InsertComments("Do any calculations that aren't specific to a draw.", 0);
   InsertComments("Initialize anything needed for holding results of draws", 0);
@@ -123,10 +130,10 @@ void MCWizardDialogClass::BuildText() {
     RawLine(*this, "* Create and save the initial values for the parameters", 0);
   }
   RawLine(*this, "*", 0);
-  if (lastProgress) {
+  if (last.progress) {
     ClearFields();
     optFields = {"ACTION=DEFINE,PROGRESS", method != kSimple ? "LOWER=-" + b : "LOWER=1", "UPPER=" + n};
-    parFields.push_back("\"" + lastTitle + "\"");
+    parFields.push_back("\"" + last.title + "\"");
     GlueInstruction("INFOBOX", 0);
   }
   ClearFields();
@@ -155,7 +162,7 @@ void MCWizardDialogClass::BuildText() {
       if (method == kIndependence) InsertComments("4. Save the log kernel of the draw for the candidate", 1);
   }
   InsertComments("\n", 1);
-  if (lastProgress) {
+  if (last.progress) {
     ClearFields();
     optFields.push_back("CURRENT=" + d);
     if (metropolis) parFields.push_back(Formatted("%%strval(100.0*%s/(%s+%s+1),\"##.##\")", a, d, b));
@@ -176,7 +183,7 @@ void MCWizardDialogClass::BuildText() {
   RawLine(*this, "*", 1);
   ClearFields();
   GlueInstruction("END DO", 0);
-  if (lastProgress) RawLine(*this, "INFOBOX(ACTION=REMOVE)", 0);
+  if (last.progress) RawLine(*this, "INFOBOX(ACTION=REMOVE)", 0);
 }
 
 void MonteCarloWizard(std::shared_ptr<const WizardWorkspace> space) {

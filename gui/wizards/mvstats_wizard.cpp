@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/stats_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -11,10 +12,14 @@ namespace {
 
 namespace it = item::MVStatsDialog;
 
-// The last choices, offered again until the program ends (GUI thread).
-int64_t lastWidth = 0;
-int16_t lastCentered = 0;
-int32_t lastEnd = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct MVStatsChoices {
+  int64_t width = 0;
+  int16_t centered = 0;
+  int32_t end = 0;
+};
+}  // namespace
 
 const char* const kEndOptions[] = {nullptr, "EXTEND=ZEROS", "EXTEND=REPEAT", "EXTEND=SHORTEN"};
 
@@ -34,6 +39,7 @@ MVStatsDialogClass::MVStatsDialogClass(std::shared_ptr<const WizardWorkspace> sp
     : WizardDialogClass("MVStatsDialog", it::kCount, std::move(space), 1910, "dialogmovingwindowstatswizard") {}
 
 void MVStatsDialogClass::Initialize() {
+  MVStatsChoices& last = WizardMemory<MVStatsChoices>();
   SeriesRangeSetup(*this, it::kSeriesChoice, it::kRangeStartStepper, it::kRangeEndStepper);
   for (const Output& output : kOutputs) {
     ComboBoxFill(output.item, SeriesListFnc, ListData());
@@ -42,9 +48,9 @@ void MVStatsDialogClass::Initialize() {
   PopupBoxSetup(it::kEndChoice);
   PopupBoxAddStrings(it::kEndChoice,
                      "Truncate output\nExtend data with zeros\nExtend data with last value\nShorten Window");
-  PopupBoxSet(it::kEndChoice, int16_t(lastEnd));
-  if (lastWidth > 0) SetText(it::kWidthField, WizardNumber("%ld", long(lastWidth)).c_str());
-  RadioButtonSet(it::kEndingRadio, 2, lastCentered);
+  PopupBoxSet(it::kEndChoice, int16_t(last.end));
+  if (last.width > 0) SetText(it::kWidthField, WizardNumber("%ld", long(last.width)).c_str());
+  RadioButtonSet(it::kEndingRadio, 2, last.centered);
   SetFocus(PopupBoxRead(it::kSeriesChoice) >= 0 ? it::kWidthField : it::kSeriesChoice);
 }
 
@@ -73,18 +79,19 @@ LOGICAL MVStatsDialogClass::Verify() {
 }
 
 void MVStatsDialogClass::BuildText() {
+  MVStatsChoices& last = WizardMemory<MVStatsChoices>();
   ClearFields();
   text.clear();
   InputSeriesProcess(it::kSeriesChoice, parFields, false);
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   double width = 0;
   FieldValue(it::kWidthField, &width, 1, kNoValueBound, TRUE);
-  lastWidth = WizardWhole(width);
-  optFields.push_back(WizardNumber("WIDTH=%ld", long(lastWidth)));
-  lastCentered = ButtonRead(it::kCenteredRadio) ? 1 : 0;
-  if (lastCentered) optFields.emplace_back("CENTERED");
-  lastEnd = std::max<int32_t>(PopupBoxRead(it::kEndChoice), 0);
-  if (kEndOptions[lastEnd] != nullptr) optFields.emplace_back(kEndOptions[lastEnd]);
+  last.width = WizardWhole(width);
+  optFields.push_back(WizardNumber("WIDTH=%ld", long(last.width)));
+  last.centered = ButtonRead(it::kCenteredRadio) ? 1 : 0;
+  if (last.centered) optFields.emplace_back("CENTERED");
+  last.end = std::max<int32_t>(PopupBoxRead(it::kEndChoice), 0);
+  if (kEndOptions[last.end] != nullptr) optFields.emplace_back(kEndOptions[last.end]);
   for (const Output& output : kOutputs) {
     std::string name;
     if (FieldName(output.item, name, FALSE) == kFieldValid) optFields.push_back(std::string(output.option) + "=" + name);

@@ -8,6 +8,7 @@
 #include "base/types.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/stats_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -19,15 +20,20 @@ namespace dn = item::DensityDialog;
 enum Method : int32_t { kNadarayaWatson = 0, kLowess, kNearestNeighbor };
 enum Grid : int32_t { kGridAutomatic = 0, kGridInput };
 
-// The last choices, offered again until the program ends (GUI thread).
-int32_t lastMethod = kNadarayaWatson;
-int32_t lastWindow = 0;
-int32_t lastGrid = kGridAutomatic;
-double lastBW = std::bit_cast<double>(kMissingBits);
-int64_t lastPoints = 0;
-int16_t lastGraph = 0;
-double lastFrac = 0.5;
-double lastNDCSmoothing = 1.0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct NPRegDensityChoices {
+  int32_t method = kNadarayaWatson;
+  int32_t window = 0;
+  int32_t grid = kGridAutomatic;
+  double bw = std::bit_cast<double>(kMissingBits);
+  int64_t points = 0;
+  int16_t graph = 0;
+  double frac = 0.5;
+  double ndcSmoothing = 1.0;  // the regression's smoothing factor
+  double smoothing = 1.0;     // the density's
+};
+}  // namespace
 
 const char* const kKernels = "Epanechnikov\nTriangular\nGaussian\nLogistic\nFlat\nParzen";
 const char* const kKernelOptions[] = {nullptr,       "TYPE=TRIANGULAR", "TYPE=GAUSSIAN",
@@ -45,35 +51,38 @@ double Typed(WizardDialogClass& dialog, short item, double min, double max) {
 }
 
 void AddKernel(WizardDialogClass& dialog, short popup) {
-  lastWindow = std::max<int32_t>(dialog.PopupBoxRead(popup), 0);
-  if (kKernelOptions[lastWindow] != nullptr) dialog.optFields.emplace_back(kKernelOptions[lastWindow]);
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
+  last.window = std::max<int32_t>(dialog.PopupBoxRead(popup), 0);
+  if (kKernelOptions[last.window] != nullptr) dialog.optFields.emplace_back(kKernelOptions[last.window]);
 }
 
 // A bandwidth, when typed, is written in the place of the smoothing factor; a factor of 1
 // is the default and is not written.
-void AddBandwidth(WizardDialogClass& dialog, short bandwidth, short smoothing, double& lastSmoothing) {
-  lastBW = Typed(dialog, bandwidth, 0, kNoValueBound);
-  if (!IsMissing(lastBW)) {
-    dialog.optFields.push_back(WizardNumber("BANDWIDTH=%lg", lastBW));
+void AddBandwidth(WizardDialogClass& dialog, short bandwidth, short smoothing, double& remembered) {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
+  last.bw = Typed(dialog, bandwidth, 0, kNoValueBound);
+  if (!IsMissing(last.bw)) {
+    dialog.optFields.push_back(WizardNumber("BANDWIDTH=%lg", last.bw));
     return;
   }
   const double factor = Typed(dialog, smoothing, 0, kNoValueBound);
   if (IsMissing(factor)) return;
-  lastSmoothing = factor;
+  remembered = factor;
   if (factor != 1) dialog.optFields.push_back(WizardNumber("SMOOTHING=%lg", factor));
 }
 
 void AddGrid(WizardDialogClass& dialog, short popup, short points) {
-  lastGrid = std::max<int32_t>(dialog.PopupBoxRead(popup), 0);
-  if (lastGrid == kGridInput) {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
+  last.grid = std::max<int32_t>(dialog.PopupBoxRead(popup), 0);
+  if (last.grid == kGridInput) {
     dialog.optFields.emplace_back("GRID=INPUT");
     return;
   }
   dialog.optFields.emplace_back("GRID=AUTOMATIC");
   const double count = Typed(dialog, points, 0, kNoValueBound);
   if (IsMissing(count)) return;
-  lastPoints = WizardWhole(count);
-  dialog.optFields.push_back(WizardNumber("MAXGRID=%ld", long(lastPoints)));
+  last.points = WizardWhole(count);
+  dialog.optFields.push_back(WizardNumber("MAXGRID=%ld", long(last.points)));
 }
 
 void AddName(WizardDialogClass& dialog, short item, std::vector<std::string>& params) {
@@ -104,6 +113,7 @@ bool FieldReads(WizardDialogClass& dialog, short item, double min, double max) {
 
 void SetupCommon(WizardDialogClass& dialog, std::initializer_list<short> popups, std::initializer_list<short> outputs,
                  short startStepper, short grid, short points, short graph) {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
   // The first pop-up bounds the range steppers.
   SeriesRangeSetup(dialog, *popups.begin(), startStepper, short(startStepper + 2));
   for (auto popup = popups.begin() + 1; popup != popups.end(); ++popup) {
@@ -117,34 +127,34 @@ void SetupCommon(WizardDialogClass& dialog, std::initializer_list<short> popups,
   }
   dialog.PopupBoxSetup(grid);
   dialog.PopupBoxAddStrings(grid, kGrids);
-  dialog.PopupBoxSet(grid, int16_t(lastGrid));
-  if (lastPoints > 0) dialog.SetText(points, WizardNumber("%ld", long(lastPoints)).c_str());
-  dialog.ButtonSet(graph, lastGraph);
+  dialog.PopupBoxSet(grid, int16_t(last.grid));
+  if (last.points > 0) dialog.SetText(points, WizardNumber("%ld", long(last.points)).c_str());
+  dialog.ButtonSet(graph, last.graph);
 }
 
 void KernelSetup(WizardDialogClass& dialog, short popup) {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
   dialog.PopupBoxSetup(popup);
   dialog.PopupBoxAddStrings(popup, kKernels);
-  dialog.PopupBoxSet(popup, int16_t(lastWindow));
+  dialog.PopupBoxSet(popup, int16_t(last.window));
 }
 
 }  // namespace
-
-double DensityDialogClass::lastSmoothing = 1.0;
 
 NPRegDialogClass::NPRegDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("NPRegDialog", nr::kCount, std::move(space), 2040, "dialognpregwizard") {}
 
 void NPRegDialogClass::Initialize() {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
   SetupCommon(*this, {nr::kDependentChoice, nr::kExplanatoryChoice}, {nr::kFittedField, nr::kGridField},
               nr::kRangeStartStepper, nr::kGridChoice, nr::kPointsField, nr::kGraphBox);
   PopupBoxSetup(nr::kMethodChoice);
   PopupBoxAddStrings(nr::kMethodChoice, "Nadaraya-Watson\nLOWESS\nNearest Neighbor");
-  PopupBoxSet(nr::kMethodChoice, int16_t(lastMethod));
+  PopupBoxSet(nr::kMethodChoice, int16_t(last.method));
   KernelSetup(*this, nr::kKernelChoice);
-  ShowNumber(*this, nr::kFractionField, lastFrac);
-  ShowNumber(*this, nr::kSmoothingField, lastNDCSmoothing);
-  ShowNumber(*this, nr::kBandwidthField, lastBW);
+  ShowNumber(*this, nr::kFractionField, last.frac);
+  ShowNumber(*this, nr::kSmoothingField, last.ndcSmoothing);
+  ShowNumber(*this, nr::kBandwidthField, last.bw);
   SetFocus(nr::kDependentChoice);
   AdjustOptions();
 }
@@ -188,6 +198,7 @@ LOGICAL NPRegDialogClass::Verify() {
 }
 
 void NPRegDialogClass::BuildText() {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
   ClearFields();
   text.clear();
   InputSeriesProcess(nr::kDependentChoice, parFields, false);
@@ -195,19 +206,19 @@ void NPRegDialogClass::BuildText() {
   GlueRange(ReadDate(nr::kRangeStart), ReadDate(nr::kRangeEnd), 0, *Calendar(), parFields);
   AddName(*this, nr::kGridField, parFields);
   AddName(*this, nr::kFittedField, parFields);
-  lastMethod = std::max<int32_t>(PopupBoxRead(nr::kMethodChoice), 0);
-  if (lastMethod != kNadarayaWatson) {
-    optFields.emplace_back(lastMethod == kLowess ? "METHOD=LOWESS" : "METHOD=NN");
-    lastFrac = Typed(*this, nr::kFractionField, 0, 1);
-    if (!IsMissing(lastFrac)) optFields.push_back(WizardNumber("FRACTION=%lg", lastFrac));
+  last.method = std::max<int32_t>(PopupBoxRead(nr::kMethodChoice), 0);
+  if (last.method != kNadarayaWatson) {
+    optFields.emplace_back(last.method == kLowess ? "METHOD=LOWESS" : "METHOD=NN");
+    last.frac = Typed(*this, nr::kFractionField, 0, 1);
+    if (!IsMissing(last.frac)) optFields.push_back(WizardNumber("FRACTION=%lg", last.frac));
   } else {
     AddKernel(*this, nr::kKernelChoice);
-    AddBandwidth(*this, nr::kBandwidthField, nr::kSmoothingField, lastNDCSmoothing);
+    AddBandwidth(*this, nr::kBandwidthField, nr::kSmoothingField, last.ndcSmoothing);
   }
   AddGrid(*this, nr::kGridChoice, nr::kPointsField);
   GlueInstruction("NPREG");
-  lastGraph = ButtonRead(nr::kGraphBox);
-  if (!lastGraph) return;
+  last.graph = ButtonRead(nr::kGraphBox);
+  if (!last.graph) return;
   ClearFields();
   optFields = {"OVERLAY=LINE", "OVSAME"};
   parFields = {"2"};
@@ -226,11 +237,12 @@ DensityDialogClass::DensityDialogClass(std::shared_ptr<const WizardWorkspace> sp
     : WizardDialogClass("DensityDialog", dn::kCount, std::move(space), 630, "dialogdensitywizard") {}
 
 void DensityDialogClass::Initialize() {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
   SetupCommon(*this, {dn::kSeriesChoice}, {dn::kDensityField, dn::kGridField}, dn::kRangeStartStepper,
               dn::kGridChoice, dn::kPointsField, dn::kGraphBox);
   KernelSetup(*this, dn::kKernelChoice);
-  ShowNumber(*this, dn::kSmoothingField, lastSmoothing);
-  ShowNumber(*this, dn::kBandwidthField, lastBW);
+  ShowNumber(*this, dn::kSmoothingField, last.smoothing);
+  ShowNumber(*this, dn::kBandwidthField, last.bw);
   SetFocus(dn::kSeriesChoice);
   AdjustOptions();
 }
@@ -264,6 +276,7 @@ LOGICAL DensityDialogClass::Verify() {
 }
 
 void DensityDialogClass::BuildText() {
+  NPRegDensityChoices& last = WizardMemory<NPRegDensityChoices>();
   ClearFields();
   text.clear();
   InputSeriesProcess(dn::kSeriesChoice, parFields, false);
@@ -271,12 +284,12 @@ void DensityDialogClass::BuildText() {
   AddName(*this, dn::kGridField, parFields);
   AddName(*this, dn::kDensityField, parFields);
   AddKernel(*this, dn::kKernelChoice);
-  AddBandwidth(*this, dn::kBandwidthField, dn::kSmoothingField, lastSmoothing);
+  AddBandwidth(*this, dn::kBandwidthField, dn::kSmoothingField, last.smoothing);
   AddGrid(*this, dn::kGridChoice, dn::kPointsField);
   GlueInstruction("DENSITY");
   ClearFields();
-  lastGraph = ButtonRead(dn::kGraphBox);
-  if (!lastGraph) return;
+  last.graph = ButtonRead(dn::kGraphBox);
+  if (!last.graph) return;
   optFields = {"STYLE=LINE", "VMIN=0.0"};
   GlueInstruction("SCATTER", &optFields, nullptr, 0);
   AddName(*this, dn::kGridField, parFields);

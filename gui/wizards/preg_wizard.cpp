@@ -5,6 +5,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -27,13 +28,17 @@ const REMETHOD pregREMethods[] = {
 };
 const char* const pregRECorrection[] = {"", "DEGREES", "NONE"};
 
-// The last choices, offered again until the program ends (GUI thread).
-int16_t lastPREGMethod = 0;
-int16_t lastPREGEffects = 0;
-int16_t lastPREGVC = 1;
-int16_t lastPREGVCorr = 0;
-int16_t lastPREGPrint = 1;
-int16_t lastPREGVCV = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct PREGChoices {
+  int16_t method = 0;
+  int16_t effects = 0;
+  int16_t vc = 1;
+  int16_t vCorr = 0;
+  int16_t print = 1;
+  int16_t vcv = 0;
+};
+}  // namespace
 
 const REMETHOD& Row(int16_t index) {
   return pregREMethods[index >= 0 && index < int16_t(std::size(pregREMethods)) ? index : 0];
@@ -54,27 +59,28 @@ PRegDialogClass::PRegDialogClass(std::shared_ptr<const WizardWorkspace> space, R
 }
 
 void PRegDialogClass::Initialize() {
+  PREGChoices& last = WizardMemory<PREGChoices>();
   StartModel();
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice, "Fixed Effects\nRandom Effects\nFirst Differences\nSUR\nBetween\nPooled");
-  PopupBoxSet(it::kMethodChoice, lastPREGMethod);
+  PopupBoxSet(it::kMethodChoice, last.method);
   PopupBoxSetup(it::kEffectsChoice);
   PopupBoxAddStrings(it::kEffectsChoice, "Individual\nTime\nBoth Indiv & Time");
-  PopupBoxSet(it::kEffectsChoice, lastPREGEffects);
+  PopupBoxSet(it::kEffectsChoice, last.effects);
   PopupBoxSetup(it::kComponentsChoice);
   PopupBoxAddStrings(it::kComponentsChoice,
                      "Input\nWansbeek-Kapteyn\nSwamy-Arora\nWallace-Hussain\nMaximum Likelihood\nGreene(textbook)\n"
                      "Wooldridge(textbook)");
-  PopupBoxSet(it::kComponentsChoice, lastPREGVC);
+  PopupBoxSet(it::kComponentsChoice, last.vc);
   PopupBoxSetup(it::kCorrectionChoice);
   PopupBoxAddStrings(it::kCorrectionChoice, "Full regressors\nDegrees only\nNone");
-  PopupBoxSet(it::kCorrectionChoice, lastPREGVCorr);
+  PopupBoxSet(it::kCorrectionChoice, last.vCorr);
   ComboBoxFill(it::kSmplField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSmplField, "");
   ComboBoxFill(it::kResidsField, SeriesListFnc, ListData());
   ComboBoxSet(it::kResidsField, "");
-  ButtonSet(it::kVcvCheck, lastPREGVCV);
-  ButtonSet(it::kPrintCheck, lastPREGPrint);
+  ButtonSet(it::kVcvCheck, last.vcv);
+  ButtonSet(it::kPrintCheck, last.print);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = it::kDependentChoice;
@@ -101,10 +107,11 @@ void PRegDialogClass::AdjustOptions() {
 }
 
 LOGICAL PRegDialogClass::Command(short item, long, long) {
+  PREGChoices& last = WizardMemory<PREGChoices>();
   switch (item) {
     case it::kResetButton:
-      PopupBoxSet(it::kMethodChoice, lastPREGMethod);
-      PopupBoxSet(it::kEffectsChoice, lastPREGEffects);
+      PopupBoxSet(it::kMethodChoice, last.method);
+      PopupBoxSet(it::kEffectsChoice, last.effects);
       ButtonSet(it::kPrintCheck, TRUE);
       PopupBoxSet(it::kDependentChoice, -1);
       ComboBoxSet(it::kResidsField, "");
@@ -133,49 +140,51 @@ LOGICAL PRegDialogClass::Verify() {
 }
 
 void PRegDialogClass::RandomOptions() {
+  PREGChoices& last = WizardMemory<PREGChoices>();
   optFields.emplace_back("METHOD=RANDOM");
-  const REMETHOD& row = Row(lastPREGVC);
+  const REMETHOD& row = Row(last.vc);
   if (row.typed) {
     double value = 0;
     FieldValue(it::kVrandomField, &value, 0, kNoValueBound, TRUE);
     optFields.push_back(Number("VRANDOM=%lg", value));
-    if (lastPREGEffects != kTime) {
+    if (last.effects != kTime) {
       FieldValue(it::kVindivField, &value, 0, kNoValueBound, TRUE);
       optFields.push_back(Number("VINDIV=%lg", value));
     }
-    if (lastPREGEffects != kIndividual) {
+    if (last.effects != kIndividual) {
       FieldValue(it::kVtimeField, &value, 0, kNoValueBound, TRUE);
       optFields.push_back(Number("VTIME=%lg", value));
     }
     return;
   }
   GlueOption(row.option, "VCOMP=", optFields);
-  if (row.correction && lastPREGVCorr >= 0 && lastPREGVCorr <= 2) {
-    GlueOption(pregRECorrection[lastPREGVCorr], "CORRECT=", optFields);
+  if (row.correction && last.vCorr >= 0 && last.vCorr <= 2) {
+    GlueOption(pregRECorrection[last.vCorr], "CORRECT=", optFields);
   }
 }
 
 void PRegDialogClass::BuildText() {
+  PREGChoices& last = WizardMemory<PREGChoices>();
   ClearFields();
-  lastPREGMethod = PopupBoxRead(it::kMethodChoice);
-  lastPREGEffects = PopupBoxRead(it::kEffectsChoice);
-  lastPREGVC = PopupBoxRead(it::kComponentsChoice);
-  lastPREGVCorr = PopupBoxRead(it::kCorrectionChoice);
+  last.method = PopupBoxRead(it::kMethodChoice);
+  last.effects = PopupBoxRead(it::kEffectsChoice);
+  last.vc = PopupBoxRead(it::kComponentsChoice);
+  last.vCorr = PopupBoxRead(it::kCorrectionChoice);
   static const char* const kEffects[] = {"EFFECTS=INDIV", "EFFECTS=TIME", "EFFECTS=BOTH"};
   static const char* const kOthers[] = {"METHOD=FD", "METHOD=SUR", "METHOD=BETWEEN", "METHOD=POOLED"};
-  if (lastPREGMethod == kFixed) optFields.emplace_back("METHOD=FIXED");
-  if (lastPREGMethod == kRandom) RandomOptions();
-  if (lastPREGMethod == kFixed || lastPREGMethod == kRandom) {
-    if (lastPREGEffects >= 0 && lastPREGEffects <= 2) optFields.emplace_back(kEffects[lastPREGEffects]);
-  } else if (lastPREGMethod >= kFirstDifferences && lastPREGMethod <= kPooled) {
-    optFields.emplace_back(kOthers[lastPREGMethod - kFirstDifferences]);
+  if (last.method == kFixed) optFields.emplace_back("METHOD=FIXED");
+  if (last.method == kRandom) RandomOptions();
+  if (last.method == kFixed || last.method == kRandom) {
+    if (last.effects >= 0 && last.effects <= 2) optFields.emplace_back(kEffects[last.effects]);
+  } else if (last.method >= kFirstDifferences && last.method <= kPooled) {
+    optFields.emplace_back(kOthers[last.method - kFirstDifferences]);
   }
-  lastPREGPrint = ButtonRead(it::kPrintCheck);
-  if (!lastPREGPrint) optFields.emplace_back("NOPRINT");
+  last.print = ButtonRead(it::kPrintCheck);
+  if (!last.print) optFields.emplace_back("NOPRINT");
   const std::string smpl = GetText(it::kSmplField);
   GlueOption(smpl.c_str(), "SMPL=", optFields);
-  lastPREGVCV = ButtonRead(it::kVcvCheck);
-  if (lastPREGVCV) optFields.emplace_back("VCV");
+  last.vcv = ButtonRead(it::kVcvCheck);
+  if (last.vcv) optFields.emplace_back("VCV");
   WriteModel("PREG", true, true);
 }
 

@@ -80,8 +80,6 @@ class RestrictionDialogClass : public EDialog {
   }
 };
 
-const std::vector<std::string> kNoLabels;
-
 }  // namespace
 
 bool RestrictionCellValue(const char* text, double& value) {
@@ -184,7 +182,7 @@ ExclusionDialogClass::~ExclusionDialogClass() {
 }
 
 void ExclusionDialogClass::Initialize() {
-  const std::vector<std::string>& labels = regression_ != nullptr ? regression_->labels : kNoLabels;
+  const std::vector<std::string> labels = regression_ != nullptr ? regression_->labels : std::vector<std::string>();
   coefficients = new EList(0);
   coefficients->SizeCheck(long(labels.size()) + 1, FALSE);
   for (size_t i = 0; i < labels.size(); ++i) coefficients->AddOne(ELISTINFO(int64_t(i)), TRUE);
@@ -225,7 +223,7 @@ ConstantRestrictionDialogClass::ConstantRestrictionDialogClass(std::shared_ptr<c
 ConstantRestrictionDialogClass::~ConstantRestrictionDialogClass() { delete grid; }
 
 void ConstantRestrictionDialogClass::Initialize() {
-  grid = new LastRegressRestrict(general_, regression_ != nullptr ? regression_->labels : kNoLabels);
+  grid = new LastRegressRestrict(general_, regression_ != nullptr ? regression_->labels : std::vector<std::string>());
   DialogTableSetup(cs::kRestrictionGrid, grid);
   grid->FinishSetup();
   SetFocus(cs::kRestrictionGrid);

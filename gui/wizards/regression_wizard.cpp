@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -15,20 +16,24 @@ namespace it = item::RegressionDialog;
 enum Method : int16_t { kLS = 0, kTSLS, kGMM, kAR1, kAR1IV, kRobust, kStepwise };
 enum : int16_t { kUserRho = 5, kQuantile = 1, kForward = 1, kBackward = 2 };
 
-// The last choices, offered again until the program ends (GUI thread).
-int16_t lastRegChoice = 0;
-int16_t lastReglChoice = 0;
-int16_t lastRobustChoice = 0;
-int16_t lastVCVChoice = 0;
-int16_t lastPrintChoice = 1;
-int16_t lastAR1Choice = 0;
-int16_t lastRREGChoice = 0;
-int16_t lastSTWiseChoice = 0;
-double lastRobustLags = 0;
-double lastSLEnter = 0.2;
-double lastSLStay = 0.2;
-double lastAR1Value = 0.5;
-double lastQuantile = 0.5;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct RegressionChoices {
+  int16_t regChoice = 0;
+  int16_t reglChoice = 0;
+  int16_t robustChoice = 0;
+  int16_t vcvChoice = 0;
+  int16_t printChoice = 1;
+  int16_t ar1Choice = 0;
+  int16_t rregChoice = 0;
+  int16_t stWiseChoice = 0;
+  double robustLags = 0;
+  double slEnter = 0.2;
+  double slStay = 0.2;
+  double ar1Value = 0.5;
+  double quantile = 0.5;
+};
+}  // namespace
 
 std::string Number(const char* format, double value) {
   char text[64];
@@ -48,43 +53,44 @@ RegressionDialogClass::RegressionDialogClass(std::shared_ptr<const WizardWorkspa
 }
 
 void RegressionDialogClass::Initialize() {
+  RegressionChoices& last = WizardMemory<RegressionChoices>();
   StartModel();
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice,
                      "Least Squares\nTwo Stage Least Squares\nGMM (IV with Optimal Weights)\nAR(1) Regression\n"
                      "AR(1)-Instrumental Variables\nRobust Regression\nStepwise Regression");
-  PopupBoxSet(it::kMethodChoice, lastRegChoice);
+  PopupBoxSet(it::kMethodChoice, last.regChoice);
   ComboBoxFill(it::kSmplField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSmplField, "");
   ComboBoxFill(it::kSpreadField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSpreadField, "");
   ComboBoxFill(it::kResidsField, SeriesListFnc, ListData());
   ComboBoxSet(it::kResidsField, "");
-  FillLagWindows(it::kWindowChoice, lastReglChoice);
-  ButtonSet(it::kRobustCheck, lastRobustChoice);
-  ButtonSet(it::kVcvCheck, lastVCVChoice);
-  ButtonSet(it::kPrintCheck, lastPrintChoice);
+  FillLagWindows(it::kWindowChoice, last.reglChoice);
+  ButtonSet(it::kRobustCheck, last.robustChoice);
+  ButtonSet(it::kVcvCheck, last.vcvChoice);
+  ButtonSet(it::kPrintCheck, last.printChoice);
   PopupBoxSetup(it::kAr1Choice);
   PopupBoxAddStrings(it::kAr1Choice,
                      "Grid Search(Hildreth-Lu)\nIterated (CORC/Fair)\nML-Iterated\nML-Grid Search\n"
                      "Iterated (Prais-Winsten)\nUser Input");
-  PopupBoxSet(it::kAr1Choice, lastAR1Choice);
+  PopupBoxSet(it::kAr1Choice, last.ar1Choice);
   PopupBoxSetup(it::kRregChoice);
   PopupBoxAddStrings(it::kRregChoice, "LAD (Least Absolute Deviations)\nQuantile Regression");
-  PopupBoxSet(it::kRregChoice, lastRREGChoice);
+  PopupBoxSet(it::kRregChoice, last.rregChoice);
   PopupBoxSetup(it::kStepChoice);
   PopupBoxAddStrings(it::kStepChoice, "Stepwise (Forward & Backward)\nForward\nBackward");
-  PopupBoxSet(it::kStepChoice, lastSTWiseChoice);
+  PopupBoxSet(it::kStepChoice, last.stWiseChoice);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = it::kDependentChoice;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  SetText(it::kLagsField, Number("%lg", lastRobustLags).c_str());
-  SetText(it::kEnterField, Number("%lg", lastSLEnter).c_str());
-  SetText(it::kStayField, Number("%lg", lastSLStay).c_str());
-  SetText(it::kRhoField, Number("%lg", lastAR1Value).c_str());
-  SetText(it::kQuantileField, Number("%lg", lastQuantile).c_str());
+  SetText(it::kLagsField, Number("%lg", last.robustLags).c_str());
+  SetText(it::kEnterField, Number("%lg", last.slEnter).c_str());
+  SetText(it::kStayField, Number("%lg", last.slStay).c_str());
+  SetText(it::kRhoField, Number("%lg", last.ar1Value).c_str());
+  SetText(it::kQuantileField, Number("%lg", last.quantile).c_str());
   if (regression_ != nullptr && !regression_->instruments.empty()) {
     std::vector<RegressItem> pairs;
     const RegressionSnapshot& r = *regression_;
@@ -197,47 +203,49 @@ LOGICAL RegressionDialogClass::Verify() {
 }
 
 void RegressionDialogClass::MethodOptions(int16_t method) {
+  RegressionChoices& last = WizardMemory<RegressionChoices>();
   if (method == kStepwise) {
-    lastSTWiseChoice = PopupBoxRead(it::kStepChoice);
+    last.stWiseChoice = PopupBoxRead(it::kStepChoice);
     static const char* const kSteps[] = {"METHOD=STEPWISE", "METHOD=FORWARD", "METHOD=BACKWARD"};
-    optFields.emplace_back(kSteps[lastSTWiseChoice]);
-    if (lastSTWiseChoice != kForward) {
-      FieldValue(it::kStayField, &lastSLStay, 0, 1, TRUE);
-      optFields.push_back(Number("SLSTAY=%lg", lastSLStay));
+    optFields.emplace_back(kSteps[last.stWiseChoice]);
+    if (last.stWiseChoice != kForward) {
+      FieldValue(it::kStayField, &last.slStay, 0, 1, TRUE);
+      optFields.push_back(Number("SLSTAY=%lg", last.slStay));
     }
-    if (lastSTWiseChoice != kBackward) {
-      FieldValue(it::kEnterField, &lastSLEnter, 0, 1, TRUE);
-      optFields.push_back(Number("SLENTER=%lg", lastSLEnter));
+    if (last.stWiseChoice != kBackward) {
+      FieldValue(it::kEnterField, &last.slEnter, 0, 1, TRUE);
+      optFields.push_back(Number("SLENTER=%lg", last.slEnter));
     }
   } else if (method == kRobust) {
-    lastRREGChoice = PopupBoxRead(it::kRregChoice);
-    if (lastRREGChoice == kQuantile) {
-      FieldValue(it::kQuantileField, &lastQuantile, 0, 1, TRUE);
+    last.rregChoice = PopupBoxRead(it::kRregChoice);
+    if (last.rregChoice == kQuantile) {
+      FieldValue(it::kQuantileField, &last.quantile, 0, 1, TRUE);
       optFields.emplace_back("METHOD=QUANTILE");
-      optFields.push_back(Number("QUANTILE=%lg", lastQuantile));
+      optFields.push_back(Number("QUANTILE=%lg", last.quantile));
     }
   } else if (method <= kGMM) {
-    lastRobustChoice = ButtonRead(it::kRobustCheck);
-    if (lastRobustChoice) {
-      RobustOptions(method != kGMM, it::kLagsField, it::kWindowChoice, lastReglChoice, lastRobustLags);
+    last.robustChoice = ButtonRead(it::kRobustCheck);
+    if (last.robustChoice) {
+      RobustOptions(method != kGMM, it::kLagsField, it::kWindowChoice, last.reglChoice, last.robustLags);
     }
   } else {
-    lastAR1Choice = PopupBoxRead(it::kAr1Choice);
+    last.ar1Choice = PopupBoxRead(it::kAr1Choice);
     static const char* const kAR1Methods[] = {"METHOD=HILU", "METHOD=CORC", "METHOD=MAXL", "METHOD=SEARCH",
                                               "METHOD=PW"};
-    if (lastAR1Choice >= 0 && lastAR1Choice < kUserRho) {
-      optFields.emplace_back(kAR1Methods[lastAR1Choice]);
-    } else if (lastAR1Choice == kUserRho) {
-      FieldValue(it::kRhoField, &lastAR1Value, -1, 1, TRUE);
-      optFields.push_back(Number("RHO=%lg", lastAR1Value));
+    if (last.ar1Choice >= 0 && last.ar1Choice < kUserRho) {
+      optFields.emplace_back(kAR1Methods[last.ar1Choice]);
+    } else if (last.ar1Choice == kUserRho) {
+      FieldValue(it::kRhoField, &last.ar1Value, -1, 1, TRUE);
+      optFields.push_back(Number("RHO=%lg", last.ar1Value));
     }
   }
 }
 
 void RegressionDialogClass::BuildText() {
+  RegressionChoices& last = WizardMemory<RegressionChoices>();
   ClearFields();
   const int16_t method = PopupBoxRead(it::kMethodChoice);
-  lastRegChoice = method;
+  last.regChoice = method;
   const char* word = method <= kGMM ? "LINREG" : method <= kAR1IV ? "AR1" : method == kRobust ? "RREG" : "STWISE";
   if (UsesInstruments(method)) {
     instrumentList.GetFullList(parFields);
@@ -251,10 +259,10 @@ void RegressionDialogClass::BuildText() {
   const std::string spread = GetText(it::kSpreadField);
   GlueOption(spread.c_str(), "SPREAD=", optFields);
   MethodOptions(method);
-  lastPrintChoice = ButtonRead(it::kPrintCheck);
-  if (!lastPrintChoice) optFields.emplace_back("NOPRINT");
-  lastVCVChoice = ButtonRead(it::kVcvCheck);
-  if (lastVCVChoice) optFields.emplace_back("VCV");
+  last.printChoice = ButtonRead(it::kPrintCheck);
+  if (!last.printChoice) optFields.emplace_back("NOPRINT");
+  last.vcvChoice = ButtonRead(it::kVcvCheck);
+  if (last.vcvChoice) optFields.emplace_back("VCV");
   std::string name;
   if (FieldName(it::kDefineField, name, FALSE) == kFieldValid) optFields.push_back("DEFINE=" + name);
   WriteModel(word, false, true);

@@ -2,6 +2,7 @@
 // recursive residuals and the SIGHIST, CSUM and CSQUARED options when given.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -9,9 +10,13 @@ namespace {
 
 namespace it = item::RLSDialog;
 
-// The last choices, offered again until the program ends (GUI thread).
-int16_t lastRLSPrint = 1;
-int16_t lastRLSVCV = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct RLSChoices {
+  int16_t print = 1;
+  int16_t vcv = 0;
+};
+}  // namespace
 
 }  // namespace
 
@@ -22,6 +27,7 @@ RLSDialogClass::RLSDialogClass(std::shared_ptr<const WizardWorkspace> space, Reg
 }
 
 void RLSDialogClass::Initialize() {
+  RLSChoices& last = WizardMemory<RLSChoices>();
   StartModel();
   ComboBoxFill(it::kSmplField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSmplField, "");
@@ -29,8 +35,8 @@ void RLSDialogClass::Initialize() {
     ComboBoxFill(item, SeriesListFnc, ListData());
     ComboBoxSet(item, "");
   }
-  ButtonSet(it::kVcvCheck, lastRLSVCV);
-  ButtonSet(it::kPrintCheck, lastRLSPrint);
+  ButtonSet(it::kVcvCheck, last.vcv);
+  ButtonSet(it::kPrintCheck, last.print);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = it::kDependentChoice;
@@ -59,13 +65,14 @@ LOGICAL RLSDialogClass::Verify() {
 }
 
 void RLSDialogClass::BuildText() {
+  RLSChoices& last = WizardMemory<RLSChoices>();
   ClearFields();
-  lastRLSPrint = ButtonRead(it::kPrintCheck);
-  if (!lastRLSPrint) optFields.emplace_back("NOPRINT");
+  last.print = ButtonRead(it::kPrintCheck);
+  if (!last.print) optFields.emplace_back("NOPRINT");
   const std::string smpl = GetText(it::kSmplField);
   GlueOption(smpl.c_str(), "SMPL=", optFields);
-  lastRLSVCV = ButtonRead(it::kVcvCheck);
-  if (lastRLSVCV) optFields.emplace_back("VCV");
+  last.vcv = ButtonRead(it::kVcvCheck);
+  if (last.vcv) optFields.emplace_back("VCV");
   const struct {
     short item;
     const char* keyword;

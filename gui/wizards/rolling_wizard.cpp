@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -13,10 +14,14 @@ namespace it = item::RollingWizardDialog;
 
 enum Kind : int16_t { kFixedStart = 0, kMovingWindow };
 
-// The last entries, offered again until the program ends (GUI thread).
-long lastSpan = 100;
-bool lastProgress = false;
-std::string lastTitle;
+// The last entries, offered again for the rest of the session (GUI thread).
+namespace {
+struct RollingChoices {
+  long span = 100;
+  bool progress = false;
+  std::string title;
+};
+}  // namespace
 
 }  // namespace
 
@@ -24,18 +29,19 @@ RollingWizardDialogClass::RollingWizardDialogClass(std::shared_ptr<const WizardW
     : WizardDialogClass("RollingWizardDialog", it::kCount, std::move(space), 14060, "dialogrollinganalysis") {}
 
 void RollingWizardDialogClass::Initialize() {
+  RollingChoices& last = WizardMemory<RollingChoices>();
   PopupBoxSetup(it::kKindChoice);
   PopupBoxAddStrings(it::kKindChoice, "Fixed start, moving end\nMoving window, fixed span");
   PopupBoxSet(it::kKindChoice, kFixedStart);
   kind = kFixedStart;
   SetText(it::kIndexName, "TIME");
   SetText(it::kSpanName, "SPAN");
-  SetTextFormatted(it::kSpanField, "%ld", lastSpan);
+  SetTextFormatted(it::kSpanField, "%ld", last.span);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  ButtonSet(it::kProgressBox, lastProgress ? TRUE : FALSE);
+  ButtonSet(it::kProgressBox, last.progress ? TRUE : FALSE);
   SetFocus(it::kKindChoice);
   AdjustOptions();
 }
@@ -72,13 +78,14 @@ LOGICAL RollingWizardDialogClass::Verify() {
 }
 
 void RollingWizardDialogClass::BuildText() {
-  lastProgress = ButtonRead(it::kProgressBox) != 0;
-  if (lastProgress) lastTitle = GetText(it::kTitleField).substr(0, 255);
+  RollingChoices& last = WizardMemory<RollingChoices>();
+  last.progress = ButtonRead(it::kProgressBox) != 0;
+  if (last.progress) last.title = GetText(it::kTitleField).substr(0, 255);
   std::string t, s, r, e;
   FieldName(it::kIndexName, t, TRUE);
   FieldName(it::kSpanName, s, TRUE);
   double span = 0;
-  lastSpan = FieldValue(it::kSpanField, &span, 0, kNoValueBound, FALSE) == kFieldValid ? long(span) : 0;
+  last.span = FieldValue(it::kSpanField, &span, 0, kNoValueBound, FALSE) == kFieldValid ? long(span) : 0;
   FieldName(it::kStartName, r, TRUE);
   FieldName(it::kEndName, e, TRUE);
   const std::string d1 = DateText(*Calendar(), ReadDate(it::kRangeStart));
@@ -89,16 +96,16 @@ void RollingWizardDialogClass::BuildText() {
     parFields.push_back(assignment);
     GlueInstruction("COMPUTE", 0);
   };
-  compute(s + "=" + std::to_string(lastSpan));
+  compute(s + "=" + std::to_string(last.span));
   compute(r + "=" + d1);
   compute(e + "=" + d2);
   InsertComments("\n", 0);
   InsertComments("Initialize anything needed for holding results", 0);
   InsertComments("\n", 0);
-  if (lastProgress) {
+  if (last.progress) {
     ClearFields();
     optFields = {"ACTION=DEFINE,PROGRESS", "LOWER=" + lower, "UPPER=" + e};
-    if (!lastTitle.empty()) parFields.push_back("\"" + lastTitle + "\"");
+    if (!last.title.empty()) parFields.push_back("\"" + last.title + "\"");
     GlueInstruction("INFOBOX", 0);
   }
   ClearFields();
@@ -112,7 +119,7 @@ void RollingWizardDialogClass::BuildText() {
   InsertComments("\n", 1);
   InsertComments(("\nDo bookkeeping here. Save results for entry " + t + "\n").c_str(), 1);
   InsertComments("\n", 1);
-  if (lastProgress) {
+  if (last.progress) {
     ClearFields();
     optFields.push_back("CURRENT=" + t);
     GlueInstruction("INFOBOX", 1);
@@ -121,7 +128,7 @@ void RollingWizardDialogClass::BuildText() {
   ClearFields();
   parFields.push_back(t);
   GlueInstruction("END DO", 0);
-  if (lastProgress) text += "INFOBOX(ACTION=REMOVE)\n";
+  if (last.progress) text += "INFOBOX(ACTION=REMOVE)\n";
 }
 
 void RollingAnalysisWizard(std::shared_ptr<const WizardWorkspace> space) {

@@ -7,6 +7,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/dialogs/dialog_template.h"
 #include "gui/wizards/graph_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -29,17 +30,17 @@ const char* const kVerticalWords[] = {"LEFT", "RIGHT", "BOTH", "NONE"};
 // SCATTER names the upper horizontal scale UPPER.
 const char* const kHorizontalWords[] = {"BOTTOM", "UPPER", "BOTH", "NONE"};
 
-const GraphStyleMenu& ScatterStyles() {
-  static const GraphStyleMenu menu = MakeStyleMenu(SCATTERSTYLE(), kStyleRows, std::size(kStyleRows));
-  return menu;
-}
+// Made at each use: a dozen rows.
+GraphStyleMenu ScatterStyles() { return MakeStyleMenu(SCATTERSTYLE(), kStyleRows, std::size(kStyleRows)); }
 
-GraphChoices scatterChoices;  // GUI thread
+// This wizard's own record of the shared fields (the graph wizard keeps another).
+struct ScatterWizardChoices : GraphChoices {};
 
 }  // namespace
 
 ScatterDialogClass::ScatterDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : GraphWizardBase("ScatterDialog", it::kCount, std::move(space), 2630, "dialogscatterwizard", scatterChoices) {}
+    : GraphWizardBase("ScatterDialog", it::kCount, std::move(space), 2630, "dialogscatterwizard",
+                      WizardMemory<ScatterWizardChoices>()) {}
 
 void ScatterDialogClass::Initialize() {
   static const char* const kPages[4] = {"Labels", "Key/Legend", "Y Axis", "X Axis"};

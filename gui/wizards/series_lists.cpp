@@ -6,6 +6,7 @@
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/views/lists/scroll_list.h"
+#include "gui/wizards/wizards.h"
 #include "language/tables/token_codes.h"
 #include "language/types/type_codes.h"
 
@@ -68,8 +69,6 @@ long SeriesInputTextVerify(const WizardWorkspace& space, const std::string& name
   return -1;
 }
 
-std::vector<std::string> DepvarList::wizardSeriesList;
-
 bool DepvarList::FillFromTextField(const WizardWorkspace& space, const std::string& text) {
   count = 0;
   selectedCount = 0;
@@ -102,8 +101,9 @@ void DepvarList::GetFullList(const WizardWorkspace& space, std::vector<std::stri
 }
 
 void DepvarList::Save(const WizardWorkspace& space) const {
-  wizardSeriesList.clear();
-  GetFullList(space, wizardSeriesList);
+  std::vector<std::string>& kept = WizardMemory<SharedWizardChoices>().seriesList;
+  kept.clear();
+  GetFullList(space, kept);
 }
 
 DepvarDialogClass::DepvarDialogClass(const WizardWorkspace& space, DepvarList* list)

@@ -50,7 +50,6 @@ class DepvarList : public EList {
   void GetFullList(const WizardWorkspace& space, std::vector<std::string>& names) const;
   // Keeps the list for the next wizard (by name).
   void Save(const WizardWorkspace& space) const;
-  static std::vector<std::string> wizardSeriesList;  // GUI thread
 };
 
 // The series-choice dialog: the chosen series beside the workspace's, with add, drop and

@@ -2,6 +2,7 @@
 // that order, each by its own box.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/stats_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -10,14 +11,17 @@ namespace {
 
 namespace it = item::StatsDialog;
 
-// The last choices, offered again until the program ends (GUI thread).
-int16_t lastUniStats = 0;
-int16_t lastExtremum = 0;
-int16_t lastCorrs = 0;
-int16_t lastCorrCount = -1;
-int16_t lastCorrChoice = 0;
-// The missing-operation alert is given once per run.
-int16_t warnedOnNone = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct StatsChoices {
+  int16_t uniStats = 0;
+  int16_t extremum = 0;
+  int16_t corrs = 0;
+  int16_t corrCount = -1;
+  int16_t corrChoice = 0;
+  int16_t warnedOnNone = 0;  // the missing-operation alert is given once per session
+};
+}  // namespace
 
 }  // namespace
 
@@ -51,14 +55,15 @@ void AddCorrelationOutputs(WizardDialogClass& dialog, short corrs, short partial
 }
 
 void StatsDialogClass::Initialize() {
+  StatsChoices& last = WizardMemory<StatsChoices>();
   SeriesRangeSetup(*this, it::kSeriesChoice, it::kRangeStartStepper, it::kRangeEndStepper);
-  CorrelationItemsSetup(*this, it::kCorrsField, it::kPartialsField, it::kMethodChoice, lastCorrChoice);
+  CorrelationItemsSetup(*this, it::kCorrsField, it::kPartialsField, it::kMethodChoice, last.corrChoice);
   ComboBoxFill(it::kSampleField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSampleField, "");
-  if (lastCorrCount > 0) SetText(it::kCountField, WizardNumber("%ld", long(lastCorrCount)).c_str());
-  ButtonSet(it::kStatsBox, lastUniStats);
-  ButtonSet(it::kExtremumBox, lastExtremum);
-  ButtonSet(it::kCorrelateBox, lastCorrs);
+  if (last.corrCount > 0) SetText(it::kCountField, WizardNumber("%ld", long(last.corrCount)).c_str());
+  ButtonSet(it::kStatsBox, last.uniStats);
+  ButtonSet(it::kExtremumBox, last.extremum);
+  ButtonSet(it::kCorrelateBox, last.corrs);
   SetFocus(it::kSeriesChoice);
 }
 
@@ -70,6 +75,7 @@ LOGICAL StatsDialogClass::Command(short item, long, long) {
 }
 
 LOGICAL StatsDialogClass::Verify() {
+  StatsChoices& last = WizardMemory<StatsChoices>();
   if (SelectedSeries(it::kSeriesChoice).empty()) {
     Refuse(it::kSeriesChoice, "Please Select a Series");
     return FALSE;
@@ -78,13 +84,13 @@ LOGICAL StatsDialogClass::Verify() {
   if (ButtonRead(it::kCorrelateBox)) {
     double count = 0;
     if (FieldValue(it::kCountField, &count, 1, kLargestCount, FALSE) == kFieldWrong) return FALSE;
-    lastCorrCount = int16_t(count);
+    last.corrCount = int16_t(count);
   }
   if (WizardHasText(GetText(it::kSampleField)) && !ExpressionVerify(it::kSampleField, kTypeRealFormula)) return FALSE;
   if (!OutputSeriesVerify(it::kCorrsField, 0) || !OutputSeriesVerify(it::kPartialsField, 0)) return FALSE;
   if (!ButtonRead(it::kStatsBox) && !ButtonRead(it::kExtremumBox) && !ButtonRead(it::kCorrelateBox) &&
-      !warnedOnNone) {
-    warnedOnNone = 1;
+      !last.warnedOnNone) {
+    last.warnedOnNone = 1;
     Refuse(it::kStatsBox, "You didn't select an operation");
     return FALSE;
   }
@@ -92,23 +98,24 @@ LOGICAL StatsDialogClass::Verify() {
 }
 
 void StatsDialogClass::BuildText() {
+  StatsChoices& last = WizardMemory<StatsChoices>();
   ClearFields();
   text.clear();
   InputSeriesProcess(it::kSeriesChoice, parFields, false);
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const std::string sample = GetText(it::kSampleField).substr(0, 255);
   if (WizardHasText(sample)) optFields.push_back("SMPL=" + sample);
-  lastUniStats = ButtonRead(it::kStatsBox);
-  lastExtremum = ButtonRead(it::kExtremumBox);
-  lastCorrs = ButtonRead(it::kCorrelateBox);
-  if (lastUniStats) GlueInstruction("STATS");
-  if (lastExtremum) GlueInstruction("EXTREMUM");
-  if (lastCorrs) {
+  last.uniStats = ButtonRead(it::kStatsBox);
+  last.extremum = ButtonRead(it::kExtremumBox);
+  last.corrs = ButtonRead(it::kCorrelateBox);
+  if (last.uniStats) GlueInstruction("STATS");
+  if (last.extremum) GlueInstruction("EXTREMUM");
+  if (last.corrs) {
     optFields.clear();
     GlueOption(GetText(it::kCountField).substr(0, 255).c_str(), "NUMBER=", optFields);
     AddCorrelationOutputs(*this, it::kCorrsField, it::kPartialsField);
-    lastCorrChoice = PopupBoxRead(it::kMethodChoice);
-    if (lastCorrChoice == 0) optFields.emplace_back("METHOD=YULE");
+    last.corrChoice = PopupBoxRead(it::kMethodChoice);
+    if (last.corrChoice == 0) optFields.emplace_back("METHOD=YULE");
     GlueInstruction("CORRELATE");
   }
 }

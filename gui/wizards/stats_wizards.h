@@ -113,8 +113,6 @@ class DensityDialogClass : public WizardDialogClass {
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-
-  static double lastSmoothing;  // GUI thread
 };
 
 void StatsWizard(std::shared_ptr<const WizardWorkspace> space);

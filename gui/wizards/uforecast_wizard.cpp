@@ -5,6 +5,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_snapshot.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -18,9 +19,13 @@ enum : int16_t { kPrintNone = 0, kPrintOutput, kPrintWindow };
 
 constexpr int16_t kEquationType = kTypeEquation;
 
-// The last entries, offered again until the program ends (GUI thread).
-int16_t lastAction = 0;
-int16_t lastPrint = 0;
+// The last entries, offered again for the rest of the session (GUI thread).
+namespace {
+struct UForecastChoices {
+  int16_t action = 0;
+  int16_t print = 0;
+};
+}  // namespace
 
 }  // namespace
 
@@ -28,6 +33,7 @@ UForecastDialogClass::UForecastDialogClass(std::shared_ptr<const WizardWorkspace
     : WizardDialogClass("UForecastDialog", it::kCount, std::move(space), 2770, "dialogsingleequationwizard") {}
 
 void UForecastDialogClass::Initialize() {
+  UForecastChoices& last = WizardMemory<UForecastChoices>();
   equations_ = WizardNamesOfType(Workspace(), kEquationType);
   PopupBoxSetup(it::kModelChoice);
   std::string models = "Last Regression";
@@ -37,10 +43,10 @@ void UForecastDialogClass::Initialize() {
   PopupBoxSetup(it::kActionChoice);
   PopupBoxAddStrings(it::kActionChoice,
                      "Dynamic (Out-of-Sample)\nStatic (In-Sample)\nRandom (Normal) Simulation\nBootstrap Simulation");
-  PopupBoxSet(it::kActionChoice, lastAction);
+  PopupBoxSet(it::kActionChoice, last.action);
   PopupBoxSetup(it::kPrintChoice);
   PopupBoxAddStrings(it::kPrintChoice, "None\nTo Output\nTo Separate Window");
-  PopupBoxSet(it::kPrintChoice, lastPrint);
+  PopupBoxSet(it::kPrintChoice, last.print);
   for (short item : {it::kTargetField, it::kErrorsField}) {
     ComboBoxFill(item, SeriesListFnc, ListData());
     ComboBoxSet(item, "");
@@ -109,22 +115,23 @@ LOGICAL UForecastDialogClass::Verify() {
 }
 
 void UForecastDialogClass::BuildText() {
+  UForecastChoices& last = WizardMemory<UForecastChoices>();
   ClearFields();
   std::string name;
   if (FieldName(it::kTargetField, name, FALSE) == kFieldValid && !name.empty()) parFields.push_back(name);
-  const int first = ReadDate(it::kRangeStart), last = ReadDate(it::kRangeEnd);
+  const int first = ReadDate(it::kRangeStart), end = ReadDate(it::kRangeEnd);
   if (first != kEntryNotGiven) optFields.push_back("FROM=" + DateText(*Calendar(), first));
   double steps = 0;
-  if (last != kEntryNotGiven) {
-    optFields.push_back("TO=" + DateText(*Calendar(), last));
+  if (end != kEntryNotGiven) {
+    optFields.push_back("TO=" + DateText(*Calendar(), end));
   } else if (FieldValue(it::kStepsField, &steps, 1, kNoValueBound, FALSE) == kFieldValid) {
     optFields.push_back(WizardFormat("STEPS=%ld", long(steps)));
   }
   const int16_t model = PopupBoxRead(it::kModelChoice);
   if (model > 0 && size_t(model) <= equations_.size()) optFields.push_back("EQUATION=" + equations_[size_t(model) - 1]);
-  lastAction = PopupBoxRead(it::kActionChoice);
+  last.action = PopupBoxRead(it::kActionChoice);
   const bool haveErrors = FieldName(it::kErrorsField, name, FALSE) == kFieldValid;
-  switch (lastAction) {
+  switch (last.action) {
     case kDynamic:
       if (haveErrors) GlueOption(name.c_str(), "STDERRS=", optFields);
       break;
@@ -136,9 +143,9 @@ void UForecastDialogClass::BuildText() {
     case kBootstrap: optFields.emplace_back("BOOTSTRAP"); break;
     default: break;
   }
-  lastPrint = PopupBoxRead(it::kPrintChoice);
-  if (lastPrint == kPrintOutput) optFields.emplace_back("PRINT");
-  if (lastPrint == kPrintWindow) optFields.push_back("WINDOW='" + GetText(it::kWindowField).substr(0, 255) + "'");
+  last.print = PopupBoxRead(it::kPrintChoice);
+  if (last.print == kPrintOutput) optFields.emplace_back("PRINT");
+  if (last.print == kPrintWindow) optFields.push_back("WINDOW='" + GetText(it::kWindowField).substr(0, 255) + "'");
   GlueInstruction("UFORECAST");
 }
 

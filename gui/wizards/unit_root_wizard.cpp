@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
+#include "gui/wizards/wizards.h"
 
 namespace zota {
 
@@ -35,13 +36,17 @@ constexpr int kProcedureCount = int(sizeof kProcedures / sizeof kProcedures[0]);
 const char* const kDeterministics[] = {"None", "Constant", "Trend (Linear)", "Quadratic Trend", "3rd Degree Poly",
                                        "4th Degree Poly"};
 
-// The last choices, offered again until the program ends (GUI thread).
-int lastProcedure = 0;
-int lastDet = 1;
-int16_t lastMethod = 0;
-long lastLags = 0;
-long lastBreaks = 0;
-double lastSignif = 0.1;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct UnitRootChoices {
+  int procedure = 0;
+  int det = 1;
+  int16_t method = 0;
+  long lags = 0;
+  long breaks = 0;
+  double signif = 0.1;
+};
+}  // namespace
 
 bool HasBreakType(int p) { return p == kZivot || p == kLeeStrazicich || p == kLumsdaine; }
 
@@ -52,10 +57,11 @@ UnitRootDialogClass::UnitRootDialogClass(std::shared_ptr<const WizardWorkspace> 
                            {kProcedures, kProcedureCount, kDeterministics, it::kProcedureList, it::kDetChoice}) {}
 
 void UnitRootDialogClass::Initialize() {
+  UnitRootChoices& last = WizardMemory<UnitRootChoices>();
   PopupBoxSetup(it::kSeriesChoice);
   PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kSeriesChoice);
-  PrepareProcedures(lastProcedure, lastDet, it::kRangeStartStepper, it::kRangeEndStepper, it::kSeriesChoice);
+  PrepareProcedures(last.procedure, last.det, it::kRangeStartStepper, it::kRangeEndStepper, it::kSeriesChoice);
   PopupBoxSetup(it::kKindFilter);
   PopupBoxAddStrings(it::kKindFilter, "Any\nUnit Root\nStationarity");
   PopupBoxSet(it::kKindFilter, 0);
@@ -65,14 +71,14 @@ void UnitRootDialogClass::Initialize() {
   PopupBoxSetup(it::kBreaksFilter);
   PopupBoxAddStrings(it::kBreaksFilter, "Either\nNo Breaks\nOne or More Breaks");
   PopupBoxSet(it::kBreaksFilter, 0);
-  SetTextFormatted(it::kLagsField, "%ld", lastLags);
+  SetTextFormatted(it::kLagsField, "%ld", last.lags);
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice, kLagMethods);
-  PopupBoxSet(it::kMethodChoice, lastMethod);
-  SetTextFormatted(it::kSignifField, "%lg", lastSignif);
+  PopupBoxSet(it::kMethodChoice, last.method);
+  SetTextFormatted(it::kSignifField, "%lg", last.signif);
   SpinButtonSetup(it::kLagsStepper);
   PopupBoxSetup(it::kBreakTypeChoice);
-  SetTextFormatted(it::kBreaksField, "%ld", lastBreaks);
+  SetTextFormatted(it::kBreaksField, "%ld", last.breaks);
   SpinButtonSetup(it::kBreaksStepper);
   SetFocus(it::kSeriesChoice);
   AdjustOptions();
@@ -151,13 +157,14 @@ LOGICAL UnitRootDialogClass::Verify() {
 }
 
 void UnitRootDialogClass::BuildText() {
+  UnitRootChoices& last = WizardMemory<UnitRootChoices>();
   ClearFields();
   InputSeriesProcess(it::kSeriesChoice, parFields, true);
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const int p = list->Selected();
   const int d = ChosenDeterministic();
-  lastProcedure = p;
-  lastDet = d;
+  last.procedure = p;
+  last.det = d;
   char text[64];
   if (p == kSchmidtPhillips) {
     std::snprintf(text, sizeof text, "P=%d", d - 1);
@@ -167,9 +174,9 @@ void UnitRootDialogClass::BuildText() {
     if (d == 2) optFields.emplace_back("DET=TREND");
   }
   double value = 0;
-  lastLags = FieldValue(it::kLagsField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : 0;
-  if (p != kSchmidtPhillips && lastLags > 0) {
-    std::snprintf(text, sizeof text, "LAGS=%ld", lastLags);
+  last.lags = FieldValue(it::kLagsField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : 0;
+  if (p != kSchmidtPhillips && last.lags > 0) {
+    std::snprintf(text, sizeof text, "LAGS=%ld", last.lags);
     optFields.emplace_back(text);
   }
   const int16_t breakType = PopupBoxRead(it::kBreakTypeChoice);
@@ -178,11 +185,13 @@ void UnitRootDialogClass::BuildText() {
   }
   if (p == kLeeStrazicich) {
     optFields.emplace_back(breakType == 0 ? "MODEL=CRASH" : "MODEL=BREAK");
-    lastBreaks = FieldValue(it::kBreaksField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : 0;
-    std::snprintf(text, sizeof text, "BREAKS=%ld", lastBreaks);
+    last.breaks = FieldValue(it::kBreaksField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : 0;
+    std::snprintf(text, sizeof text, "BREAKS=%ld", last.breaks);
     optFields.emplace_back(text);
   }
-  if (kProcedures[p].lagMethod) LagMethodOptions(*this, it::kMethodChoice, it::kSignifField, lastMethod, lastSignif, optFields);
+  if (kProcedures[p].lagMethod) {
+    LagMethodOptions(*this, it::kMethodChoice, it::kSignifField, last.method, last.signif, optFields);
+  }
   GlueInstruction(kProcedures[p].written, 0);
 }
 

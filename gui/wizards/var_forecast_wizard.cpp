@@ -2,6 +2,7 @@
 // instruction for a model of the workspace.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -21,9 +22,13 @@ constexpr int16_t kSeriesVectorType = kTypeVectorSeriesReal;
 constexpr int16_t kSeriesMatrixType = kTypeRectangularSeriesReal;
 constexpr size_t kTitleWidth = 32;
 
-// The last entries, offered again until the program ends (GUI thread).
-int16_t lastAction = 0;
-int16_t lastPrint = 0;
+// The last entries, offered again for the rest of the session (GUI thread).
+namespace {
+struct VARForecastChoices {
+  int16_t action = 0;
+  int16_t print = 0;
+};
+}  // namespace
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 bool StepsOnly(int16_t action) { return action == kImpulse || action == kDecomposition; }
@@ -43,6 +48,7 @@ VARForecastDialogClass::VARForecastDialogClass(std::shared_ptr<const WizardWorks
     : WizardDialogClass("VARForecastDialog", it::kCount, std::move(space), 3180, "dialogvarforecastwizard") {}
 
 void VARForecastDialogClass::Initialize() {
+  VARForecastChoices& last = WizardMemory<VARForecastChoices>();
   models_ = WizardNamesOfType(Workspace(), kModelType);
   PopupBoxSetup(it::kModelChoice);
   std::string list;
@@ -53,10 +59,10 @@ void VARForecastDialogClass::Initialize() {
   PopupBoxAddStrings(it::kActionChoice,
                      "Forecast (dynamic)\nForecast (static)\nImpulse responses\nError decomposition\n"
                      "Random (normal) simulations\nHistorical decomposition");
-  PopupBoxSet(it::kActionChoice, lastAction);
+  PopupBoxSet(it::kActionChoice, last.action);
   PopupBoxSetup(it::kPrintChoice);
   PopupBoxAddStrings(it::kPrintChoice, "None\nTo Output\nTo Separate Window");
-  PopupBoxSet(it::kPrintChoice, lastPrint);
+  PopupBoxSet(it::kPrintChoice, last.print);
   PopupBoxSetup(it::kFactorChoice);
   PopupBoxAddStrings(it::kFactorChoice, "Matrix from Model\nInput Covariance Matrix\nInput Factor Matrix");
   PopupBoxSet(it::kFactorChoice, kFromModel);
@@ -149,19 +155,20 @@ LOGICAL VARForecastDialogClass::Verify() {
 }
 
 void VARForecastDialogClass::BuildText() {
+  VARForecastChoices& last = WizardMemory<VARForecastChoices>();
   ClearFields();
-  lastAction = PopupBoxRead(it::kActionChoice);
-  const int16_t action = lastAction;
+  last.action = PopupBoxRead(it::kActionChoice);
+  const int16_t action = last.action;
   optFields.push_back("MODEL=" + GetText(it::kModelChoice));
   double steps = 0;
   const bool haveSteps = FieldValue(it::kStepsField, &steps, 1, kNoValueBound, FALSE) == kFieldValid;
   if (StepsOnly(action)) {
     if (haveSteps) optFields.push_back(WizardFormat("STEPS=%ld", long(steps)));
   } else {
-    const int first = ReadDate(it::kRangeStart), last = ReadDate(it::kRangeEnd);
+    const int first = ReadDate(it::kRangeStart), end = ReadDate(it::kRangeEnd);
     if (first != kEntryNotGiven) optFields.push_back("FROM=" + DateText(*Calendar(), first));
-    if (last != kEntryNotGiven) {
-      optFields.push_back("TO=" + DateText(*Calendar(), last));
+    if (end != kEntryNotGiven) {
+      optFields.push_back("TO=" + DateText(*Calendar(), end));
     } else if (haveSteps) {
       optFields.push_back(WizardFormat("STEPS=%ld", long(steps)));
     }
@@ -191,9 +198,9 @@ void VARForecastDialogClass::BuildText() {
     case kHistory: instruction = "HISTORY"; break;
     default: break;
   }
-  lastPrint = PopupBoxRead(it::kPrintChoice);
-  if (lastPrint == kPrintOutput) optFields.emplace_back("PRINT");
-  if (lastPrint == kPrintWindow) optFields.push_back("WINDOW='" + Cut(GetText(it::kWindowField), kTitleWidth) + "'");
+  last.print = PopupBoxRead(it::kPrintChoice);
+  if (last.print == kPrintOutput) optFields.emplace_back("PRINT");
+  if (last.print == kPrintWindow) optFields.push_back("WINDOW='" + Cut(GetText(it::kWindowField), kTitleWidth) + "'");
   GlueInstruction(instruction);
 }
 

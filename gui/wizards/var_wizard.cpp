@@ -6,6 +6,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/ts_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -18,14 +19,18 @@ enum : int16_t { kDefineAndZezorote = 0, kDefineOnly = 1 };
 enum : int16_t { kStandard = 0, kBayesian = 1 };
 enum : int16_t { kNoDecay = 0, kHarmonic = 1, kGeometric = 2 };
 
-// The choices offered again until the program ends (GUI thread).
-int16_t lastAction = kDefineAndZezorote;
-int16_t lastModel = kStandard;
-int16_t lastDecay = kNoDecay;
-double lastTightness = 0.15;
-double lastOther = 1.0;
-double lastMean = 1.0;
-double lastDecayP = 0.5;
+// The choices offered again for the rest of the session (GUI thread).
+namespace {
+struct VARChoices {
+  int16_t action = kDefineAndZezorote;
+  int16_t model = kStandard;
+  int16_t decay = kNoDecay;
+  double tightness = 0.15;
+  double other = 1.0;
+  double mean = 1.0;
+  double decayP = 0.5;
+};
+}  // namespace
 
 constexpr int16_t kModelType = kTypeModel;
 
@@ -36,6 +41,7 @@ VARDialogClass::VARDialogClass(std::shared_ptr<const WizardWorkspace> space)
       deterministic_(Workspace()) {}
 
 void VARDialogClass::Initialize() {
+  VARChoices& last = WizardMemory<VARChoices>();
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = -1;
@@ -44,17 +50,17 @@ void VARDialogClass::Initialize() {
   PresetEndogenous(*this, variables_, it::kVariablesField);
   PopupBoxSetup(it::kActionChoice);
   PopupBoxAddStrings(it::kActionChoice, "Define and Zezorote\nDefine Only");
-  PopupBoxSet(it::kActionChoice, lastAction);
+  PopupBoxSet(it::kActionChoice, last.action);
   PopupBoxSetup(it::kKindChoice);
   PopupBoxAddStrings(it::kKindChoice, "Standard OLS\nBayesian");
-  PopupBoxSet(it::kKindChoice, lastModel);
+  PopupBoxSet(it::kKindChoice, last.model);
   PopupBoxSetup(it::kDecayChoice);
   PopupBoxAddStrings(it::kDecayChoice, "None\nHarmonic (lag**-d)\nGeometric (d**(lag-1))");
-  PopupBoxSet(it::kDecayChoice, lastDecay);
-  SetText(it::kTightField, FormatNumber("%lg", lastTightness).c_str());
-  SetText(it::kOtherField, FormatNumber("%lg", lastOther).c_str());
-  SetText(it::kMeanField, FormatNumber("%lg", lastMean).c_str());
-  SetText(it::kDecayParmField, FormatNumber("%lg", lastDecayP).c_str());
+  PopupBoxSet(it::kDecayChoice, last.decay);
+  SetText(it::kTightField, FormatNumber("%lg", last.tightness).c_str());
+  SetText(it::kOtherField, FormatNumber("%lg", last.other).c_str());
+  SetText(it::kMeanField, FormatNumber("%lg", last.mean).c_str());
+  SetText(it::kDecayParmField, FormatNumber("%lg", last.decayP).c_str());
   SetFocus(it::kModelField);
   AdjustOptions();
 }
@@ -105,6 +111,7 @@ LOGICAL VARDialogClass::Verify() {
 }
 
 void VARDialogClass::BuildText() {
+  VARChoices& last = WizardMemory<VARChoices>();
   ClearFields();
   std::string name;
   if (FieldName(it::kModelField, name, FALSE) == kFieldValid) optFields.push_back("MODEL=" + name);
@@ -125,26 +132,26 @@ void VARDialogClass::BuildText() {
   deterministic_.GetFullList(parFields);
   GlueInstruction("DET");
   ClearFields();
-  lastModel = PopupBoxRead(it::kKindChoice);
-  if (lastModel == kBayesian) {
-    FieldValue(it::kTightField, &lastTightness, 0, kNoValueBound, TRUE);
-    FieldValue(it::kOtherField, &lastOther, 0, 1, TRUE);
-    FieldValue(it::kMeanField, &lastMean, kNoValueBound, kNoValueBound, TRUE);
-    lastDecay = PopupBoxRead(it::kDecayChoice);
-    optFields.push_back(FormatNumber("TIGHT=%lg", lastTightness));
-    if (lastMean != 1) optFields.push_back(FormatNumber("MEAN=%lg", lastMean));
-    if (lastDecay != kNoDecay) {
-      FieldValue(it::kDecayParmField, &lastDecayP, 0, kNoValueBound, TRUE);
-      optFields.emplace_back(lastDecay == kHarmonic ? "LAGTYPE=HARMONIC" : "LAGTYPE=GEOMETRIC");
-      optFields.push_back(FormatNumber("DECAY=%lg", lastDecayP));
+  last.model = PopupBoxRead(it::kKindChoice);
+  if (last.model == kBayesian) {
+    FieldValue(it::kTightField, &last.tightness, 0, kNoValueBound, TRUE);
+    FieldValue(it::kOtherField, &last.other, 0, 1, TRUE);
+    FieldValue(it::kMeanField, &last.mean, kNoValueBound, kNoValueBound, TRUE);
+    last.decay = PopupBoxRead(it::kDecayChoice);
+    optFields.push_back(FormatNumber("TIGHT=%lg", last.tightness));
+    if (last.mean != 1) optFields.push_back(FormatNumber("MEAN=%lg", last.mean));
+    if (last.decay != kNoDecay) {
+      FieldValue(it::kDecayParmField, &last.decayP, 0, kNoValueBound, TRUE);
+      optFields.emplace_back(last.decay == kHarmonic ? "LAGTYPE=HARMONIC" : "LAGTYPE=GEOMETRIC");
+      optFields.push_back(FormatNumber("DECAY=%lg", last.decayP));
     }
-    parFields.push_back(FormatNumber("%lg", lastOther));
+    parFields.push_back(FormatNumber("%lg", last.other));
     GlueInstruction("SPECIFY");
     ClearFields();
   }
   GlueInstruction("END(SYSTEM)");
-  lastAction = PopupBoxRead(it::kActionChoice);
-  if (lastAction == kDefineAndZezorote) {
+  last.action = PopupBoxRead(it::kActionChoice);
+  if (last.action == kDefineAndZezorote) {
     ClearFields();
     GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 1, *Calendar(), parFields);
     GlueInstruction("ZEZOROTE");

@@ -2,6 +2,7 @@
 // its series.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/stats_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -10,9 +11,13 @@ namespace {
 
 namespace it = item::VCVDialog;
 
-// The last choices, offered again until the program ends (GUI thread).
-int16_t lastPrint = 1;
-int16_t lastCentered = 0;
+// The last choices, offered again for the rest of the session (GUI thread).
+namespace {
+struct VCVChoices {
+  int16_t print = 1;
+  int16_t centered = 0;
+};
+}  // namespace
 
 }  // namespace
 
@@ -20,13 +25,14 @@ VCVDialogClass::VCVDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("VCVDialog", it::kCount, std::move(space), 400, "dialogcovariancematrixwizard") {}
 
 void VCVDialogClass::Initialize() {
+  VCVChoices& last = WizardMemory<VCVChoices>();
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
   // The series the last list wizard kept, each once, those no longer listed left out.
   const std::vector<std::string>& series = Workspace().series;
-  for (const std::string& name : DepvarList::wizardSeriesList) {
+  for (const std::string& name : WizardMemory<SharedWizardChoices>().seriesList) {
     for (size_t i = 0; i < series.size(); ++i) {
       if (series[i] == name) list.AddOne(ELISTINFO(int64_t(i)), FALSE);
     }
@@ -37,8 +43,8 @@ void VCVDialogClass::Initialize() {
   ComboBoxSet(it::kSampleField, "");
   ComboBoxFill(it::kSpreadField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSpreadField, "");
-  ButtonSet(it::kPrintBox, lastPrint);
-  ButtonSet(it::kCenterBox, lastCentered);
+  ButtonSet(it::kPrintBox, last.print);
+  ButtonSet(it::kCenterBox, last.centered);
 }
 
 LOGICAL VCVDialogClass::Command(short item, long, long) {
@@ -74,6 +80,7 @@ LOGICAL VCVDialogClass::Verify() {
 }
 
 void VCVDialogClass::BuildText() {
+  VCVChoices& last = WizardMemory<VCVChoices>();
   ClearFields();
   text.clear();
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
@@ -81,10 +88,10 @@ void VCVDialogClass::BuildText() {
   if (WizardHasText(sample)) optFields.push_back("SMPL=" + sample);
   const std::string spread = GetText(it::kSpreadField).substr(0, 255);
   if (WizardHasText(spread)) optFields.push_back("SPREAD=" + spread);
-  lastPrint = ButtonRead(it::kPrintBox);
-  if (!lastPrint) optFields.emplace_back("NOPRINT");
-  lastCentered = ButtonRead(it::kCenterBox);
-  if (lastCentered) optFields.emplace_back("CENTER");
+  last.print = ButtonRead(it::kPrintBox);
+  if (!last.print) optFields.emplace_back("NOPRINT");
+  last.centered = ButtonRead(it::kCenterBox);
+  if (last.centered) optFields.emplace_back("CENTER");
   GlueInstruction("VCV");
   parFields.clear();
   list.GetFullList(Workspace(), parFields);

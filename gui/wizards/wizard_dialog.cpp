@@ -7,6 +7,7 @@
 #include "gui/dialogs/alerts.h"
 #include "gui/wizards/series_lists.h"
 #include "gui/wizards/wizard_insert.h"
+#include "gui/wizards/wizards.h"
 #include "language/tables/token_codes.h"
 
 namespace zota {
@@ -160,16 +161,15 @@ LOGICAL WizardDialogClass::OptionalSeriesListFnc(unsigned index, void* data, cha
   return SeriesListFnc(index - 1, data, text);
 }
 
-std::string WizardDialogClass::wizardSeries;
-
 void WizardDialogClass::PreselectSeries(short popup) {
   const std::vector<std::string>& series = Workspace().series;
+  const std::string& remembered = WizardMemory<SharedWizardChoices>().series;
   if (series.size() == 1) {
     PopupBoxSet(popup, 0);
     return;
   }
   for (size_t i = 0; i < series.size(); ++i) {
-    if (!wizardSeries.empty() && series[i] == wizardSeries) {
+    if (!remembered.empty() && series[i] == remembered) {
       PopupBoxSet(popup, short(i));
       return;
     }
@@ -187,7 +187,7 @@ std::string WizardDialogClass::SelectedSeries(short popup) const {
 void WizardDialogClass::InputSeriesProcess(short popup, std::vector<std::string>& params, bool remember) {
   const std::string name = SelectedSeries(popup);
   if (!name.empty()) params.push_back(name);
-  if (remember) wizardSeries = name;
+  if (remember) WizardMemory<SharedWizardChoices>().series = name;
 }
 
 void WizardDialogClass::DVListToText(short item, const DepvarList& list) {

@@ -91,8 +91,6 @@ class WizardDialogClass : public EDialog, public WizardText {
   void Refuse(short item, const char* message);
 
   static constexpr int16_t kSeriesType = kTypeSeriesReal;
-  // The series a wizard last took from its pop-up, by name (GUI thread).
-  static std::string wizardSeries;
 
  private:
   std::shared_ptr<const WizardWorkspace> workspace_;

@@ -2,6 +2,7 @@
 
 #include "gui/views/text/sci_text_document.h"
 #include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizards.h"
 #include "instructions/dialogs/preference_keys.h"
 
 namespace zota {
@@ -41,7 +42,7 @@ bool InsertWizardText(WizardText& wizard, SciTextDocument* window) {
   wizard.insertEnd = wizard.insertStart + long(wizard.text.size());
   window->SetSelection(wizard.insertStart, wizard.insertEnd);
   window->FinishUndo();
-  if (wizard.runRequested && WizardText::executeOnExit && Installed() != nullptr) Installed()->RunKey(*window);
+  if (wizard.runRequested && WizardTextRuns() && Installed() != nullptr) Installed()->RunKey(*window);
   return true;
 }
 

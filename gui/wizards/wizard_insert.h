@@ -33,7 +33,7 @@ inline constexpr const char* kWizardUndoName = "Wizard Insertion";
 // The editor settings the text is laid out with, from the preferences.
 void WizardTextSettings(WizardText& wizard);
 // Writes wizard.text into the window (false: no window, nothing written) and runs it when
-// both wizard.runRequested and WizardText::executeOnExit hold.
+// both wizard.runRequested and WizardTextRuns() hold.
 bool InsertWizardText(WizardText& wizard, SciTextDocument* window);
 // A picker's text at the end of the window's selection (the selected text stays), as one undo
 // step of the name given; false without a window.

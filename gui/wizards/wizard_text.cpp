@@ -6,8 +6,6 @@
 
 namespace zota {
 
-bool WizardText::executeOnExit = true;
-
 namespace {
 
 // A line is broken before the next item once its counted length reaches this.

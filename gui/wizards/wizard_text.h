@@ -21,10 +21,6 @@ class WizardText {
   int64_t insertEnd = 0;
   bool runRequested = false;
 
-  // Whether inserted text runs (the Window menu's check item); on at start, not saved. GUI
-  // thread.
-  static bool executeOnExit;
-
   // The editor's blanks per nesting level and comment width, as the insertion found them.
   int indenting = 3;
   int commentWidth = 80;

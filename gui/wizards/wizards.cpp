@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "gui/framework/gui_application.h"
 #include "gui/framework/menu_table.h"
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
@@ -97,9 +98,14 @@ bool WizardCommand(int command, Session& session) {
   return true;
 }
 
+bool WizardTextRuns() { return WizardMemory<SharedWizardChoices>().textRuns; }
+
 bool ToggleWizardTextRuns() {
-  WizardText::executeOnExit = !WizardText::executeOnExit;
-  return WizardText::executeOnExit;
+  bool& runs = WizardMemory<SharedWizardChoices>().textRuns;
+  runs = !runs;
+  return runs;
 }
+
+SessionRecords& WizardRecords() { return theGui->records; }
 
 }  // namespace zota

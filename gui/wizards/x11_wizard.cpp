@@ -5,6 +5,7 @@
 #include "base/types.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "gui/wizards/wizards.h"
 #include "language/types/type_codes.h"
 
 namespace zota {
@@ -13,10 +14,12 @@ namespace {
 
 namespace it = item::X11Dialog;
 
-// The last entries, offered again until the program ends (GUI thread).
-int16_t lastModeChoice = 0;
-int16_t lastPrintChoice = 0;
-double lastCV = missing;
+// The last entries, offered again for the rest of the session (GUI thread).
+struct X11Choices {
+  int16_t modeChoice = 0;
+  int16_t printChoice = 0;
+  double cv = missing;
+};
 
 const char* const kModes[] = {"MULT", "ADDITIVE", "LOGADD", "PSEUDOADD"};
 const char* const kPrints[] = {"NONE", "SHORT", "STANDARD", "LONG", "FULL"};
@@ -30,6 +33,7 @@ X11DialogClass::X11DialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("X11Dialog", it::kCount, std::move(space), 3320, "dialogx11wizard") {}
 
 void X11DialogClass::Initialize() {
+  X11Choices& last = WizardMemory<X11Choices>();
   PopupBoxSetup(it::kSeriesChoice);
   PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kSeriesChoice);
@@ -41,24 +45,24 @@ void X11DialogClass::Initialize() {
   ComboBoxSet(it::kPrefactorField, "");
   PopupBoxSetup(it::kModeChoice);
   PopupBoxAddStrings(it::kModeChoice, "Multiplicative\nAdditive\nLog Additive\nPseudo-Additive");
-  PopupBoxSet(it::kModeChoice, lastModeChoice);
+  PopupBoxSet(it::kModeChoice, last.modeChoice);
   PopupBoxSetup(it::kPrintChoice);
   PopupBoxAddStrings(it::kPrintChoice, "None\nShort\nStandard\nLong\nFull");
-  PopupBoxSet(it::kPrintChoice, lastPrintChoice);
+  PopupBoxSet(it::kPrintChoice, last.printChoice);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = it::kSeriesChoice;
   SpinButtonSetup(it::kRangeStartStepper);
   SpinButtonSetup(it::kRangeEndStepper);
-  const X11SettingsSnapshot& last = Workspace().x11;
-  ButtonSet(it::kGraduateBox, last.graduate != 0 ? TRUE : FALSE);
-  SetText(it::kLowerField, WizardFormat("%4.1lf", last.lowerSigma).c_str());
-  SetText(it::kUpperField, WizardFormat("%4.1lf", last.upperSigma).c_str());
-  ButtonSet(it::kTradeDayBox, last.applyTradeDay != 0 ? TRUE : FALSE);
-  ButtonSet(it::kEasterBox, last.easter != 0 ? TRUE : FALSE);
-  ButtonSet(it::kLaborDayBox, last.laborDay != 0 ? TRUE : FALSE);
-  ButtonSet(it::kThanksgivingBox, last.thanksgiving != 0 ? TRUE : FALSE);
-  SetText(it::kCvField, IsMissing(lastCV) ? "" : WizardFormat("%4.1lf", lastCV).c_str());
+  const X11SettingsSnapshot& settings = Workspace().x11;
+  ButtonSet(it::kGraduateBox, settings.graduate != 0 ? TRUE : FALSE);
+  SetText(it::kLowerField, WizardFormat("%4.1lf", settings.lowerSigma).c_str());
+  SetText(it::kUpperField, WizardFormat("%4.1lf", settings.upperSigma).c_str());
+  ButtonSet(it::kTradeDayBox, settings.applyTradeDay != 0 ? TRUE : FALSE);
+  ButtonSet(it::kEasterBox, settings.easter != 0 ? TRUE : FALSE);
+  ButtonSet(it::kLaborDayBox, settings.laborDay != 0 ? TRUE : FALSE);
+  ButtonSet(it::kThanksgivingBox, settings.thanksgiving != 0 ? TRUE : FALSE);
+  SetText(it::kCvField, IsMissing(last.cv) ? "" : WizardFormat("%4.1lf", last.cv).c_str());
 }
 
 LOGICAL X11DialogClass::Command(short item, long, long) {
@@ -91,16 +95,17 @@ LOGICAL X11DialogClass::Verify() {
 }
 
 void X11DialogClass::BuildText() {
+  X11Choices& last = WizardMemory<X11Choices>();
   ClearFields();
   std::string adjusted, factors;
   const bool haveAdjusted = FieldName(it::kAdjustedField, adjusted, FALSE) == kFieldValid && !adjusted.empty();
   const bool haveFactors = FieldName(it::kFactorsField, factors, FALSE) == kFieldValid && !factors.empty();
   InputSeriesProcess(it::kSeriesChoice, parFields, true);
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
-  lastModeChoice = PopupBoxRead(it::kModeChoice);
-  lastPrintChoice = PopupBoxRead(it::kPrintChoice);
-  optFields.push_back(std::string("MODE=") + kModes[lastModeChoice < 0 ? 0 : lastModeChoice]);
-  optFields.push_back(std::string("PRINT=") + kPrints[lastPrintChoice < 0 ? 0 : lastPrintChoice]);
+  last.modeChoice = PopupBoxRead(it::kModeChoice);
+  last.printChoice = PopupBoxRead(it::kPrintChoice);
+  optFields.push_back(std::string("MODE=") + kModes[last.modeChoice < 0 ? 0 : last.modeChoice]);
+  optFields.push_back(std::string("PRINT=") + kPrints[last.printChoice < 0 ? 0 : last.printChoice]);
   const std::string prefactor = GetText(it::kPrefactorField);
   if (prefactor.find_first_not_of(' ') != std::string::npos) optFields.push_back("PREFACTOR=" + prefactor);
   if (haveFactors) optFields.push_back("FACTORS=" + factors);
@@ -121,11 +126,11 @@ void X11DialogClass::BuildText() {
   if (ButtonRead(it::kThanksgivingBox) != 0) optFields.emplace_back("THANKSGIVING=-1");
   double cv = 0;
   if (FieldValue(it::kCvField, &cv, 0, kNoValueBound, FALSE) == kFieldValid) {
-    lastCV = cv;
+    last.cv = cv;
     // X11 takes the critical value as CRITICAL; it has no CV option.
     optFields.push_back(WizardFormat("CRITICAL=%lg", cv));
   } else {
-    lastCV = missing;
+    last.cv = missing;
   }
   GlueInstruction("X11");
 }

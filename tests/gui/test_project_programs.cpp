@@ -36,6 +36,7 @@
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
+#include "gui/wizards/wizards.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -103,7 +104,7 @@ class ProjectPrograms : public ::testing::Test {
     App();
     TakeAlerts();
     InstallShellRunner(&runner);
-    WizardText::executeOnExit = false;
+    WizardMemory<SharedWizardChoices>().textRuns = false;
     output = new ZOTATextDocument(1);
     output->DoNew();
     savedOutput = ZOTATextDocument::output;
@@ -114,7 +115,7 @@ class ProjectPrograms : public ::testing::Test {
   void TearDown() override {
     ZOTATextDocument::output = savedOutput;
     SetFileDialogRunner(nullptr);
-    WizardText::executeOnExit = true;
+    WizardMemory<SharedWizardChoices>().textRuns = true;
     doc->SetModifiedFlag(FALSE);
     CloseAllDocuments();
     InstallShellRunner(nullptr);

@@ -172,14 +172,14 @@ class WizardInsertion : public ::testing::Test {
     Doc::interactiveWindows = true;
     d = new Doc(1);
     d->DoNew();
-    WizardText::executeOnExit = true;
+    WizardMemory<SharedWizardChoices>().textRuns = true;
   }
   void TearDown() override {
     if (Doc::runPending) Doc::RunHasEnded(App(), false);
     d->DoGoAway();
     InstallShellRunner(nullptr);
     Doc::interactiveWindows = false;
-    WizardText::executeOnExit = true;
+    WizardMemory<SharedWizardChoices>().textRuns = true;
   }
   void SetText(const char* text) {
     d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(text));
@@ -222,7 +222,7 @@ TEST_F(WizardInsertion, TextGoesAfterTheSelectionSelectedAsOneUndoStepAndRuns) {
   }
   // The inserted text is what runs, and stays selected when the run setting is off.
   EXPECT_EQ(runner.runs.back(), "ABCSET D = T\n");
-  WizardText::executeOnExit = false;
+  WizardMemory<SharedWizardChoices>().textRuns = false;
   SetText("X\n");
   runner.runs.clear();
   d->SetInsertionPosition(2);
@@ -235,7 +235,7 @@ TEST_F(WizardInsertion, TextGoesAfterTheSelectionSelectedAsOneUndoStepAndRuns) {
   d->DoUndo();
   EXPECT_EQ(Text(), "X\n");
   // A busy interpreter: inserted, not run.
-  WizardText::executeOnExit = true;
+  WizardMemory<SharedWizardChoices>().textRuns = true;
   runner.busy = true;
   InsertWizardText(w, d);
   EXPECT_TRUE(runner.runs.empty());
@@ -267,7 +267,7 @@ class CreateWizardTest : public WizardInsertion {
 };
 
 TEST_F(CreateWizardTest, EachChoiceWritesItsInstruction) {
-  WizardText::executeOnExit = false;
+  WizardMemory<SharedWizardChoices>().textRuns = false;
   const struct {
     int16_t choice;
     const char *from, *to, *name, *start, *end;
@@ -368,7 +368,7 @@ TEST_F(CreateWizardTest, TheDummySpanShowsOnlyForTheDummyAndTheRangeSteppersStar
 namespace td = item::TransformDialog;
 
 TEST_F(CreateWizardTest, TransformationsWriteTheirFormulas) {
-  WizardText::executeOnExit = false;
+  WizardMemory<SharedWizardChoices>().textRuns = false;
   const struct {
     int16_t choice;
     const char *series, *name, *formula;
@@ -420,7 +420,7 @@ TEST_F(CreateWizardTest, TransformationsWriteTheirFormulas) {
 }
 
 TEST_F(CreateWizardTest, AFormulaIsCompiledByTheInterpreterBeforeItIsWritten) {
-  WizardText::executeOnExit = false;
+  WizardMemory<SharedWizardChoices>().textRuns = false;
   auto space = Workspace(Quarterly(1980), 100);
   std::vector<std::pair<std::string, std::function<void(bool)>>> asked;
   space->checkExpression = [&](int16_t type, std::string text, std::function<void(bool)> answer) {
@@ -472,7 +472,7 @@ TEST_F(CreateWizardTest, TheSeriesRangeBoundsTheSteppersOfASeriesWizard) {
 namespace dd = item::DifferDialog;
 
 TEST_F(CreateWizardTest, DifferencingWritesItsOptionsAndKeepsTheLastEntries) {
-  WizardText::executeOnExit = false;
+  WizardMemory<SharedWizardChoices>().textRuns = false;
   DATEINFO monthly = Quarterly(1980);
   monthly.periods = 12;
   DATEINFO undated;
@@ -651,7 +651,7 @@ TEST(WizardSeriesLists, TypedListsAreCheckedNameByName) {
   DepvarList saved;
   saved.FillFromTextField(*space, "z x");
   saved.Save(*space);
-  EXPECT_EQ(DepvarList::wizardSeriesList, (Strings{"Z", "X"}));
+  EXPECT_EQ(WizardMemory<SharedWizardChoices>().seriesList, (Strings{"Z", "X"}));
   // CONSTANT is first only in a list that asks for it.
   EXPECT_EQ(SeriesList(*space, 0).count, 3);
   SeriesList withConstant(*space, 1);
@@ -873,7 +873,7 @@ TEST_F(WizardInsertion, TheVariablePickerListsByKindAndPastesTheName) {
 }
 
 TEST(WizardMenus, TheRunSettingTogglesAndOnlyBuiltWizardsOpen) {
-  EXPECT_TRUE(WizardText::executeOnExit);
+  EXPECT_TRUE(WizardTextRuns());
   EXPECT_FALSE(ToggleWizardTextRuns());
   EXPECT_TRUE(ToggleWizardTextRuns());
   EXPECT_NE(WizardFor(10405), nullptr);

@@ -170,6 +170,26 @@ TEST_F(GraphWizards, GraphWritesOneCardPerSeriesOverlayLast) {
   EXPECT_EQ(Accept(again), kGraphTexts[3]);
 }
 
+TEST_F(GraphWizards, TheGraphAndScatterWizardsRememberTheirStylesApart) {
+  auto space = SeriesXYZ();
+  NewSession session;
+  {
+    GraphDialogClass dialog(space);
+    dialog.Prepare();
+    EXPECT_EQ(dialog.PopupBoxRead(gd::kStyleChoice), 0);
+    Select(*dialog.available, {1});
+    dialog.ItemAction(gd::kAddGraphButton);
+    dialog.PopupBoxSet(gd::kStyleChoice, 6);
+    EXPECT_EQ(Accept(dialog), "GRAPH(STYLE=STEP) 1\n# Y\n");
+  }
+  ScriptedScatter scatter(space);
+  scatter.Prepare();
+  EXPECT_EQ(scatter.PopupBoxRead(sd::kStyleChoice), 0);
+  GraphDialogClass again(space);
+  again.Prepare();
+  EXPECT_EQ(again.PopupBoxRead(gd::kStyleChoice), 6);
+}
+
 TEST_F(GraphWizards, BadGraphEntriesKeepTheDialogOpen) {
   auto space = SeriesXYZ();
   GraphDialogClass dialog(space);

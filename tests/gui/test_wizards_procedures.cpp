@@ -27,6 +27,7 @@
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizards.h"
 #include "gui_test.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "language/code/interpreter_state.h"
@@ -90,7 +91,7 @@ class ProcedureWizards : public ::testing::Test {
     Doc::interactiveWindows = true;
     d = new Doc(1);
     d->DoNew();
-    WizardText::executeOnExit = false;
+    WizardMemory<SharedWizardChoices>().textRuns = false;
     SetProcedureFinder([this](std::string file, std::string folder, std::function<void(ProcedureFileAnswer)> answer) {
       folderAsked = folder;
       ProcedureFileAnswer a;
@@ -105,7 +106,7 @@ class ProcedureWizards : public ::testing::Test {
     d->DoGoAway();
     InstallShellRunner(nullptr);
     Doc::interactiveWindows = false;
-    WizardText::executeOnExit = true;
+    WizardMemory<SharedWizardChoices>().textRuns = true;
   }
   std::string Text() { return d->CopyRange(0, d->SelectEOF()); }
   // OK: the text written, or "(kept open)" with nothing written.

@@ -201,6 +201,32 @@ TEST_F(RegressionWizards, TheLinearRegressionWizardWritesEachMethod) {
   EXPECT_TRUE(TakeAlerts().isEmpty());
 }
 
+TEST_F(RegressionWizards, TheLinearRegressionWizardOffersItsLastChoicesForTheSessionOnly) {
+  auto shown = [] {
+    RegressionDialogClass dialog(Space(), nullptr);
+    dialog.Prepare();
+    return Strings{std::to_string(dialog.PopupBoxRead(rg::kMethodChoice)),
+                   std::to_string(dialog.ButtonRead(rg::kPrintCheck)),
+                   std::to_string(dialog.ButtonRead(rg::kVcvCheck)),
+                   dialog.GetText(rg::kRhoField),
+                   dialog.GetText(rg::kQuantileField),
+                   dialog.GetText(rg::kEnterField),
+                   dialog.GetText(rg::kStayField)};
+  };
+  const Strings defaults{"0", "1", "0", "0.5", "0.5", "0.2", "0.2"};
+  NewSession session;
+  EXPECT_EQ(shown(), defaults);
+  EXPECT_EQ(RunLinreg(*this, {6, "Constant X Z", "", false, "", "", "", 0, 0, 0, 0, "0.5", "0.5", "0.1", "0.3"}),
+            "STWISE(METHOD=STEPWISE,SLSTAY=0.3,SLENTER=0.1) Y\n# Constant X Z\n");
+  const Strings chosen{"6", "1", "0", "0.5", "0.5", "0.1", "0.3"};
+  EXPECT_EQ(shown(), chosen);
+  {
+    NewSession next;
+    EXPECT_EQ(shown(), defaults);
+  }
+  EXPECT_EQ(shown(), chosen);
+}
+
 TEST_F(RegressionWizards, TheLinearRegressionWizardRefusesBadChoices) {
   const struct {
     LinregCase c;
@@ -323,7 +349,7 @@ TEST_F(RegressionWizards, TheLimitedDependentWizardWritesDDVOrLDV) {
   }
   EXPECT_TRUE(TakeAlerts().isEmpty());
   // The dependent variable is remembered for the next wizard.
-  EXPECT_EQ(WizardDialogClass::wizardSeries, "D");
+  EXPECT_EQ(WizardMemory<SharedWizardChoices>().series, "D");
   // A panel calendar offers the clustered window, which writes no lags.
   auto panel = Space();
   panel->calendar.panelForm = int16_t(kPanelNone + 1);

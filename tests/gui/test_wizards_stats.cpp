@@ -164,7 +164,7 @@ TEST_F(StatsWizards, AutocorrelationsWriteCorrelateAndTheGraphLine) {
   again.ItemAction(co::kQstatsBox);
   EXPECT_TRUE(again.itemInfo[co::kDfcField].visible);
   // The series taken becomes the one later wizards open on.
-  EXPECT_EQ(WizardDialogClass::wizardSeries, "X");
+  EXPECT_EQ(WizardMemory<SharedWizardChoices>().series, "X");
   Refused<CorrsDialogClass>({
       {{{{co::kCountField, "0"}}, {}, {{co::kSeriesChoice, 0}}, ""}, "Value is too Small"},
       // The counts are kept in 16 bits: a larger one is refused, not written cut.
@@ -223,12 +223,12 @@ const Case kVCVCases[] = {
 TEST_F(StatsWizards, CovarianceMatrixWritesVCVAndItsSeriesCard) {
   for (const Case& c : kVCVCases) EXPECT_EQ(Run<VCVDialogClass>(c), c.text) << c.text;
   // The last list kept by a wizard opens the field, each series once.
-  DepvarList::wizardSeriesList = {"Z", "X", "Z", "GONE"};
+  WizardMemory<SharedWizardChoices>().seriesList = {"Z", "X", "Z", "GONE"};
   VCVDialogClass dialog(Space());
   dialog.Prepare();
   EXPECT_EQ(dialog.GetText(vc::kSeriesField), "Z X ");
   EXPECT_FALSE(dialog.ButtonRead(vc::kCenterBox));
-  DepvarList::wizardSeriesList.clear();
+  WizardMemory<SharedWizardChoices>().seriesList.clear();
   Refused<VCVDialogClass>({
       {{{{vc::kSeriesField, " "}}, {}, {}, ""}, "You need at least one variable"},
       {{{{vc::kSeriesField, "X W"}}, {}, {}, ""}, "Identifier W"},

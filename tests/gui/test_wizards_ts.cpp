@@ -70,7 +70,7 @@ class TSWizardTest : public WizardWindow {
  protected:
   void SetUp() override {
     WizardWindow::SetUp();
-    DepvarList::wizardSeriesList.clear();
+    WizardMemory<SharedWizardChoices>().seriesList.clear();
   }
   // Accepted with the text expected, which joins the batch run.
   void Expect(EDialog& dialog, const std::string& text, const std::string& what) {
@@ -266,7 +266,7 @@ TEST_F(TSWizardTest, VarWritesTheSystemBlockAndItsZezorotion) {
     Expect(dialog, c.text, c.text);
   }
   // The variables come back for the next multivariate wizard.
-  EXPECT_EQ(DepvarList::wizardSeriesList, (std::vector<std::string>{"GDP", "M1"}));
+  EXPECT_EQ(WizardMemory<SharedWizardChoices>().seriesList, (std::vector<std::string>{"GDP", "M1"}));
   VARDialogClass again(Space());
   again.Prepare();
   EXPECT_EQ(again.GetText(vd::kVariablesField), "GDP M1 ");
@@ -381,7 +381,7 @@ TEST_F(TSWizardTest, MultivariateGarchModelsAndTargets) {
   Expect(dialog,
          "GARCH(P=1,Q=1,MV=DCC,VARIANCES=VARMA,RVECTORS=RV,HMATRICES=HH,STDRESIDS=SR,FACTORBY=EIGEN) / X1 X2\n",
          "DCC");
-  EXPECT_EQ(DepvarList::wizardSeriesList, (std::vector<std::string>{"X1", "X2"}));
+  EXPECT_EQ(WizardMemory<SharedWizardChoices>().seriesList, (std::vector<std::string>{"X1", "X2"}));
   // EWMA takes no univariate variances: the integrated choice goes back to No.
   GARCHMVDialogClass ewma(Space());
   ewma.Prepare();
@@ -413,7 +413,7 @@ TEST_F(TSWizardTest, VariableListsAreCheckedOnOKOnly) {
   cancelled.ItemAction(cancelled.CancelID());
   EXPECT_FALSE(cancelled.accepted);
   EXPECT_TRUE(TakeAlerts().isEmpty());
-  DepvarList::wizardSeriesList = {"LRM", "X1"};
+  WizardMemory<SharedWizardChoices>().seriesList = {"LRM", "X1"};
   GARCHMVDialogClass garch(Space());
   garch.Prepare();
   EXPECT_EQ(garch.GetText(gm::kVariablesField), "X1 ");

@@ -14,6 +14,7 @@
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizards.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -25,6 +26,19 @@ struct QuietRunner : ShellRunner {
   void Stop() override {}
   void Reinitialize() override {}
   bool Busy() override { return false; }
+};
+
+// A record store of its own in place of the application's while it lives: the wizards see
+// what a new application starts from, and the application's records come back after.
+class NewSession {
+ public:
+  NewSession() { std::swap(App().records, kept_); }
+  ~NewSession() { std::swap(App().records, kept_); }
+  NewSession(const NewSession&) = delete;
+  NewSession& operator=(const NewSession&) = delete;
+
+ private:
+  SessionRecords kept_;
 };
 
 // The input window, with the wizards' text not run; alerts of earlier tests dropped.
@@ -47,14 +61,14 @@ class WizardWindow : public ::testing::Test {
     ZOTATextDocument::interactiveWindows = true;
     d = new ZOTATextDocument(1);
     d->DoNew();
-    WizardText::executeOnExit = false;
+    WizardMemory<SharedWizardChoices>().textRuns = false;
     TakeAlerts();
   }
   void TearDown() override {
     d->DoGoAway();
     InstallShellRunner(nullptr);
     ZOTATextDocument::interactiveWindows = false;
-    WizardText::executeOnExit = true;
+    WizardMemory<SharedWizardChoices>().textRuns = true;
   }
 };
 
