@@ -110,7 +110,7 @@ TEST(Menus, TheBarShowsOnlyMenusWithTitledItems) {
     if (menu->isVisible()) shown << menu->text();
   }
   EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&View", "&Project", "&Data", "&Statistics", "&Time Series", "&Window", "&Help"}));
-  EXPECT_FALSE(App().menus.Item(10061)->isVisible());
+  EXPECT_FALSE(App().menus.Item(10802)->isVisible());
   EXPECT_TRUE(App().menus.Item(10303)->isVisible());
 }
 
