@@ -5,8 +5,9 @@
 # fields are filled by keys and clicks, OK writes its text at the end of the program window
 # and runs it, and the table's lines and output are then read back from the window through
 # the clipboard. The pickers paste a function call, a reserved and a user variable into one
-# line, which is run. A multivariate GARCH dialog holding an unknown name is then cancelled:
-# no alert. Each form's screenshot goes to the work folder.
+# line, which is run. After END(RESET) the multivariate GARCH dialog opens with its
+# remembered series dropped, and holding an unknown name is cancelled: no alert. Each form's
+# screenshot goes to the work folder.
 # Usage: with_xvfb.sh wizards_reach_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -138,11 +139,21 @@ while IFS='|' read -r NAME MENU ROW TITLE STEPS WRITTEN OUTPUT; do
   grep -q '^## ' "$WORK/$NAME.txt" && fail "$NAME: its text gave an error: $NEW"
 done <<< "$WIZARDS"
 
-# Cancel never checks the fields: an unknown name in the multivariate GARCH dialog's list,
-# then its Cancel button, and the dialog goes with no alert.
+# After END(RESET) the dialog opens with no alert, the series it remembered (X1 X2) gone
+# from its list; Cancel never checks the fields: an unknown name typed, then its Cancel
+# button, and the dialog goes with no alert.
 xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+run_lines $'\nEND(RESET)\nDISPLAY "RESET DONE"' 1 0.2
+wait_for_text '^RESET DONE$' 20 >/dev/null || fail "END(RESET) did not run"
 menu_dialog t m '^GARCH \(multivariate\)$' 'multivariate GARCH dialog'
 sleep 0.3
+xdotool search --onlyvisible --name '^zotapro$' >/dev/null 2>&1 &&
+  { import -window root "$WORK/garch_mv_open_alert.png"; fail "the dialog opened with an alert"; }
+# The clipboard emptied first: copying an empty field leaves it as it was.
+printf 'none' | xclip -selection clipboard
+FIELD=$(window_text)
+[ "$FIELD" = none ] && FIELD=
+[ -z "$FIELD" ] || fail "the variables field kept '$FIELD' after END(RESET)"
 xdotool key ctrl+a
 xdotool type NOSUCH
 import -window root "$WORK/garch_mv_cancel.png"
