@@ -9,6 +9,11 @@
 #include <new>
 #include <numeric>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZOTA_ARIMA_AVX2 1
+#endif
+
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/lu.h"
 #include "numerics/linalg/schur.h"
@@ -232,6 +237,8 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   solveX = TempDoubles(rr);
   solvePerm = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(rr), sizeof(long)));
   svhat = EntryArray(range.start, range.end);
+  armaKey = TempDoubles(std::max(nArma, 1L));
+  armaKnown = false;
   if (r == 0) return;
   dlm.Setup(r, 0, 1, 0);
   dlm.presampleMode = 2;
@@ -372,9 +379,21 @@ LOGICAL BJINFO::ARMADLMSetup(const double* b) {
   std::copy(b, b + nOptimised, coeffs);
   FormProducts();
   if (!ProcessInputs()) return FALSE;
+  if (r == 0) return TRUE;
+  // The state-space part depends on the AR and MA weights alone: at the weights of the last
+  // setup (the same point again, a displaced constant or regression coefficient) it stands.
+  const double* weights = coeffs + (constant ? 1 : 0);
+  const size_t bytes = sizeof(double) * size_t(nArma);
+  if (armaKnown && std::memcmp(armaKey, weights, bytes) == 0) return armaVerdict;
+  armaVerdict = ARMAPartSetup();
+  armaKnown = armaKey != nullptr;
+  if (armaKnown) std::memcpy(armaKey, weights, bytes);
+  return armaVerdict;
+}
+
+LOGICAL BJINFO::ARMAPartSetup() {
   const FILTERRECORD& ar = diffInModel ? fullArProduct : arProduct;
   const FILTERRECORD& ma = maProduct;
-  if (r == 0) return TRUE;
   std::fill(arRow, arRow + r, 0.0);
   for (int64_t k = 0; k < ar.count; ++k) arRow[r - ar.lags[k]] -= ar.weights[k];
   psi[0] = 1;
@@ -476,15 +495,50 @@ bool AllFinite(const double* x, long r) {
   return (carried >> 63) == 0;
 }
 
+// The state vector in a window that slides: each period's shift moves the window's start by
+// one instead of copying every element onto its neighbour (whose loads wait on the stores
+// just made), and the window goes back to the start of its room once it reaches the end.
+// A state too large for the room shifts in place.
+class StateWindow {
+ public:
+  StateWindow(double* home, long r) : home_(home), r_(r), x_(2 * r <= kRoom ? room_ : home) {
+    if (x_ != home_) std::memcpy(x_, home_, sizeof(double) * size_t(r_));
+  }
+  double* x() const { return x_; }
+  void Shift(double s) {
+    if (x_ == home_) {
+      for (long i = 0; i + 1 < r_; ++i) x_[i] = x_[i + 1];
+    } else if (x_ + r_ + 1 > room_ + kRoom) {
+      std::memmove(room_, x_ + 1, sizeof(double) * size_t(r_ - 1));
+      x_ = room_;
+    } else {
+      ++x_;
+    }
+    x_[r_ - 1] = s;
+  }
+  // The state back where the record keeps it.
+  void Done() {
+    if (x_ != home_) std::memcpy(home_, x_, sizeof(double) * size_t(r_));
+  }
+
+ private:
+  static constexpr long kRoom = 1024;
+  double* home_;
+  long r_;
+  double room_[kRoom];
+  double* x_;
+};
+
 // x'a, then the shift of x with x'a last, and the loading's c'x: the sums from zero. Of finite
 // x, a zero row's sum is +0 and a unit loading's x(0) + 0, which skips both chains of adds.
-double PredictAndLoad(double* x, const double* a, const double* c, long r, bool noAR, bool unit) {
+double PredictAndLoad(StateWindow& w, const double* a, const double* c, long r, bool noAR, bool unit) {
+  double* x = w.x();
   const bool finite = (noAR || unit) && AllFinite(x, r);
   double s = 0;
   if (!(noAR && finite))
     for (long l = 0; l < r; ++l) s += x[l] * a[l];
-  for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
-  x[r - 1] = s;
+  w.Shift(s);
+  x = w.x();
   double fit = 0;
   if (unit && finite) return fit + x[0];
   for (long i = 0; i < r; ++i) fit += c[i] * x[i];
@@ -515,7 +569,7 @@ void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
   const double* y = static_cast<const double*>(d->Y.data);
   double* vhat = static_cast<double*>(d->VHAT.data);
   double* svhat = static_cast<double*>(d->SVHAT.data);
-  double* x = d->x;
+  StateWindow x(d->x, r);
   double sumLogL = d->sumLogL, sumLogDet = d->sumLogDet, sumConst = d->sumConst, sumRank = d->sumRank,
          sumSquares = d->sumSquares;
   long used = 0;
@@ -529,7 +583,7 @@ void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     svhat[t] = sv;
     const double v = y[t] - fit;
-    const double ee = UpdateState(x, gain, r, m, v);
+    const double ee = UpdateState(x.x(), gain, r, m, v);
     vhat[t] = v;
     if (t >= d->firstEntry) {
       ++used;
@@ -543,7 +597,8 @@ void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
   d->sumLogL = sumLogL, d->sumLogDet = sumLogDet, d->sumConst = sumConst, d->sumRank = sumRank;
   d->sumSquares = sumSquares;
   d->nUsed += used, d->nObsUsed += used;
-  std::memcpy(d->xPred, x, sizeof(double) * size_t(r));
+  x.Done();
+  std::memcpy(d->xPred, d->x, sizeof(double) * size_t(r));
 }
 
 // The period a whole number of cycles of k back within the cycle ending at `end`.
@@ -551,6 +606,26 @@ long CyclePhase(long t, long end, long k) {
   const long j = (t - end) % k;
   return j == 0 ? end : end - k + j;
 }
+
+// CyclePhase of consecutive periods past `end`, and the phase's slot of a ring of `cap`,
+// stepped without a division a period (the periods of a long series pay for nothing else).
+struct CycleWalk {
+  long phase, slot, end, k, cap, back;
+  // t > end, k >= 1, cap >= 1.
+  CycleWalk(long t, long end_, long k_, long cap_) : end(end_), k(k_), cap(cap_), back(k_ % cap_) {
+    phase = CyclePhase(t, end, k);
+    slot = phase % cap;
+  }
+  void Next() {
+    ++phase;
+    if (++slot == cap) slot = 0;
+    if (phase > end) {
+      phase -= k;
+      slot -= back;
+      if (slot < 0) slot += cap;
+    }
+  }
+};
 
 }  // namespace
 
@@ -561,10 +636,12 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
   const long r = d->nState, np = d->nStatePacked, slotSize = d->CycleSlotSize();
   const long k = d->cyclePeriod, end = d->limitEntry;
   const double* slot = nullptr;
+  CycleWalk walk(from, end, std::max(k, 1L), k > 1 ? d->cycleCapacity : 1);
   ARMAStateSteps(d, from, to, [&](long t, const double** gain, double* m, double* sv, double* ld) {
     *gain = d->obsState2, *m = d->FInv[0], *sv = d->lastSVHAT[0], *ld = logDet;
+    if (t > from) walk.Next();
     if (k > 1) {
-      slot = d->cycleStore + (CyclePhase(t, end, k) % d->cycleCapacity) * slotSize;
+      slot = d->cycleStore + walk.slot * slotSize;
       *gain = slot + np;
       *m = slot[np + r];
       *sv = slot[np + r + d->nObsPacked];
@@ -579,6 +656,131 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
 
 namespace {
 
+// The variance update's rows above the last: nxt(i, j) = (cur(i + 1, j + 1) + W(i, j)) -
+// g(i) g(j), each row a contiguous run of cur's next row, with the bits that differ from
+// cur(i, j) folded in (none: the variance repeats).
+uint64_t VarianceRowsScalar(const double* cur, double* nxt, const double* W, const double* g, long r) {
+  uint64_t changed = 0;
+  for (long i = 0; i + 1 < r; ++i) {
+    const long at = i * (i + 1) / 2;
+    const double* wi = W + at;
+    const double* old = cur + at;
+    const double* src = cur + at + i + 2;
+    double* row = nxt + at;
+    const double gi = g[i];
+    for (long j = 0; j <= i; ++j) {
+      double u = 0;
+      u += gi * g[j];
+      const double value = (src[j] + wi[j]) + -1.0 * u;
+      uint64_t bits, before;
+      std::memcpy(&bits, &value, sizeof bits);
+      std::memcpy(&before, &old[j], sizeof before);
+      changed |= bits ^ before;
+      row[j] = value;
+    }
+  }
+  return changed;
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+// The same operations four entries a vector, a row's last partial vector masked (its lanes
+// neither read nor written): the rows are short, so their tails are most of the work.
+__attribute__((target("avx2"))) uint64_t VarianceRowsAvx2(const double* cur, double* nxt, const double* W,
+                                                          const double* g, long r) {
+  alignas(32) static const int64_t kTail[4][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
+  const __m256d zero = _mm256_setzero_pd(), minusOne = _mm256_set1_pd(-1.0);
+  __m256i changed = _mm256_setzero_si256();
+  for (long i = 0; i + 1 < r; ++i) {
+    const long at = i * (i + 1) / 2, n = i + 1;
+    const double* wi = W + at;
+    const double* old = cur + at;
+    const double* src = cur + at + i + 2;
+    double* row = nxt + at;
+    const __m256d gi = _mm256_set1_pd(g[i]);
+    long j = 0;
+    for (; j + 4 <= n; j += 4) {
+      const __m256d u = _mm256_add_pd(zero, _mm256_mul_pd(gi, _mm256_loadu_pd(g + j)));
+      const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(src + j), _mm256_loadu_pd(wi + j)),
+                                      _mm256_mul_pd(minusOne, u));
+      const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(old + j));
+      changed = _mm256_or_si256(changed, _mm256_xor_si256(_mm256_castpd_si256(v), before));
+      _mm256_storeu_pd(row + j, v);
+    }
+    if (j < n && i + 4 <= r) {
+      // Rows well above the last: the whole vector's reads stay inside g and the variances,
+      // and the lanes past the row land on later rows (written after this one), so only the
+      // changed bits take the mask; the masked reads and writes are slow to pass on.
+      const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTail[n - j]));
+      const __m256d u = _mm256_add_pd(zero, _mm256_mul_pd(gi, _mm256_loadu_pd(g + j)));
+      const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(src + j), _mm256_loadu_pd(wi + j)),
+                                      _mm256_mul_pd(minusOne, u));
+      const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(old + j));
+      changed = _mm256_or_si256(changed, _mm256_and_si256(mask, _mm256_xor_si256(_mm256_castpd_si256(v), before)));
+      _mm256_storeu_pd(row + j, v);
+    } else if (j < n) {
+      const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTail[n - j]));
+      const __m256d u = _mm256_add_pd(zero, _mm256_mul_pd(gi, _mm256_maskload_pd(g + j, mask)));
+      const __m256d v = _mm256_add_pd(
+          _mm256_add_pd(_mm256_maskload_pd(src + j, mask), _mm256_maskload_pd(wi + j, mask)),
+          _mm256_mul_pd(minusOne, u));
+      const __m256i before = _mm256_castpd_si256(_mm256_maskload_pd(old + j, mask));
+      changed = _mm256_or_si256(changed, _mm256_and_si256(mask, _mm256_xor_si256(_mm256_castpd_si256(v), before)));
+      _mm256_maskstore_pd(row + j, mask, v);
+    }
+  }
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), changed);
+  return lanes[0] | lanes[1] | lanes[2] | lanes[3];
+}
+#endif
+
+uint64_t VarianceRows(const double* cur, double* nxt, const double* W, const double* g, long r) {
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) return VarianceRowsAvx2(cur, nxt, W, g, r);
+#endif
+  return VarianceRowsScalar(cur, nxt, W, g, r);
+}
+
+// resid = scale v / sqrt(F) over [from, to], four entries a vector where the processor has
+// AVX2: the same operations either way.
+void StandardiseScalar(double* resid, const double* F, long from, long to, double scale) {
+  for (long t = from; t <= to; ++t) resid[t] = scale * resid[t] / std::sqrt(F[t]);
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+__attribute__((target("avx2"))) void StandardiseAvx2(double* resid, const double* F, long from, long to,
+                                                     double scale) {
+  const __m256d s = _mm256_set1_pd(scale);
+  long t = from;
+  for (; t + 3 <= to; t += 4)
+    _mm256_storeu_pd(resid + t, _mm256_div_pd(_mm256_mul_pd(s, _mm256_loadu_pd(resid + t)),
+                                              _mm256_sqrt_pd(_mm256_loadu_pd(F + t))));
+  StandardiseScalar(resid, F, t, to, scale);
+}
+#endif
+
+// The standardising of a fully observed range where every v is finite and every F finite and
+// positive (the usual case); false, with nothing written, where one is not.
+bool StandardiseObserved(double* resid, const double* F, long from, long to, double scale) {
+  if (to < from || !AllFinite(resid + from, to - from + 1)) return false;
+  // A positive finite double's bits less one lie below those of the largest finite double.
+  uint64_t bad = 0;
+  for (long t = from; t <= to; ++t) {
+    uint64_t bits;
+    std::memcpy(&bits, &F[t], sizeof bits);
+    bad |= uint64_t(bits - 1 > 0x7FEFFFFFFFFFFFFEULL);
+  }
+  if (bad != 0) return false;
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) {
+    StandardiseAvx2(resid, F, from, to, scale);
+    return true;
+  }
+#endif
+  StandardiseScalar(resid, F, from, to, scale);
+  return true;
+}
+
 // One period's variance step: F and the gain from the predicted variance's first column,
 // then the updated variance into nxt, its bits compared with cur's and folded into a key.
 struct ARMAVarianceStep {
@@ -587,7 +789,8 @@ struct ARMAVarianceStep {
   uint64_t key = 0;
 };
 
-bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, ARMAVarianceStep& step) {
+bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, bool unit,
+                        ARMAVarianceStep& step) {
   const long r = d.nState;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -606,10 +809,15 @@ bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noA
     for (long l = 0; l < r; ++l) last += h[l] * a[l];
   // (A P A')(i, j) is P(i + 1, j + 1) above the last row; the last row comes from P a.
   auto lastRow = [&](long j) { return noAR ? 0.0 : j + 1 < r ? h[j + 1] : last; };
-  for (long i = 0; i + 1 < r; ++i) col[i] = (cur[PackedIndex(i + 1, 1)] + W[PackedIndex(i, 0)]) + 0.0;
+  // cur(i + 1, 1) and W(i, 0) walked down their columns.
+  for (long i = 0, at = 2, w0 = 0; i + 1 < r; at += i + 2, w0 += i + 1, ++i) col[i] = (cur[at] + W[w0]) + 0.0;
   col[r - 1] = (lastRow(0) + W[PackedIndex(r - 1, 0)]) + 0.0;
+  // A unit loading's sum of finite terms is 0 + col(0) (its zero terms add signed zeros), which
+  // spares the chain of adds.
   double F = 0;
-  for (long l = 0; l < r; ++l) F += c[l] * col[l];
+  if (unit && AllFinite(col, r)) F += col[0];
+  else
+    for (long l = 0; l < r; ++l) F += c[l] * col[l];
   step.F = F;
   if (!(F > 0)) return false;
   step.ld = std::log(F);
@@ -619,24 +827,23 @@ bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noA
     gs += col[l] * m;
     g[l] = gs;
   }
-  uint64_t changed = 0, key = 0;
-  for (long i = 0; i < r; ++i) {
-    const long at = i * (i + 1) / 2;
-    const double* wi = W + at;
-    const double* old = cur + at;
-    double* row = nxt + at;
+  uint64_t changed = VarianceRows(cur, nxt, W, g, r);
+  // The cycle test's key folds the last row alone: equal variances still give equal keys,
+  // and the key only spares comparisons of the whole variance.
+  uint64_t key = 0;
+  {
+    const long i = r - 1, at = i * (i + 1) / 2;
     const double gi = g[i];
     for (long j = 0; j <= i; ++j) {
       double u = 0;
       u += gi * g[j];
-      const double p = i + 1 < r ? cur[at + i + 1 + j + 1] : lastRow(j);
-      const double value = (p + wi[j]) + -1.0 * u;
+      const double value = (lastRow(j) + W[at + j]) + -1.0 * u;
       uint64_t bits, before;
       std::memcpy(&bits, &value, sizeof bits);
-      std::memcpy(&before, &old[j], sizeof before);
+      std::memcpy(&before, &cur[at + j], sizeof before);
       changed |= bits ^ before;
       key ^= bits + uint64_t(at + j);
-      row[j] = value;
+      nxt[at + j] = value;
     }
   }
   step.same = changed == 0;
@@ -644,21 +851,22 @@ bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noA
   return true;
 }
 
-// The period's variance results into the cycle store; TRUE when its variance repeats that of
-// one of the `run` periods recorded before it, the cycle's end.
-bool ARMACycleRecord(DYNAMICInfo& d, long t, const double* P, const ARMAVarianceStep& step, uint64_t* keys,
-                     long run) {
+// The period's variance results into its slot of the cycle store (at = t % cap), whose
+// variance the update already wrote; TRUE when that variance repeats the variance of one of
+// the `run` periods recorded before it, the cycle's end.
+bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint64_t* keys, long run) {
   const long r = d.nState, np = d.nStatePacked, cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
-  double* slot = d.cycleStore + (t % cap) * slotSize;
-  std::memcpy(slot, P, sizeof(double) * size_t(np));
+  double* slot = d.cycleStore + at * slotSize;
+  const double* P = slot;
   std::memcpy(slot + np, d.obsState2, sizeof(double) * size_t(r));
   slot[np + r] = step.m;
   slot[np + r + 1] = step.F;
   slot[np + r + 2] = step.ld;
-  keys[t % cap] = step.key;
+  keys[at] = step.key;
   for (long k = 2; k <= std::min(run, cap - 1); ++k) {
-    const double* earlier = d.cycleStore + ((t - k) % cap) * slotSize;
-    if (keys[(t - k) % cap] == step.key && std::memcmp(earlier, P, sizeof(double) * size_t(np)) == 0) {
+    const long back = at >= k ? at - k : at - k + cap;
+    const double* earlier = d.cycleStore + back * slotSize;
+    if (keys[back] == step.key && std::memcmp(earlier, P, sizeof(double) * size_t(np)) == 0) {
       d.cyclePeriod = k;
       return true;
     }
@@ -677,7 +885,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   const long r = d.nState, np = d.nStatePacked;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
-  double* x = d.x;
+  StateWindow x(d.x, r);
   const double* g = d.obsState2;
   double* cur = d.P;
   double* nxt = d.PPred;
@@ -686,14 +894,19 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   const bool cycles = d.cycleCapacity > 2 && d.cycleStore != nullptr;
   const bool unit = UnitLoading(c, r);
   long run = 0;
+  // With cycles looked for, each period's variance is written straight into its slot of the
+  // cycle store (t % cap), which then holds the variances the test compares.
+  const long cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
+  long ring = cycles ? t0 % cap : 0;
   ARMAVarianceStep step;
   for (long t = t0; t <= t1; ++t) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
-    const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, step);
+    if (cycles) nxt = d.cycleStore + ring * slotSize;
+    const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, unit, step);
     svhat[t] = step.F;
     if (!ok) return false;
     const double v = y[t] - fit;
-    const double ee = UpdateState(x, g, r, step.m, v);
+    const double ee = UpdateState(x.x(), g, r, step.m, v);
     vhat[t] = v;
     ++d.nUsed, ++d.nObsUsed;
     d.sumLogL += -0.5 * step.ld - 0.5 * ee - kHalfLog2Pi * 1.0;
@@ -710,17 +923,20 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
     }
     std::swap(cur, nxt);
     if (t == t1) break;
-    if (step.same || (cycles && ARMACycleRecord(d, t, cur, step, keys, run++))) {
+    if (step.same || (cycles && ARMACycleRecord(d, ring, step, keys, run++))) {
       d.limitEntry = t;
       if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
       std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
+      x.Done();
       ARMADLMFrozenSteps(&d, t + 1, t1, step.ld);
       return true;
     }
+    if (cycles && ++ring == cap) ring = 0;
   }
   if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
   std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
-  std::memcpy(d.xPred, x, sizeof(double) * size_t(r));
+  x.Done();
+  std::memcpy(d.xPred, d.x, sizeof(double) * size_t(r));
   return true;
 }
 
@@ -748,8 +964,11 @@ bool ARMAReplay(DYNAMICInfo& d, long t0, long t1, const double* seq, long end, l
   d.sumLogL = d.sumLogDet = d.sumConst = d.sumRank = d.sumSquares = 0;
   d.nUsed = d.nFailed = d.nObsUsed = 0;
   const long r = d.nState, k = std::max(period, 1L);
+  const long first = std::max(t0, end + 1);
+  CycleWalk walk(first, end, k, 1);
   ARMAStateSteps(&d, t0, t1, [&](long t, const double** gain, double* m, double* sv, double* ld) {
-    const double* at = seq + ((t <= end ? t : CyclePhase(t, end, k)) - t0) * (r + 3);
+    if (t > first) walk.Next();
+    const double* at = seq + ((t <= end ? t : walk.phase) - t0) * (r + 3);
     *gain = at, *m = at[r], *sv = at[r + 1], *ld = at[r + 2];
   });
   d.limitEntry = end < t1 ? end : t1 + 1;
@@ -836,11 +1055,12 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   if (IsMissing(dlm.logL)) return FALSE;
   if (!finalPass) scale = std::exp(0.5 * dlm.meanLogDet);
   else if (!concentrated) scale = std::sqrt(knownVariance);
-  for (int64_t t = over.start; t <= over.end; ++t) {
-    if (!over.InSample(t)) continue;
-    const double v = resid[t], F = svhat[t];
-    resid[t] = (IsMissing(v) || IsMissing(F) || F <= 0) ? 0.0 : scale * v / std::sqrt(F);
-  }
+  if (!complete || !StandardiseObserved(resid, svhat, long(over.start), long(over.end), scale))
+    for (int64_t t = over.start; t <= over.end; ++t) {
+      if (!over.InSample(t)) continue;
+      const double v = resid[t], F = svhat[t];
+      resid[t] = (IsMissing(v) || IsMissing(F) || F <= 0) ? 0.0 : scale * v / std::sqrt(F);
+    }
   if (finalPass) {
     logL = dlm.logL;
     variance = concentrated ? dlm.variance : knownVariance;

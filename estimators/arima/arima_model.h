@@ -148,6 +148,10 @@ struct BJINFO {
   LOGICAL CLSResids(const double* b, double* resid, const RANGEINFO& over);
   // The companion form at b: transition row, psi weights, invertibility, presample.
   LOGICAL ARMADLMSetup(const double* b);
+  LOGICAL ARMAPartSetup();  // the part of it the AR and MA weights decide
+  double* armaKey = nullptr;  // the weights of the last setup of that part, and its verdict
+  bool armaKnown = false;
+  LOGICAL armaVerdict = FALSE;
   LOGICAL MLResids(const double* b, double* resid, const RANGEINFO& over);
   // The filter of a fully observed range on the ARMA model's own loops, replaying the
   // recorded variance sequence where the model part is the same; false where the general

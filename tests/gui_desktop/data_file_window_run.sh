@@ -39,7 +39,6 @@ grep -q '2004:01 *96' "$WORK/program.txt" || fail "DATA did not read COST from t
 # Back to the data window: Return on its first row opens the series editor.
 xdotool windowfocus --sync "$WINDOW"
 xdotool mousemove --window "$WINDOW" 800 85 click 1
-sleep 0.5
 xdotool key Home Return
 EDITOR=$(window_named '^Series Edit: ')
 [ -n "$EDITOR" ] || fail "Return on the first row opened no series editor"
@@ -53,7 +52,7 @@ esac
 # Its values, copied as rows.
 xdotool windowfocus --sync "$EDITOR"
 sleep 0.3
-echo -n none | xclip -selection clipboard
+echo -n none | put_clipboard
 xdotool key --delay 150 ctrl+a ctrl+c
 sleep 0.5
 clipboard > "$WORK/editor_copy.txt"
@@ -65,7 +64,6 @@ done
 sleep 0.2
 xdotool type --delay 40 '99'
 xdotool key Return
-sleep 0.3
 xdotool key ctrl+s
 sleep 0.5
 import -window root "$WORK/editor_typed.png"
@@ -74,7 +72,6 @@ xdotool key ctrl+w
 sleep 0.7
 import -window root "$WORK/editor_closed.png"
 xdotool windowfocus --sync "$WINDOW"
-sleep 0.3
 xdotool key ctrl+s
 sleep 1
 import -window root "$WORK/saved.png"
@@ -86,9 +83,7 @@ grep -q "2001:01 *99\.0 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.o
 # writes SALES's read into the program window on OK.
 xdotool windowfocus --sync "$WINDOW"
 xdotool mousemove --window "$WINDOW" 800 85 click 1
-sleep 0.5
 xdotool key alt+d
-sleep 0.5
 xdotool key n
 WIZARD=$(window_named '^Native Data File$')
 [ -n "$WIZARD" ] || fail "the native data-file wizard did not open over the data window"
@@ -97,16 +92,13 @@ import -window root "$WORK/wizard.png"
 xdotool windowfocus --sync "$WIZARD"
 xdotool key Return
 xdotool windowfocus --sync "$PROGRAM"
-sleep 0.3
 wait_for_text 'DATA\(FORMAT=ZOTA\) 2001:01 2004:01 SALES' 10 > "$WORK/wizard.txt"
 grep -q 'DATA(FORMAT=ZOTA) 2001:01 2004:01 SALES' "$WORK/wizard.txt" ||
   fail "the wizard wrote no DATA of SALES: $(cat "$WORK/wizard.txt")"
 
 # File > New Data File: an empty untitled data window.
 xdotool windowfocus --sync "$WINDOW"
-sleep 0.3
 xdotool key alt+f
-sleep 0.5
 xdotool key w
 NEWDATA=$(window_named '^noname[0-9][0-9]\.zot')
 [ -n "$NEWDATA" ] || fail "New Data File opened no noname window"

@@ -50,7 +50,6 @@ start keys
 import -window root "$WORK/window.png"
 BEFORE=$(visible)
 xdotool key --delay 100 alt+f
-sleep 0.5
 # Down to "Open Recent" (after New and Open), then Right opens the submenu.
 xdotool key --delay 150 Down Down Right
 sleep 0.5
@@ -58,7 +57,6 @@ import -window root "$WORK/recent_files.png"
 AFTER=$(visible)
 [ "$AFTER" -ge $((BEFORE + 2)) ] || fail "File and its recent submenu did not open ($BEFORE -> $AFTER windows)"
 xdotool key --delay 100 Escape Escape Escape
-sleep 0.3
 xdotool key ctrl+q
 finish "Ctrl+Q"
 [ "$STATUS" -eq 0 ] || fail "Ctrl+Q ended with $STATUS"

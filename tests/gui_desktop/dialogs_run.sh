@@ -4,13 +4,14 @@
 # Usage: with_xvfb.sh dialogs_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 ${ZOTA_DEBUGGER:-} "$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
 APP=$!
 WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
 [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
+wait_for_focus "$WINDOW" || fail "noname01.txt{io} never took the keyboard"
 
 # The program window's whole text through the clipboard.
 # (No window manager runs: a window is raised and given the keyboard by hand.)
@@ -21,12 +22,7 @@ to_front() {
 
 window_text() {
   to_front "$WINDOW"
-  sleep 0.2
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
+  copy_window_text
   xdotool key ctrl+End
 }
 
@@ -61,10 +57,8 @@ wait_for_line() {
 run_lines() {
   to_front "$WINDOW"
   xdotool key ctrl+End
-  printf '%s' "$1" | xclip -selection clipboard
-  sleep 0.2
+  put_clipboard "$1"
   xdotool key ctrl+v
-  sleep 0.2
   for _ in $(seq "$2"); do xdotool key shift+Up; done
   xdotool key shift+Home Return
 }
@@ -72,9 +66,8 @@ run_lines() {
 # DBOX: the dialog is up and the line after it has not run; OK (Return) lets it run.
 run_lines $'\nDECLARE INTEGER C\nCOMPUTE C = 0\nDBOX(CHE="Tick") C\nDBOX(ACT=RUN)\nDISPLAY "AFTERDBOX" C' 4
 DIALOG=$(find_window 'User Dialog') || exit 1
-sleep 0.5
+wait_until 10 '[ "$(running)" = 1 ]' || fail "the program does not run on while its dialog is open"
 import -window root "$WORK/dbox_open.png"
-[ "$(running)" = 1 ] || fail "the program does not run on while its dialog is open"
 to_front "$DIALOG"
 xdotool key Tab Tab space  # from OK through Cancel to the check box, ticked
 sleep 0.3
@@ -100,7 +93,6 @@ grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" || fail "the line after MEDIT did
 # QUERY answered "1, 2", and SELECT's second row chosen by a double click, reach the output.
 run_lines $'\nDECLARE INTEGER A B\nQUERY A B\nDISPLAY "QUERIED" A B' 2
 QUERY=$(find_window 'User Query') || exit 1
-sleep 0.3
 to_front "$QUERY"
 xdotool type --delay 30 '1, 2'
 xdotool key Return
@@ -119,11 +111,8 @@ kill -0 "$APP" 2>/dev/null || fail "the program ended after the selection window
 # By keys: the list has them when the window opens; Down, Return picks the second row.
 run_lines $'\nSELECT(LIS=L) N\nDISPLAY "KEYED" N' 2
 SELECTION=$(find_window Selection) || exit 1
-sleep 0.3
 to_front "$SELECTION"
-xdotool key Down
-sleep 0.2
-xdotool key Return
+xdotool key Down Return
 wait_for_line keyed KEYED
 grep -q '^KEYED *20' "$WORK/keyed.txt" || fail "Down and Return in SELECT's list did not give its second row"
 # Rows split by a tab show in two columns (looked at in selection_columns.png); Return picks

@@ -54,7 +54,6 @@ import -window root "$WORK/drag_dropped.png"
 
 # The target saved: a batch run reads both series from it.
 xdotool windowactivate --sync "$ONTO" 2>/dev/null || xdotool windowfocus --sync "$ONTO"
-sleep 0.3
 xdotool key ctrl+s
 sleep 1
 import -window root "$WORK/drag_saved.png"
@@ -65,7 +64,6 @@ grep -q "2001:01 *10\.5 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.o
 # (OK takes the series' own), stored, and printed by a program window.
 xdotool windowactivate --sync "$FROM" 2>/dev/null || xdotool windowfocus --sync "$FROM"
 xdotool key alt+v
-sleep 0.4
 xdotool key s
 LIST=$(window_named '^List of Series')
 [ -n "$LIST" ] || fail "View > List of Series opened no list"

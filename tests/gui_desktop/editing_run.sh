@@ -36,7 +36,7 @@ from_menu() {
 
 start_zotapro
 # Pasted, not run: Return is never pressed on these lines.
-printf 'A = 1\n\nB = 2' | xclip -selection clipboard
+printf 'A = 1\n\nB = 2' | put_clipboard
 xdotool key ctrl+v
 wait_for_lines $'A = 1\n\nB = 2' "the paste"
 # Their keys act on a selection made since the Edit menu was last open.
@@ -53,7 +53,7 @@ from_menu shift+F10 Up Up Return
 wait_for_lines $'A = 1\n\nB = 2' "the contextual menu's Unindent Lines"
 from_menu alt+e v
 wait_for_lines $'a = 1\n\nb = 2' "Edit > Convert Case"
-printf '   * one two\n* three' | xclip -selection clipboard
+printf '   * one two\n* three' | put_clipboard
 xdotool key ctrl+a ctrl+v
 wait_for_lines $'   * one two\n* three' "the second paste"
 from_menu alt+e m
@@ -64,7 +64,7 @@ xdotool key ctrl+shift+n
 SCRATCH=$(wait_for_window '^scratch\.[0-9][0-9]')
 [ -n "$SCRATCH" ] || fail "Ctrl+Shift+N opened no scratch window"
 xdotool windowfocus --sync "$SCRATCH"
-printf 'DISPLAY 3*4' | xclip -selection clipboard
+printf 'DISPLAY 3*4' | put_clipboard
 xdotool key ctrl+v Return
 wait_for_text '^ *12 *$' >/dev/null || fail "the scratch window's line showed no output: $(window_text)"
 import -window root "$WORK/scratch.png"

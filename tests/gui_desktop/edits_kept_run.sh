@@ -18,7 +18,7 @@ cp longley.zot dedit.zot
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 # The text of the message box in front (title and text, as its Ctrl+C copies them).
 box_text() {
-  echo -n none | xclip -selection clipboard
+  echo -n none | put_clipboard
   xdotool windowfocus --sync "$1" 2>/dev/null
   xdotool key ctrl+c
   for _ in $(seq 20); do

@@ -55,7 +55,6 @@ SECOND=$(wait_for_window '^noname02')
 # File, down to "Open Recent" (after New and Open), its first row.
 open_recent() {
   xdotool key --delay 100 alt+f
-  sleep 0.3
   xdotool key --delay 150 Down Down Right Return
 }
 open_recent

@@ -7,6 +7,7 @@
 # Usage: with_xvfb.sh fred_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
 ZOTAPRO=$PROBE
 . "$(dirname "$0")/tls_server.sh"
 KEY=Zk3yDesktopE2e7
@@ -49,22 +50,18 @@ chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
 APP=$!
 WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
 [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
+wait_for_focus "$WINDOW" || fail "window never took the keyboard"
 
 # A program pasted into the program window (it has the keyboard at start), run with Return.
 xdotool key ctrl+End
-printf 'CALENDAR(A) 2000\nALLOCATE 2003:1\nDATA(FORMAT=FRED) / GDPA\nPRINT / GDPA' | xclip -selection clipboard
-sleep 0.2
+printf 'CALENDAR(A) 2000\nALLOCATE 2003:1\nDATA(FORMAT=FRED) / GDPA\nPRINT / GDPA' | put_clipboard
 xdotool key ctrl+v
-sleep 0.3
 xdotool key shift+Up shift+Up shift+Up shift+Home
-sleep 0.3
 xdotool key Return
 # The run's output comes below the lines (the first run starts the interpreter).
 for _ in $(seq 15); do
   sleep 1
   xdotool key ctrl+a
-  sleep 0.2
   xdotool key ctrl+c
   sleep 0.3
   TEXT=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)

@@ -13,7 +13,6 @@ run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4\nSET X = 10+T*T' 2 1.2
 
 # The dialog opens once the workspace copy has come back, its focus on the workspace list.
 xdotool key alt+d
-sleep 0.4
 xdotool key g
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Graph$' | head -1)
 [ -n "$DIALOG" ] || fail "no Graph dialog within 5 s"
@@ -21,7 +20,6 @@ sleep 0.5
 # The first row of the workspace list (the dialog's middle column, just under its title).
 eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
 xdotool mousemove --window "$DIALOG" $((WIDTH * 250 / 520)) 45 click 1
-sleep 0.3
 xdotool key alt+a
 sleep 0.4
 import -window root "$WORK/dialog.png"

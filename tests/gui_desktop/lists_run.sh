@@ -14,7 +14,6 @@ run_lines $'CALENDAR(Q) 2000 1\nALLOCATE 2004:4\nSET GDP = 100+T\nSET RATE = SIN
 
 open_view_item() {
   xdotool key alt+v
-  sleep 0.4
   xdotool key "$1"
 }
 open_view_item s

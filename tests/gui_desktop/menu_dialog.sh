@@ -7,7 +7,6 @@
 menu_dialog() {
   xdotool key ctrl+End
   xdotool key "alt+$1"
-  sleep 0.4
   xdotool key "$2"
   DIALOG=$(wait_for_window "$3")
   [ -n "$DIALOG" ] || { import -window root "$WORK/no_dialog.png"; fail "no $4 within 10 s"; }

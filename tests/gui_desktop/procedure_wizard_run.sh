@@ -16,7 +16,6 @@ start_zotapro
 time_series_wizard() {
   xdotool key ctrl+End
   xdotool key alt+t
-  sleep 0.4
   xdotool key "$1"
   DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" | head -1)
   [ -n "$DIALOG" ] || fail "no $2 dialog within 5 s"

@@ -10,25 +10,66 @@ start_zotapro() {
   APP=$!
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
   [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-  sleep 0.7
+  wait_for_focus "$WINDOW" || fail "noname01.txt{io} never took the keyboard"
 }
 
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
+# wait_for_focus WINDOW [TIMEOUT]: until WINDOW has the keyboard, for up to TIMEOUT seconds
+# (10); fails the status when it never came.
+wait_for_focus() {
+  local deadline=$(( $(date +%s%N) / 1000000 + ${2:-10} * 1000 ))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# now_ms: the clock in milliseconds, for the waits' deadlines.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# wait_until TIMEOUT COMMAND: COMMAND (a shell text) evaluated again until it succeeds, for
+# up to TIMEOUT seconds; fails the status when it never did.
+wait_until() {
+  local deadline=$(( $(now_ms) + $1 * 1000 ))
+  until eval "$2"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# clipboard_text: what the clipboard holds, or nothing when its owner does not answer in 1 s.
+clipboard_text() { timeout 1 xclip -o -selection clipboard 2>/dev/null; }
+
+# put_clipboard [TEXT]: TEXT (without one, standard input) on the clipboard, waited for (up
+# to 5 s) until the clipboard gives it back. xclip's server keeps no output open, so a
+# caller's $(...) ends without waiting for it.
+put_clipboard() {
+  local text
+  if [ $# -gt 0 ]; then text=$1; else text=$(cat; echo x); text=${text%x}; fi
+  printf "%s" "$text" | xclip -selection clipboard >/dev/null 2>&1
+  wait_until 5 '[ "$(clipboard_text)" = "$(printf "%s" "$text")" ]'
+}
+
+# window_text: the active window's whole text, copied to the clipboard (Ctrl+A, Ctrl+C) and
+# waited for there: a mark put first tells the copy came. Empty when nothing came in 5 s (an
+# empty window copies nothing).
+window_text() { copy_window_text; }
+
+# copy_window_text: window_text's copy, for scripts whose own window_text brings a window
+# to the front first.
+copy_window_text() {
+  local mark="window-text-mark-$$-$RANDOM" text=""
+  put_clipboard "$mark"
+  xdotool key ctrl+a ctrl+c
+  wait_until 5 'text=$(clipboard_text); [ -n "$text" ] && [ "$text" != "$mark" ]' && printf '%s' "$text"
 }
 
 # run_lines TEXT UP [WAIT]: TEXT pasted at the end, the selection taken UP lines up to the
-# start of its first line, Return, then WAIT seconds (1.5) for the run.
+# start of its first line, Return, then WAIT seconds (1.5) for the run. The keys that follow
+# the paste are handled after it: the program reads the clipboard within the key's handling.
 run_lines() {
   xdotool key ctrl+End
-  printf '%s' "$1" | xclip -selection clipboard
-  sleep 0.2
+  put_clipboard "$1"
   xdotool key ctrl+v
-  sleep 0.2
   for _ in $(seq "$2"); do xdotool key shift+Up; done
   xdotool key shift+Home Return
   sleep "${3:-1.5}"
@@ -84,8 +125,7 @@ paste_in_new_program_window() {
   xdotool key ctrl+n
   PROGRAM=$(window_named '^noname')
   [ -n "$PROGRAM" ] || fail "Ctrl+N opened no program window"
-  sleep 0.5
-  printf "$1" | xclip -selection clipboard
+  wait_for_focus "$PROGRAM" || fail "the new program window never took the keyboard"
+  printf "$1" | put_clipboard
   xdotool key ctrl+v
-  sleep 0.3
 }

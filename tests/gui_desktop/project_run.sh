@@ -9,6 +9,7 @@
 # Usage: with_xvfb.sh project_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -68,7 +69,6 @@ for _ in $(seq 20); do
   sleep 0.5
   xdotool windowactivate --sync "$LISTING" 2>/dev/null
   xdotool key ctrl+a
-  sleep 0.2
   xdotool key ctrl+c
   sleep 0.3
   OUT=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
@@ -88,19 +88,16 @@ timeout 5 xdotool search --onlyvisible --name '^Wages Project' >/dev/null || fai
 xdotool windowraise "$WINDOW"
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool mousemove --window "$WINDOW" 30 69 click 1
-sleep 0.3
 xdotool mousemove --window "$WINDOW" 30 69 click 3
 sleep 0.7
 import -window root "$WORK/context.png"
 xdotool key Escape
-sleep 0.3
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool key alt+p
-sleep 0.5
 xdotool key p
 ASK=$(timeout 10 xdotool search --sync --onlyvisible --name '^New Program$' | head -1)
 [ -n "$ASK" ] || { import -window root "$WORK/new_program.png"; fail "Project > New Program... showed no dialog"; }
-sleep 0.3
+wait_for_focus "$ASK" || fail "ask never took the keyboard"
 xdotool type --delay 20 "fresh"
 import -window root "$WORK/new_program.png"
 xdotool key Return
@@ -117,7 +114,6 @@ import -window root "$WORK/fresh.png"
 xdotool windowraise "$WINDOW"
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool mousemove --window "$WINDOW" 30 69 click 1
-sleep 0.3
 xdotool key ctrl+s
 for _ in $(seq 50); do unzip -Z1 "$WORK/wages.zprj" 2>/dev/null | grep -qx 'fresh.zpf' && break; sleep 0.1; done
 ENTRIES=$(unzip -Z1 "$WORK/wages.zprj" | tr '\n' ',')

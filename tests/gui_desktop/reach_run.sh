@@ -53,7 +53,7 @@ open_sales "$ZOTAPRO" "$ZOTAPRO"
 menus=0
 copy_names() {
   menus=$((menus + 1))
-  echo -n none | xclip -selection clipboard
+  echo -n none | put_clipboard
   local before
   before=$(visible_count)
   "$@"
@@ -71,7 +71,7 @@ stop_zotapro
 # ---- a program window: its menu, Edit's items, Clear Program ----
 start_zotapro
 before=$(visible_count)
-printf 'first line\nsecond line' | xclip -selection clipboard
+printf 'first line\nsecond line' | put_clipboard
 xdotool key ctrl+v
 xdotool key shift+F10
 wait_for_popup "$before" || fail "Shift+F10 showed no menu in the program window"
@@ -79,7 +79,7 @@ import -window root "$WORK/program_menu.png"
 # Its first item selects the whole text; the editor's own menu would start with Undo.
 xdotool key Down Return
 wait_for_popup_gone "$before" || fail "the program window's menu stayed open"
-echo -n none | xclip -selection clipboard
+echo -n none | put_clipboard
 xdotool key alt+e
 wait_for_popup "$before" || fail "Alt+E opened no Edit menu"
 import -window root "$WORK/edit_menu.png"
@@ -117,7 +117,7 @@ ALERT=$(wait_for_window '^zotapro$')
 [ -n "$ALERT" ] || fail "table.csv on the command line was passed over in silence"
 import -window root "$WORK/command_line_types.png"
 xdotool windowfocus --sync "$ALERT"
-echo -n none | xclip -selection clipboard
+echo -n none | put_clipboard
 xdotool key ctrl+c
 wait_for_clipboard 'table\.csv.*Import' || fail "the alert about table.csv says: $(clipboard)"
 xdotool key Return

@@ -19,7 +19,6 @@ import -window root "$WORK/first_run.png"
 # The dialog opens once the workspace copy and the last regression have come back.
 xdotool key ctrl+End
 xdotool key alt+s
-sleep 0.4
 xdotool key l
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Linear Regressions$' | head -1)
 [ -n "$DIALOG" ] || fail "no Linear Regressions dialog within 5 s"

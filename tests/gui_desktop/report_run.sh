@@ -26,18 +26,14 @@ focus() {
 clip_of() {
   focus "$1"
   xdotool key ctrl+a
-  sleep 0.2
   xdotool key ctrl+c
   sleep 0.3
   timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 
-printf 'REPORT(ACT=DEF)\nREPORT(ATC=1) "alpha" 0.125 2\nREPORT(ATC=1) "beta" 7.5 3' | xclip -selection clipboard
-sleep 0.2
+printf 'REPORT(ACT=DEF)\nREPORT(ATC=1) "alpha" 0.125 2\nREPORT(ATC=1) "beta" 7.5 3' | put_clipboard
 xdotool key ctrl+v
-sleep 0.2
 xdotool key shift+Up shift+Up shift+Home Return
-sleep 1
 xdotool key ctrl+End
 xdotool type --delay 20 'REPORT(ACT=SHOW,WINDOW="Bar Report")'
 xdotool key Return
@@ -64,7 +60,6 @@ sed -n '/^REPORT(ACT=SHOW)$/,$p' "$WORK/printed.txt" | grep -q 'beta.*7.5' ||
 # Window > Reports > 1: a new window over the newest queued copy.
 BEFORE=$(xdotool search --onlyvisible --name '^User Report' 2>/dev/null | wc -l)
 xdotool key alt+w
-sleep 0.5
 xdotool key r
 sleep 0.5
 import -window root "$WORK/reports_menu.png"

@@ -20,7 +20,7 @@ start() {
   APP=$!
   WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
   [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s ($1)"
-  sleep 0.7
+  wait_for_focus "$WINDOW" || fail "noname01.txt{io} never took the keyboard ($1)"
 }
 
 stop() {
@@ -29,15 +29,6 @@ stop() {
   kill -9 $APP 2>/dev/null
   wait $APP 2>/dev/null
   APP=
-}
-
-# The window's whole text through the clipboard.
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 
 # Pixels near pure green (the blended comment colour) in a screenshot of the window, below
@@ -59,10 +50,8 @@ grep -q '^HELLO *42' "$WORK/hello.txt" || fail "no HELLO 42 below the line: '$TE
 # Three lines selected and Return: each runs once, in order.
 # Return runs, so the lines come from the clipboard.
 xdotool key ctrl+End
-printf 'DISPLAY "A1"\nDISPLAY "A2"\nDISPLAY "A3"' | xclip -selection clipboard
-sleep 0.2
+printf 'DISPLAY "A1"\nDISPLAY "A2"\nDISPLAY "A3"' | put_clipboard
 xdotool key ctrl+v
-sleep 0.2
 xdotool key shift+Up shift+Up shift+Home
 xdotool key Return
 TEXT=$(wait_for_text '^A3' 10)
@@ -75,23 +64,17 @@ printf '%s\n' "$TEXT" > "$WORK/selection.txt"
 xdotool key ctrl+shift+n
 SCRATCH=$(timeout 10 xdotool search --sync --onlyvisible --name '^scratch\.02' | head -1)
 [ -n "$SCRATCH" ] || fail "no scratch.02 after Ctrl+Shift+N"
-sleep 0.5
 xdotool windowfocus --sync "$WINDOW"
-sleep 0.3
 xdotool key ctrl+End
-printf '\nDISPLAY(UNIT=scratch.02) "TOUNIT" 2*3' | xclip -selection clipboard
-sleep 0.2
+printf '\nDISPLAY(UNIT=scratch.02) "TOUNIT" 2*3' | put_clipboard
 xdotool key ctrl+v
-sleep 0.2
 xdotool key Return
 # The run is over once its output is in the scratch window; the input window is read then.
 xdotool windowfocus --sync "$SCRATCH"
-sleep 0.3
 SCRATCH_TEXT=$(wait_for_text '^TOUNIT' 10)
 printf '%s\n' "$SCRATCH_TEXT" > "$WORK/scratch.txt"
 import -window root "$WORK/scratch_unit.png"
 xdotool windowfocus --sync "$WINDOW"
-sleep 0.3
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/scratch_io.txt"
 grep -q '^TOUNIT *6' "$WORK/scratch.txt" || fail "the scratch window's unit did not write into it: '$SCRATCH_TEXT'"
@@ -101,18 +84,14 @@ grep -q '^TOUNIT' "$WORK/scratch_io.txt" && fail "the unit's output went below t
 # (the program's menus come last: Alt, Left to the last one, Down opens it on its first item,
 # Down again to the second); the choice's ID reaches %MENUCHOICE and the run goes on.
 xdotool key ctrl+End
-printf '\nUSERMENU(ACT=DEF,TIT="One",ID=1) 10>>"A"\nUSERMENU(ACT=DEF,TIT="Two",ID=2) 20>>"B" 30>>"C"\nUSERMENU\nDISPLAY "CHOSE" %%MENUCHOICE' | xclip -selection clipboard
-sleep 0.2
+printf '\nUSERMENU(ACT=DEF,TIT="One",ID=1) 10>>"A"\nUSERMENU(ACT=DEF,TIT="Two",ID=2) 20>>"B" 30>>"C"\nUSERMENU\nDISPLAY "CHOSE" %%MENUCHOICE' | put_clipboard
 xdotool key ctrl+v
-sleep 0.2
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
-sleep 1
 # Suspended: the Run tool (the 14th) shows Stop, disabled (grey, neither red nor green).
+run_tool_grey() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:abs(r-g)<0.08 && abs(g-b)<0.08 && r<0.8 ? 1 : 0]' info: 2>/dev/null; }
+wait_until 10 '[ "$(run_tool_grey)" = 1 ]' || fail "the Run tool is not a disabled Stop while the program waits on its menu"
 import -window "$WINDOW" "$WORK/suspended.png"
-GREY=$(convert "$WORK/suspended.png" -crop 1x1+341+34 -format '%[fx:abs(r-g)<0.08 && abs(g-b)<0.08 && r<0.8 ? 1 : 0]' info:)
-[ "$GREY" = 1 ] || fail "the Run tool is not a disabled Stop while the program waits on its menu"
 xdotool key alt
-sleep 0.3
 xdotool key Left Down
 sleep 0.5
 import -window root "$WORK/user_menu.png"
@@ -131,16 +110,13 @@ GREEN_ON=$(green_pixels "$WORK/colour_on.png")
 # A long loop, stopped with Escape: the Run tool shows Stop while it runs and Run again
 # within a second of the Escape; the next line then runs.
 xdotool key ctrl+End
-printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND\nDISPLAY "LOOPED"' | xclip -selection clipboard
-sleep 0.2
+printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND\nDISPLAY "LOOPED"' | put_clipboard
 xdotool key ctrl+v
-sleep 0.2
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
-sleep 1
-import -window "$WINDOW" "$WORK/running.png"
 # The Run tool's image (the 14th tool) in the window's toolbar: red while it is Stop.
 run_tool() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
-[ "$(run_tool)" = 1 ] || fail "the Run tool does not show Stop during the run"
+wait_until 10 '[ "$(run_tool)" = 1 ]' || fail "the Run tool does not show Stop during the run"
+import -window "$WINDOW" "$WORK/running.png"
 T0=$(date +%s.%N)
 xdotool key Escape
 for _ in $(seq 40); do
@@ -166,14 +142,12 @@ awk -v t="$STOP_TIME" 'BEGIN { exit !(t < 1) }' || fail "Stop took $STOP_TIME s"
 
 # Quit while the loop runs: the unsaved window asks, No, and the program ends with 0.
 xdotool key ctrl+End
-printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND' | xclip -selection clipboard
-sleep 0.2
+printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND' | put_clipboard
 xdotool key ctrl+v
-sleep 0.2
 xdotool key shift+Up shift+Up shift+Home Return
-sleep 0.5
+wait_until 10 '[ "$(run_tool)" = 1 ]' || fail "the second loop did not start"
 xdotool key ctrl+q
-sleep 1
+[ -n "$(wait_for_window '^zotapro$' 5)" ] || fail "Ctrl+Q mid-run asked nothing about the unsaved window"
 import -window root "$WORK/quit_question.png"
 xdotool key alt+n
 for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done

@@ -16,7 +16,6 @@ import -window root "$WORK/program_run.png"
 # only series.
 xdotool key ctrl+End
 xdotool key alt+t
-sleep 0.4
 xdotool key a
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Autocorrelations$' | head -1)
 [ -n "$DIALOG" ] || fail "no Autocorrelations dialog within 5 s"

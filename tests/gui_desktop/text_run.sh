@@ -6,35 +6,32 @@
 # Usage: with_xvfb.sh text_run.sh PROBE WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
 
 "$PROBE" >"$WORK/probe.log" 2>&1 &
 APP=$!
 WIN=$(timeout 10 xdotool search --sync --onlyvisible --name "^NONAME00.TXT" | head -1)
 [ -n "$WIN" ] || fail "no text window within 10 s"
-sleep 0.8
-import -window root "$WORK/text_window.png"
-import -window "$WIN" "$WORK/text_only.png"
 
 # Pixels of the window by colour: green glyphs (the comment), red ones (the string), dark ones
-# (plain text).
-convert "$WORK/text_only.png" -depth 8 txt:- | awk -F'[()]' 'NR > 1 {
-    split($2, c, ","); r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
-    if (g > 110 && r < 90 && b < 90) green++
-    if (r > 140 && g < 70 && b < 70) red++
-    if (r < 60 && g < 60 && b < 60) dark++
-  } END { print green + 0, red + 0, dark + 0 }' >"$WORK/colours.txt"
-read -r GREEN RED DARK <"$WORK/colours.txt"
-[ "$GREEN" -gt 20 ] && [ "$RED" -gt 20 ] && [ "$DARK" -gt 20 ] ||
-  fail "three colours not shown: green $GREEN, red $RED, dark $DARK"
+# (plain text); the window shot again until it shows all three (it is drawn after it maps).
+three_colours() {
+  import -window "$WIN" "$WORK/text_only.png"
+  convert "$WORK/text_only.png" -depth 8 txt:- | awk -F'[()]' 'NR > 1 {
+      split($2, c, ","); r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
+      if (g > 110 && r < 90 && b < 90) green++
+      if (r > 140 && g < 70 && b < 70) red++
+      if (r < 60 && g < 60 && b < 60) dark++
+    } END { print green + 0, red + 0, dark + 0 }' >"$WORK/colours.txt"
+  read -r GREEN RED DARK <"$WORK/colours.txt"
+  [ "$GREEN" -gt 20 ] && [ "$RED" -gt 20 ] && [ "$DARK" -gt 20 ]
+}
+wait_until 10 three_colours || fail "three colours not shown: green $GREEN, red $RED, dark $DARK"
+import -window root "$WORK/text_window.png"
 
 text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
+  copy_window_text
   xdotool key ctrl+End
-  sleep 0.2
 }
 ORIGINAL=$(text)
 [ "$ORIGINAL" = "$(printf '* note\nX = "abc"\nplain caf\xc3\xa9')" ] || fail "the text read back is '$ORIGINAL'"
@@ -42,13 +39,13 @@ ORIGINAL=$(text)
 # Typing, then Ctrl+Z: the typed text goes as one step.
 xdotool key ctrl+End
 xdotool type --delay 50 "zz top"
-sleep 0.3
+TYPED=$(text)
 import -window root "$WORK/typed.png"
-[ "$(text)" = "$ORIGINAL"$'\n'"zz top" ] || fail "typing gave '$(text)'"
+[ "$TYPED" = "$ORIGINAL"$'\n'"zz top" ] || fail "typing gave '$TYPED'"
 xdotool key ctrl+z
-sleep 0.3
+UNDONE=$(text)
 import -window root "$WORK/undone.png"
-[ "$(text)" = "$ORIGINAL" ] || fail "Ctrl+Z left '$(text)'"
+[ "$UNDONE" = "$ORIGINAL" ] || fail "Ctrl+Z left '$UNDONE'"
 
 # Ctrl+G to line 1, then a typed Q lands at the start of the text.
 xdotool key ctrl+End ctrl+g
@@ -58,16 +55,12 @@ sleep 0.3
 import -window root "$WORK/goto.png"
 xdotool type --delay 50 "1"
 xdotool key Return
-sleep 0.4
 xdotool type "Q"
-sleep 0.3
 [ "$(text)" = "Q$ORIGINAL" ] || fail "after Ctrl+G 1 the typed Q gave '$(text)'"
 xdotool key ctrl+z
-sleep 0.3
 
 # Ctrl+L belongs to the menus: the line stays.
 xdotool key ctrl+Home ctrl+l
-sleep 0.3
 [ "$(text)" = "$ORIGINAL" ] || fail "Ctrl+L changed the text to '$(text)'"
 
 # Save As through the panel: the path is typed into its name field.

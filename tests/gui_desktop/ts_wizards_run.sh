@@ -22,7 +22,6 @@ xdotool key ctrl+End
 # menu letter, row letter, dialog title, screenshot name
 open_wizard() {
   xdotool key "alt+$1"
-  sleep 0.4
   xdotool key "$2"
   DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name "^$3\$" | head -1)
   [ -n "$DIALOG" ] || fail "no $3 dialog within 5 s"
@@ -41,7 +40,6 @@ open_wizard d l 'Filter/Smooth' filter
 
 # The preferences dialog, its graphics page (the last) in front.
 xdotool key alt+e
-sleep 0.4
 xdotool key s
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Preferences$' | head -1)
 [ -n "$DIALOG" ] || fail "no Preferences dialog within 5 s"

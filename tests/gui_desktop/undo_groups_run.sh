@@ -32,7 +32,7 @@ check_runs() {
 }
 
 # Stop: the loop runs, a line above it is selected and deleted, Escape.
-printf '* delete me\nDO I=1,1000000000\n  COMPUTE X = I\nEND' | xclip -selection clipboard
+printf '* delete me\nDO I=1,1000000000\n  COMPUTE X = I\nEND' | put_clipboard
 xdotool key ctrl+v
 xdotool key shift+Up shift+Up shift+Home Return
 wait_running
@@ -66,7 +66,7 @@ alive "the held line's run"
 check_runs SUSPENDED "the held line's run"
 
 # An error mid-run after an edit: the run's step is closed by the edit, the error ends it.
-printf '\nDO I=1,100000000\n  COMPUTE X = I\nEND\nCOMPUTE Y = NOSUCHFUNCTION(1)' | xclip -selection clipboard
+printf '\nDO I=1,100000000\n  COMPUTE X = I\nEND\nCOMPUTE Y = NOSUCHFUNCTION(1)' | put_clipboard
 xdotool key ctrl+End ctrl+v
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
 wait_running

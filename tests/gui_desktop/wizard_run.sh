@@ -15,11 +15,10 @@ start_zotapro
 # window's text once the written instruction is there.
 create_series() {
   xdotool key alt+d
-  sleep 0.4
   xdotool key r
   DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Create Series$' | head -1)
   [ -n "$DIALOG" ] || fail "no Create Series dialog within 5 s"
-  sleep 0.4
+  wait_for_focus "$DIALOG" || fail "dialog never took the keyboard"
   xdotool type --delay 40 "$1"
   import -window root "$WORK/create_$1.png"
   xdotool key Return
@@ -37,9 +36,7 @@ grep -q '^DEFINED *1 *3' "$WORK/defined.txt" || fail "D was not made: '$TEXT'"
 
 # Run Wizard Text off: written and selected, not run; one Ctrl+Z removes it.
 xdotool key alt+w
-sleep 0.4
 xdotool key u
-sleep 0.4
 xdotool key ctrl+End
 create_series E
 import -window root "$WORK/not_run.png"
@@ -58,23 +55,19 @@ grep -q '^## E is not defined' "$WORK/e_defined.txt" || fail "the text ran with 
 # Data > Transformations...: a formula the interpreter cannot compile is refused with the
 # parser's alert and nothing is written; once it compiles the instruction is written.
 xdotool key alt+d
-sleep 0.4
 xdotool key t
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Transformations$' | head -1)
 [ -n "$DIALOG" ] || fail "no Transformations dialog within 5 s"
-sleep 0.4
+wait_for_focus "$DIALOG" || fail "dialog never took the keyboard"
 xdotool type --delay 40 Y
 # The formula field, the dialog's last row.
 xdotool mousemove --window "$DIALOG" 270 133 click 1
-sleep 0.3
 xdotool type --delay 40 'NOSUCH*2'
 xdotool key Return
 sleep 1.5
 import -window root "$WORK/formula_refused.png"
 xdotool key Return
-sleep 0.5
 xdotool mousemove --window "$DIALOG" 270 133 click 1
-sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 40 'D*2'
 xdotool key Return

@@ -111,6 +111,14 @@ TEST_F(ArimaModelTest, PresampleVarianceAndRefusedPoints) {
   EXPECT_FALSE(ma.MLResids(m2, resid, ma.range));
   double a2[] = {1.2};
   EXPECT_FALSE(bj.MLResids(a2, resid, bj.range));
+  // Points again and in turn (the setup of the weights last seen is kept): each verdict and
+  // presample is the point's own, never the point's before.
+  EXPECT_FALSE(ma.MLResids(m2, resid, ma.range));
+  EXPECT_TRUE(ma.MLResids(m1, resid, ma.range));
+  EXPECT_TRUE(ma.MLResids(m1, resid, ma.range));
+  EXPECT_FALSE(ma.MLResids(m2, resid, ma.range));
+  ASSERT_TRUE(bj.ARMADLMSetup(b));
+  EXPECT_NEAR(bj.presampleVar[0], 4.0 / 3.0, 1e-14);
 }
 
 // A product of MA factors is refused exactly when one factor has a root of modulus below
