@@ -86,16 +86,16 @@ graph_parameters|d|p|Graph Parameters|c:139,239;w:Select Font;c:454,35;k:ctrl+a;
 scatter|d|s|Scatter Graph|c:293,47;a:230,83;c:58,245;w:Choose X-Y;s;k:Return;w:Scatter Graph;c:394,336;t:Y against X1;s;k:Return|SCATTER.*;# X1 Y|
 moving_window|d|m|Moving-Window Statistics|p:331,21;k:Home;t:Y;k:Return;c:182,77;t:4;c:193,159;t:YM;s;k:Return|MVStats\(WIDTH=4,MEANS=YM\) Y|
 univariate|s|u|Univariate Statistics|k:Home;t:Y;c:128,104;c:317,104;s;k:Return|STATS Y;EXTREMUM Y|
-covariance|s|c|Covariance Matrix|t:X1 X2 Y;s;k:Return|VCV;# X1 X2 Y|^Covariance.Correlation Matrix
-ddv|s|m|Limited/Discrete Dependent Variables|k:Home;t:D;c:302,160;t:CONSTANT X1 X2;s;k:Return|DDV\(DIST=PROBIT\) D;# Constant X1 X2|^Binary Probit
+covariance|s|c|Covariance Matrix|k:ctrl+a;t:X1 X2 Y;s;k:Return|VCV;# X1 X2 Y|^Covariance.Correlation Matrix
+ddv|s|m|Limited/Discrete Dependent Variables|k:Home;t:D;c:302,160;k:ctrl+a;t:CONSTANT X1 X2;s;k:Return|DDV\(DIST=PROBIT\) D;# Constant X1 X2|^Binary Probit
 regression_tests|s|t|Regression Restrictions|s;k:Return;w:Exclusion Restrictions;c:21,56;a:21,74;s;k:Return|TEST\(ZEROS\);# 2 3|
 cross|t|c|Cross Correlations|k:Home;t:X1;k:Tab;k:Home;t:X2;c:211,133;t:-2;c:371,133;t:2;s;k:Return|CROSS\(FROM=-2,TO=2\) X1 X2|^Cross Correlations of Series X1 and X2
 garch|t|g|GARCH \(univariate\)|k:Home;t:Y;c:174,49;t:1990:1;s;k:Return|GARCH\(P=1,Q=1\) 1990:01 \* Y|^GARCH Model
-garch_mv|t|m|GARCH \(multivariate\)|t:X1 X2;s;k:Return|GARCH\(P=1,Q=1\) / X1 X2|^MV-GARCH
+garch_mv|t|m|GARCH \(multivariate\)|k:ctrl+a;t:X1 X2;s;k:Return|GARCH\(P=1,Q=1\) / X1 X2|^MV-GARCH
 arima|t|i|ARIMA Models|k:Home;t:P;c:29,237;s;k:Return|BOXJENK.* P|^Box-Jenkins
-var|t|v|VAR \(Setup/Estimate\)|t:VM;k:Tab;t:X1 X2;c:302,76;t:CONSTANT;c:302,104;k:ctrl+a;t:2;s;k:Return|SYSTEM\(MODEL=VM\);VARIABLES X1 X2;LAGS 1 TO 2;DET Constant;END\(SYSTEM\);ZEZOROTE|^VAR/System
-coint_test|t|t|Cointegration Test|t:X1 X2;s;k:Return|@EGTEST;# X1 X2|^Engle-Granger Cointegration Test
-coint_estimation|t|s|Cointegration Estimation|t:X1 X2;s;k:Return|@JOHMLE\(RANK=1\);# X1 X2|^Johansen Cointegration Analysis
+var|t|v|VAR \(Setup/Estimate\)|k:ctrl+a;t:VM;k:Tab;k:ctrl+a;t:X1 X2;c:302,76;k:ctrl+a;t:CONSTANT;c:302,104;k:ctrl+a;t:2;s;k:Return|SYSTEM\(MODEL=VM\);VARIABLES X1 X2;LAGS 1 TO 2;DET Constant;END\(SYSTEM\);ZEZOROTE|^VAR/System
+coint_test|t|t|Cointegration Test|k:ctrl+a;t:X1 X2;s;k:Return|@EGTEST;# X1 X2|^Engle-Granger Cointegration Test
+coint_estimation|t|s|Cointegration Estimation|k:ctrl+a;t:X1 X2;s;k:Return|@JOHMLE\(RANK=1\);# X1 X2|^Johansen Cointegration Analysis
 monte_carlo|t|b|Monte Carlo/Gibbs Sampling|c:288,105;k:ctrl+a;t:10;s;k:Return|COMPUTE NDRAWS=10;DO DRAW=1,NDRAWS;END DO|
 calendar|d|c|Calendar|s;c:145,60;k:ctrl+a;t:1980;s;k:Return|CALENDAR\(Q\) 1980:1|
 TABLE
