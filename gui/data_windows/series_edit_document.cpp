@@ -304,8 +304,8 @@ class EditSeriesPrintController : public EPrinterJob {
 }  // namespace
 
 LOGICAL TSEditDocument::DoPrint() {
-  if (thePrinter == nullptr) return FALSE;
-  BasePrinter& printer = *thePrinter;
+  if (ThePrinter() == nullptr) return FALSE;
+  BasePrinter& printer = *ThePrinter();
   EditSeriesPrintController job(this);
   EPrinterJob* previous = printer.job;
   job.printer = &printer;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/fmt.h"
+#include "gui/framework/gui_application.h"
 
 namespace zota {
 
@@ -292,10 +293,18 @@ std::string SeriesEditTitle(const std::string& name, bool browseOnly, const std:
   return title;
 }
 
+namespace {
+
+// The untitled series editors opened so far (GUI thread).
+struct UntitledEdits {
+  int32_t opened = 0;
+};
+
+}  // namespace
+
 std::string NextAnonymousEditName(const char* form) {
-  static int32_t counter = 0;
   char out[64];
-  std::snprintf(out, sizeof out, form, counter++);
+  std::snprintf(out, sizeof out, form, SessionRecord<UntitledEdits>().opened++);
   out[16] = 0;
   return out;
 }

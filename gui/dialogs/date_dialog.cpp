@@ -6,11 +6,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/framework/gui_application.h"
+
 namespace zota {
 
-DATEINFO DialogDate;
-
 namespace {
+
+// The calendar last accepted in a date dialog; later date dialogs start from it (GUI thread).
+struct LastCalendar {
+  DATEINFO calendar;
+};
 
 using namespace item::StartDateDialog;
 
@@ -274,7 +279,7 @@ LOGICAL DateDialogClass::Verify() {
 
 void DateDialogClass::OnAcceptance() {
   if (result != nullptr) *result = calendar;
-  DialogDate = calendar;
+  SessionRecord<LastCalendar>().calendar = calendar;
 }
 
 LOGICAL DateDialogClass::HelpIDs(long& id, const char*& topic) {
@@ -286,7 +291,7 @@ LOGICAL DateDialogClass::HelpIDs(long& id, const char*& topic) {
 LOGICAL AskCalendar(const char* title, const DATEINFO* calendar, DATEINFO* result) {
   DateDialogClass dialog;
   dialog.liveUpdate = FALSE;
-  dialog.calendar = calendar != nullptr ? *calendar : DialogDate;
+  dialog.calendar = calendar != nullptr ? *calendar : SessionRecord<LastCalendar>().calendar;
   dialog.result = result;
   dialog.title = title;
   return dialog.Process();

@@ -218,7 +218,7 @@ TEST(InterpreterDialogs, ModalMatrixWindowsHoldTheInterpreterAndAnswer) {
     }
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(done);
-    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 1);
+    EXPECT_EQ(ProgramRun().suspendedLevel, 1);
     if (auto* rows = dynamic_cast<MatrixSelect*>(window)) {
       rows->SetRow(2, true);
       rows->SetRow(0, true);
@@ -231,7 +231,7 @@ TEST(InterpreterDialogs, ModalMatrixWindowsHoldTheInterpreterAndAnswer) {
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 0);
+    EXPECT_EQ(ProgramRun().suspendedLevel, 0);
     EXPECT_EQ(request.edited, c.edited);
     EXPECT_EQ(request.selection, c.selection);
     EXPECT_EQ(request.values[4], c.edited ? 50 : 5);

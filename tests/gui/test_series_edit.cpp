@@ -481,8 +481,8 @@ TEST(SeriesEditWindow, PrintsTheSeriesByDateWithTheFooter) {
   const std::string pdf = folder.filePath("series.pdf").toStdString();
   ApplPrinter printer;
   printer.SetOutputFile(pdf);
-  BasePrinter* saved = thePrinter;
-  thePrinter = &printer;
+  BasePrinter* saved = ThePrinter();
+  UsePrinters(&printer, TheGraphPrinter());
   if (TheUnits().PrintUnit == nullptr) SetupUnits();
   InstallPrinterUnit();
   const DATEINFO q = Calendar(kCalendarPerYear, 4, 1990, 3);
@@ -490,7 +490,7 @@ TEST(SeriesEditWindow, PrintsTheSeriesByDateWithTheFooter) {
   doc.Start("GDP", q, 5);
   doc.WindowSet();
   const bool printed = doc.DoPrint();
-  thePrinter = saved;
+  UsePrinters(saved, TheGraphPrinter());
   ASSERT_TRUE(printed);
   std::string text;
   if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {

@@ -43,7 +43,7 @@ class ReportFormatDialogClass : public EDialog {
 extern const FILEFTYPE ZOTADataImportTypes[];
 extern const FILEFTYPE StdDataImportTypes[];
 // The type preselected by the import dialog: the last one chosen (GUI thread).
-extern FILEFTYPE DataImportInitType;
+FILEFTYPE& DataImportInitType();
 
 class ESpreadSheetDocument : public ETwoDDisplayDocument,
                              public EExportDocument,
