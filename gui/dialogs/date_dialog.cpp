@@ -82,8 +82,8 @@ void DateDialogClass::OnFrequencyChange(LOGICAL first) {
   RadioButtonSet(kPanel0, kPanelClasses, panelClass);
   if (periodsChanged || first) SetTextFormatted(kPeriodsField, "%ld", long(periods));
   const LOGICAL periodic = dateClass >= kCalendarPerYear ? TRUE : FALSE;
-  MakeVisible(kPeriodsField, periodic);
-  MakeVisible(kPeriodsStepper, periodic);
+  // The label goes with its field: alone it would name nothing.
+  for (short item : {kPeriodsField, kPeriodsStepper, kPeriodsLabel}) MakeVisible(item, periodic);
   if (first) SetTextFormatted(kEntriesField, "%ld", long(entries));
   const LOGICAL panel = panelClass != kPanelNone ? TRUE : FALSE;
   for (short item : {kEntriesField, kEntriesStepper, kEntriesUnit}) MakeVisible(item, panel);

@@ -334,7 +334,12 @@ void GuiApplication::ResumeWaiting(LOGICAL suspended) {
 
 void GuiApplication::ReturnFocus() {
   OnMainThread([this] {
-    if (EDocument* front = documents.FrontDocument()) {
+    // A dialog that opened another (a font panel, an alert, a choice) keeps the keyboard
+    // and stays above the windows once the inner one has gone.
+    if (QWidget* outer = QApplication::activeModalWidget(); outer != nullptr && outer->isVisible()) {
+      outer->raise();
+      outer->activateWindow();
+    } else if (EDocument* front = documents.FrontDocument()) {
       front->DoActivate();
     } else if (startWindow_ != nullptr && startWindow_->isVisible()) {
       startWindow_->raise();
