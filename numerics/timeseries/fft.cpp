@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "base/memory.h"
 #include "base/thread.h"
@@ -364,76 +365,146 @@ void AdjointPasses(double* re, double* im, long n, const FactorRecord* rec, int 
 
 // Bluestein's chirp z-transform ("A linear filtering approach to the computation of the
 // discrete Fourier transform", IEEE Trans. Audio Electroacoustics 18, 1970): a length-K
-// transform as a circular convolution of length M >= 2K - 1 with M made of 2, 3 and 5, so
-// that a large prime cofactor costs O(M log M) per block instead of O(K^2). Both spectra
-// stay in digit-reversed order, which suits the pointwise product, and the adjoint passes
-// bring the convolution back in natural order.
-// The smallest length of 2s, 3s and 5s that holds a convolution of two length-K sequences.
-long ChirpLength(long K) {
+// transform as a circular convolution of length M made of 2, 3 and 5, so that a large prime
+// cofactor costs O(M log M) per block instead of O(K^2). Both spectra stay in digit-reversed
+// order, which suits the pointwise product, and the adjoint passes bring the convolution
+// back in natural order.
+// The smallest length of 2s, 3s and 5s that is at least least.
+long SmoothLength(long least) {
   long M = 1;
-  while (M < 2 * K - 1) M *= 2;
+  while (M < least) M *= 2;
   for (long m3 = 1; m3 < M; m3 *= 3)
     for (long m5 = m3; m5 < M; m5 *= 5)
       for (long m = m5; m < M; m *= 2)
-        if (m >= 2 * K - 1) M = m;
+        if (m >= least) M = m;
   return M;
 }
 
-// The chirp e^(-i pi j^2/K), j < K, and the convolution kernel (its conjugate, wrapped
-// around M) before its transform.
-void ChirpTables(long K, long M, double* cr, double* ci, double* kr, double* ki) {
-  // j^2 mod 2K in integers keeps the angle small and exact for long transforms. K is odd
-  // (the factors 2 are gone), so (K - j)^2 = j^2 + K (mod 2K): chirp(K - j) = -chirp(j), and
-  // only half the angles need a sine and cosine.
+// What a chirp stage of one length needs besides the data: the chirp e^(-i pi j^2/K) for
+// j <= K/2 (K is odd, so chirp(K - j) = -chirp(j) gives the rest), the transform of the
+// convolution kernel, the passes of length M and work space for one block.
+struct ChirpPlan {
+  long K = 0, M = 0, outputs = 0;
+  std::vector<double> cr, ci, kr, ki, wr, wi;
+  FactorRecord rec[kMaxFactors];
+  int nrec = 0;
+};
+
+// chirp(j) for any 0 <= j < K from the half table.
+inline void ChirpAt(const ChirpPlan& p, long j, double& cr, double& ci) {
+  if (2 * j <= p.K)
+    cr = p.cr[j], ci = p.ci[j];
+  else
+    cr = -p.cr[p.K - j], ci = -p.ci[p.K - j];
+}
+
+// The plan for outputs 0 .. outputs - 1 of a length-K transform. The convolution reads the
+// kernel conj chirp(d) at lags d = q - j from -(K - 1) to outputs - 1, so a length
+// M >= K + outputs - 1 keeps the wrapped lags apart; all K outputs need M >= 2K - 1.
+void BuildChirpPlan(ChirpPlan& p, long K, long outputs) {
+  p.K = K, p.outputs = 0, p.M = SmoothLength(K + outputs - 1);
+  const long M = p.M, half = K / 2;
+  p.cr.resize(half + 1), p.ci.resize(half + 1);
+  p.kr.assign(M, 0.0), p.ki.assign(M, 0.0);
+  p.wr.resize(M), p.wi.resize(M);
+  // j^2 mod 2K in integers keeps the angle small and exact for long transforms.
   const long twoK = 2 * K;
   const double unit = std::numbers::pi / static_cast<double>(K);
   long sq = 0;
-  for (long j = 0; j <= K / 2; ++j) {
-    cr[j] = std::cos(unit * static_cast<double>(sq));
-    ci[j] = -std::sin(unit * static_cast<double>(sq));
+  for (long j = 0; j <= half; ++j) {
+    p.cr[j] = std::cos(unit * static_cast<double>(sq));
+    p.ci[j] = -std::sin(unit * static_cast<double>(sq));
     sq = (sq + 2 * j + 1) % twoK;
   }
-  for (long j = K / 2 + 1; j < K; ++j) cr[j] = -cr[K - j], ci[j] = -ci[K - j];
-  for (long j = 0; j < M; ++j) kr[j] = 0, ki[j] = 0;
-  kr[0] = cr[0], ki[0] = -ci[0];
-  for (long j = 1; j < K; ++j) {
-    kr[j] = kr[M - j] = cr[j];
-    ki[j] = ki[M - j] = -ci[j];
+  for (long j = 0; j < K; ++j) {
+    double cr, ci;
+    ChirpAt(p, j, cr, ci);
+    if (j < outputs) p.kr[j] = cr, p.ki[j] = -ci;
+    if (j > 0) p.kr[M - j] = cr, p.ki[M - j] = -ci;
   }
+  long left;
+  p.nrec = ForwardPasses(p.kr.data(), p.ki.data(), M, p.rec, &left, false);
+  p.outputs = outputs;  // last: a plan cut short by a failed allocation is never found
+}
+
+// One plan per thread and kind (all outputs, or the half a real input needs), kept for the
+// next call of the same length: a periodogram recomputed, or a cofactor stage run again,
+// skips the kernel's transform, the sines and the page faults of fresh work space. Plans of
+// longer convolutions than this are made for the call and dropped, so that what is kept is
+// bounded (about 100 MB a kind at the limit).
+constexpr long kKeptPlanLength = 1L << 22;
+
+ChirpPlan& ChirpPlanFor(long K, long outputs, ChirpPlan& local) {
+  static thread_local ChirpPlan kept[2];
+  ChirpPlan& p = kept[outputs == K ? 0 : 1];
+  if (p.K == K && p.outputs == outputs) return p;
+  if (SmoothLength(K + outputs - 1) > kKeptPlanLength) {
+    BuildChirpPlan(local, K, outputs);
+    return local;
+  }
+  p = ChirpPlan{};  // the old plan's memory goes before the new one's is taken
+  BuildChirpPlan(p, K, outputs);
+  return p;
+}
+
+// The convolution of the block already multiplied by the chirp into p.wr, p.wi (zero past
+// K); leaves conj(M y) there, y the convolution.
+void ChirpConvolve(ChirpPlan& p) {
+  double *wr = p.wr.data(), *wi = p.wi.data();
+  const double *kr = p.kr.data(), *ki = p.ki.data();
+  long left;
+  ForwardPasses(wr, wi, p.M, p.rec, &left, false);
+  for (long j = 0; j < p.M; ++j) {  // conj(A . B), the input of the adjoint passes
+    const double ar = wr[j], ai = wi[j];
+    wr[j] = ar * kr[j] - ai * ki[j];
+    wi[j] = -(ar * ki[j] + ai * kr[j]);
+  }
+  AdjointPasses(wr, wi, p.M, p.rec, p.nrec);
 }
 
 void ChirpStage(double* re, double* im, long n, long K) {
-  const long M = ChirpLength(K);
-  double* wr = static_cast<double*>(EMemoryManager::AllocTemp(4 * M + 2 * K, sizeof(double)));
-  double* wi = wr + M;
-  double* kr = wi + M;  // transform of the kernel
-  double* ki = kr + M;
-  double* cr = ki + M;  // the chirp
-  double* ci = cr + K;
-  ChirpTables(K, M, cr, ci, kr, ki);
-  FactorRecord rec[kMaxFactors];
-  long left;
-  const int nrec = ForwardPasses(kr, ki, M, rec, &left, false);
-  const double scale = 1 / static_cast<double>(M);
+  ChirpPlan local;
+  ChirpPlan& p = ChirpPlanFor(K, K, local);
+  double *wr = p.wr.data(), *wi = p.wi.data();
+  const double scale = 1 / static_cast<double>(p.M);
   for (long b = 0; b < n; b += K) {
     for (long j = 0; j < K; ++j) {
-      wr[j] = re[b + j] * cr[j] - im[b + j] * ci[j];
-      wi[j] = re[b + j] * ci[j] + im[b + j] * cr[j];
+      double cr, ci;
+      ChirpAt(p, j, cr, ci);
+      wr[j] = re[b + j] * cr - im[b + j] * ci;
+      wi[j] = re[b + j] * ci + im[b + j] * cr;
     }
-    for (long j = K; j < M; ++j) wr[j] = 0, wi[j] = 0;
-    ForwardPasses(wr, wi, M, rec, &left, false);
-    for (long j = 0; j < M; ++j) {  // conj(A . B), the input of the adjoint passes
-      const double ar = wr[j], ai = wi[j];
-      wr[j] = ar * kr[j] - ai * ki[j];
-      wi[j] = -(ar * ki[j] + ai * kr[j]);
-    }
-    AdjointPasses(wr, wi, M, rec, nrec);
+    std::fill(wr + K, wr + p.M, 0.0), std::fill(wi + K, wi + p.M, 0.0);
+    ChirpConvolve(p);
     for (long q = 0; q < K; ++q) {
+      double cr, ci;
+      ChirpAt(p, q, cr, ci);
       const double yr = wr[q] * scale, yi = -wi[q] * scale;
-      re[b + q] = yr * cr[q] - yi * ci[q];
-      im[b + q] = yr * ci[q] + yi * cr[q];
+      re[b + q] = yr * cr - yi * ci;
+      im[b + q] = yr * ci + yi * cr;
     }
   }
+}
+
+// Real input of an odd length K through the chirp stage: the output is Hermitian, X(K - q) =
+// conj X(q), so only q <= K/2 is formed, and the convolution needs about 3K/2 points, not 2K.
+void RealChirpTransform(const double* x, COMPLEX* out, long K) {
+  const long half = K / 2;
+  ChirpPlan local;
+  ChirpPlan& p = ChirpPlanFor(K, half + 1, local);
+  double *wr = p.wr.data(), *wi = p.wi.data();
+  for (long j = 0; j <= half; ++j) wr[j] = x[j] * p.cr[j], wi[j] = x[j] * p.ci[j];
+  for (long j = half + 1; j < K; ++j) wr[j] = -x[j] * p.cr[K - j], wi[j] = -x[j] * p.ci[K - j];
+  std::fill(wr + K, wr + p.M, 0.0), std::fill(wi + K, wi + p.M, 0.0);
+  ChirpConvolve(p);
+  const double scale = 1 / static_cast<double>(p.M);
+  for (long q = 0; q <= half; ++q) {
+    const double cr = p.cr[q], ci = p.ci[q];
+    const double yr = wr[q] * scale, yi = -wi[q] * scale;
+    out[q] = {yr * cr - yi * ci, yr * ci + yi * cr};
+    if (q > 0) out[K - q] = {out[q].re, -out[q].im};
+  }
+  out[0].im = 0;  // the sum of the values
 }
 
 // Below this cofactor the direct stage is faster than three chirp transforms per block.
@@ -551,6 +622,18 @@ void cmplft(double* re, double* im, COMPLEX* out, long n) {
 }
 
 void RealForwardTransform(double* x, double* work, COMPLEX* out, long n) {
+  if (n % 2 != 0) {
+    // An odd length made of 3s, 5s and primes: the chirp stage on the real values where the
+    // whole length goes through it, the complex transform otherwise.
+    if (n >= kChirpFrom && n % 3 != 0 && n % 5 != 0) {
+      YieldCheck(1);
+      RealChirpTransform(x, out, n);
+      return;
+    }
+    std::fill(work, work + n, 0.0);
+    cmplft(x, work, out, n);
+    return;
+  }
   const long m = n / 2;
   if (m == 1) {
     out[0] = {x[0] + x[1], 0.0};
