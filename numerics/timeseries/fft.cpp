@@ -407,14 +407,33 @@ void BuildChirpPlan(ChirpPlan& p, long K, long outputs) {
   p.cr.resize(half + 1), p.ci.resize(half + 1);
   p.kr.assign(M, 0.0), p.ki.assign(M, 0.0);
   p.wr.resize(M), p.wi.resize(M);
-  // j^2 mod 2K in integers keeps the angle small and exact for long transforms.
+  // j^2 mod 2K in integers keeps the angle exact for long transforms. The complex stage
+  // takes a sine and cosine per value, as it always has (its results keep every bit); the
+  // real one forms e^(-i pi m/K), m = a B + b, as the product of two short tables, a few
+  // thousand sines and cosines rather than K/2, for a rounding or two more.
   const long twoK = 2 * K;
+  constexpr long fine = 1024;
+  const long coarse = twoK / fine + 1;
+  const bool exact = outputs == K;
+  std::vector<double> table(exact ? 0 : 2 * (fine + coarse));
+  double *fr = table.data(), *fi = fr + fine, *gr = fi + fine, *gi = gr + coarse;
+  if (!exact) {
+    for (long b = 0; b < fine; ++b) UnitRoot(b, twoK, fr[b], fi[b]);
+    for (long a = 0; a < coarse; ++a) UnitRoot(a * fine, twoK, gr[a], gi[a]);
+  }
   const double unit = std::numbers::pi / static_cast<double>(K);
   long sq = 0;
   for (long j = 0; j <= half; ++j) {
-    p.cr[j] = std::cos(unit * static_cast<double>(sq));
-    p.ci[j] = -std::sin(unit * static_cast<double>(sq));
-    sq = (sq + 2 * j + 1) % twoK;
+    if (exact) {
+      p.cr[j] = std::cos(unit * static_cast<double>(sq));
+      p.ci[j] = -std::sin(unit * static_cast<double>(sq));
+    } else {
+      const long a = sq / fine, b = sq % fine;
+      p.cr[j] = gr[a] * fr[b] - gi[a] * fi[b];
+      p.ci[j] = gr[a] * fi[b] + gi[a] * fr[b];
+    }
+    sq += 2 * j + 1;  // below 4K: one subtraction reduces it
+    if (sq >= twoK) sq -= twoK;
   }
   for (long j = 0; j < K; ++j) {
     double cr, ci;
