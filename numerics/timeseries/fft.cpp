@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/large_block.h"
 #include "base/memory.h"
 #include "base/thread.h"
 
@@ -385,9 +386,22 @@ long SmoothLength(long least) {
 // convolution kernel, the passes of length M and work space for one block.
 struct ChirpPlan {
   long K = 0, M = 0, outputs = 0;
-  std::vector<double> cr, ci, kr, ki, wr, wi;
+  double *cr = nullptr, *ci = nullptr, *kr = nullptr, *ki = nullptr, *wr = nullptr, *wi = nullptr;
   FactorRecord rec[kMaxFactors];
   int nrec = 0;
+  // One block for all the tables, in large pages where the system has them: a fresh block
+  // of tens of megabytes costs more in page faults than in filling it.
+  void* block = nullptr;
+  size_t bytes = 0;
+
+  ChirpPlan() = default;
+  ChirpPlan(const ChirpPlan&) = delete;
+  ChirpPlan& operator=(const ChirpPlan&) = delete;
+  ~ChirpPlan() { Release(); }
+  void Release() {
+    LargeRelease(block, bytes);
+    block = nullptr, bytes = 0, K = M = outputs = 0;
+  }
 };
 
 // chirp(j) for any 0 <= j < K from the half table.
@@ -404,9 +418,11 @@ inline void ChirpAt(const ChirpPlan& p, long j, double& cr, double& ci) {
 void BuildChirpPlan(ChirpPlan& p, long K, long outputs) {
   p.K = K, p.outputs = 0, p.M = SmoothLength(K + outputs - 1);
   const long M = p.M, half = K / 2;
-  p.cr.resize(half + 1), p.ci.resize(half + 1);
-  p.kr.assign(M, 0.0), p.ki.assign(M, 0.0);
-  p.wr.resize(M), p.wi.resize(M);
+  p.bytes = sizeof(double) * static_cast<size_t>(2 * (half + 1) + 4 * M);
+  p.block = LargeAllocate(p.bytes);
+  p.kr = static_cast<double*>(p.block), p.ki = p.kr + M, p.wr = p.ki + M, p.wi = p.wr + M;
+  p.cr = p.wi + M, p.ci = p.cr + half + 1;
+  std::fill(p.kr, p.kr + 2 * M, 0.0);
   // j^2 mod 2K in integers keeps the angle exact for long transforms. The complex stage
   // takes a sine and cosine per value, as it always has (its results keep every bit); the
   // real one forms e^(-i pi m/K), m = a B + b, as the product of two short tables, a few
@@ -442,7 +458,7 @@ void BuildChirpPlan(ChirpPlan& p, long K, long outputs) {
     if (j > 0) p.kr[M - j] = cr, p.ki[M - j] = -ci;
   }
   long left;
-  p.nrec = ForwardPasses(p.kr.data(), p.ki.data(), M, p.rec, &left, false);
+  p.nrec = ForwardPasses(p.kr, p.ki, M, p.rec, &left, false);
   p.outputs = outputs;  // last: a plan cut short by a failed allocation is never found
 }
 
@@ -461,7 +477,7 @@ ChirpPlan& ChirpPlanFor(long K, long outputs, ChirpPlan& local) {
     BuildChirpPlan(local, K, outputs);
     return local;
   }
-  p = ChirpPlan{};  // the old plan's memory goes before the new one's is taken
+  p.Release();  // the old plan's memory goes before the new one's is taken
   BuildChirpPlan(p, K, outputs);
   return p;
 }
@@ -469,8 +485,8 @@ ChirpPlan& ChirpPlanFor(long K, long outputs, ChirpPlan& local) {
 // The convolution of the block already multiplied by the chirp into p.wr, p.wi (zero past
 // K); leaves conj(M y) there, y the convolution.
 void ChirpConvolve(ChirpPlan& p) {
-  double *wr = p.wr.data(), *wi = p.wi.data();
-  const double *kr = p.kr.data(), *ki = p.ki.data();
+  double *wr = p.wr, *wi = p.wi;
+  const double *kr = p.kr, *ki = p.ki;
   long left;
   ForwardPasses(wr, wi, p.M, p.rec, &left, false);
   for (long j = 0; j < p.M; ++j) {  // conj(A . B), the input of the adjoint passes
@@ -484,7 +500,7 @@ void ChirpConvolve(ChirpPlan& p) {
 void ChirpStage(double* re, double* im, long n, long K) {
   ChirpPlan local;
   ChirpPlan& p = ChirpPlanFor(K, K, local);
-  double *wr = p.wr.data(), *wi = p.wi.data();
+  double *wr = p.wr, *wi = p.wi;
   const double scale = 1 / static_cast<double>(p.M);
   for (long b = 0; b < n; b += K) {
     for (long j = 0; j < K; ++j) {
@@ -511,7 +527,7 @@ void RealChirpTransform(const double* x, COMPLEX* out, long K) {
   const long half = K / 2;
   ChirpPlan local;
   ChirpPlan& p = ChirpPlanFor(K, half + 1, local);
-  double *wr = p.wr.data(), *wi = p.wi.data();
+  double *wr = p.wr, *wi = p.wi;
   for (long j = 0; j <= half; ++j) wr[j] = x[j] * p.cr[j], wi[j] = x[j] * p.ci[j];
   for (long j = half + 1; j < K; ++j) wr[j] = -x[j] * p.cr[K - j], wi[j] = -x[j] * p.ci[K - j];
   std::fill(wr + K, wr + p.M, 0.0), std::fill(wi + K, wi + p.M, 0.0);
