@@ -349,21 +349,6 @@ int ForwardPasses(double* re, double* im, long n, FactorRecord* rec, long* left,
   return nrec;
 }
 
-// Undoes ForwardPasses of a length without cofactor, up to the factor n and conjugation:
-// the conjugate of the result is n times the inverse transform, in natural order. The short
-// passes come first, group by group as in ForwardPasses.
-void AdjointPasses(double* re, double* im, long n, const FactorRecord* rec, int nrec) {
-  long group;
-  const int cached = FirstCachedPass(rec, nrec, n, &group);
-  for (long b = 0; b < n && cached < nrec; b += group) {
-    const long count = std::min(group, n - b);
-    for (int j = nrec - 1; j >= cached; --j)
-      AdjointPass(re + b, im + b, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
-  }
-  for (int j = cached - 1; j >= 0; --j)
-    AdjointPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
-}
-
 // Bluestein's chirp z-transform ("A linear filtering approach to the computation of the
 // discrete Fourier transform", IEEE Trans. Audio Electroacoustics 18, 1970): a length-K
 // transform as a circular convolution of length M made of 2, 3 and 5, so that a large prime
@@ -484,17 +469,36 @@ ChirpPlan& ChirpPlanFor(long K, long outputs, ChirpPlan& local) {
 
 // The convolution of the block already multiplied by the chirp into p.wr, p.wi (zero past
 // K); leaves conj(M y) there, y the convolution.
+// The forward passes, the product and the adjoint passes (in reverse order, which undoes
+// the forward ones up to the factor M and conjugation and ends in natural order). The short
+// passes of both and the product between them run group by group while a group is in the
+// fast cache, so the data cross the memory once for all of them; each value meets the same
+// operations in the same order as pass by pass.
 void ChirpConvolve(ChirpPlan& p) {
   double *wr = p.wr, *wi = p.wi;
   const double *kr = p.kr, *ki = p.ki;
-  long left;
-  ForwardPasses(wr, wi, p.M, p.rec, &left, false);
-  for (long j = 0; j < p.M; ++j) {  // conj(A . B), the input of the adjoint passes
-    const double ar = wr[j], ai = wi[j];
-    wr[j] = ar * kr[j] - ai * ki[j];
-    wi[j] = -(ar * ki[j] + ai * kr[j]);
+  const FactorRecord* rec = p.rec;
+  const int nrec = p.nrec;
+  const long M = p.M;
+  long group;
+  const int cached = FirstCachedPass(rec, nrec, M, &group);
+  for (int j = 0; j < cached; ++j)
+    RadixPass(wr, wi, M, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+  for (long b = 0; b < M; b += group) {
+    const long count = std::min(group, M - b);
+    double *gr = wr + b, *gi = wi + b;
+    for (int j = cached; j < nrec; ++j)
+      RadixPass(gr, gi, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+    for (long j = b; j < b + count; ++j) {  // conj(A . B), the input of the adjoint passes
+      const double ar = wr[j], ai = wi[j];
+      wr[j] = ar * kr[j] - ai * ki[j];
+      wi[j] = -(ar * ki[j] + ai * kr[j]);
+    }
+    for (int j = nrec - 1; j >= cached; --j)
+      AdjointPass(gr, gi, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
   }
-  AdjointPasses(wr, wi, p.M, p.rec, p.nrec);
+  for (int j = cached - 1; j >= 0; --j)
+    AdjointPass(wr, wi, M, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
 }
 
 void ChirpStage(double* re, double* im, long n, long K) {
