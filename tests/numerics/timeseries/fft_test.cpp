@@ -48,6 +48,18 @@ std::vector<COMPLEX> Fft(std::vector<double> re, std::vector<double> im) {
   return out;
 }
 
+// The largest distance from the direct transform, relative to its largest magnitude.
+double ErrorAgainstDirect(const std::vector<COMPLEX>& got, const std::vector<double>& re,
+                          const std::vector<double>& im) {
+  const std::vector<Cx> ref = DirectDft(re, im);
+  long double worst = 0, scale = 0;
+  for (size_t k = 0; k < got.size(); ++k) {
+    worst = std::max(worst, std::abs(Cx(got[k].re, got[k].im) - ref[k]));
+    scale = std::max(scale, std::abs(ref[k]));
+  }
+  return static_cast<double>(worst / scale);
+}
+
 class FftLength : public ::testing::TestWithParam<long> {};
 
 TEST_P(FftLength, AgreesWithDirectTransformAndInverts) {
@@ -57,13 +69,7 @@ TEST_P(FftLength, AgreesWithDirectTransformAndInverts) {
   randomNormals(re.data(), n);
   randomNormals(im.data(), n);
   const std::vector<COMPLEX> got = Fft(re, im);
-  const std::vector<Cx> ref = DirectDft(re, im);
-  long double worst = 0, scale = 0;
-  for (long k = 0; k < n; ++k) {
-    worst = std::max(worst, std::abs(Cx(got[k].re, got[k].im) - ref[k]));
-    scale = std::max(scale, std::abs(ref[k]));
-  }
-  EXPECT_LT(static_cast<double>(worst / scale), 1e-12) << "n = " << n;
+  EXPECT_LT(ErrorAgainstDirect(got, re, im), 1e-12) << "n = " << n;
 
   // Inverse: conjugate, transform, conjugate, divide by n.
   std::vector<double> br(n), bi(n);
@@ -143,13 +149,7 @@ TEST(Fft, RealInputOfAnOddLength) {
       for (long k = 1; k < n && chirp; ++k)
         ASSERT_TRUE(got[n - k].re == got[k].re && got[n - k].im == -got[k].im) << n << " " << k;
       if (n > 5000) continue;  // the direct transform is of order n^2
-      const std::vector<Cx> ref = DirectDft(re, zero);
-      long double worst = 0, scale = 0;
-      for (long k = 0; k < n; ++k) {
-        worst = std::max(worst, std::abs(Cx(got[k].re, got[k].im) - ref[k]));
-        scale = std::max(scale, std::abs(ref[k]));
-      }
-      EXPECT_LT(static_cast<double>(worst / scale), 1e-12) << "n = " << n;
+      EXPECT_LT(ErrorAgainstDirect(got, re, zero), 1e-12) << "n = " << n;
     }
   // The longest against the complex transform of the same values.
   const long n = 100003;
