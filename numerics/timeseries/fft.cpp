@@ -451,8 +451,8 @@ void BuildChirpPlan(ChirpPlan& p, long K, long outputs) {
 // next call of the same length: a periodogram recomputed, or a cofactor stage run again,
 // skips the kernel's transform, the sines and the page faults of fresh work space. Plans of
 // longer convolutions than this are made for the call and dropped, so that what is kept is
-// bounded (about 100 MB a kind at the limit).
-constexpr long kKeptPlanLength = 1L << 22;
+// bounded (about 85 MB a kind at the limit; 56 MB for real input of 10^6 + 3 values).
+constexpr long kKeptPlanLength = 1L << 21;
 
 ChirpPlan& ChirpPlanFor(long K, long outputs, ChirpPlan& local) {
   static thread_local ChirpPlan kept[2];
