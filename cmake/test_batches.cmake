@@ -156,3 +156,14 @@ function(zota_batch_test_sources target)
   set_property(TARGET ${target} PROPERTY SOURCES ${_new})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()
+
+# Qt's test library hands every program that links it the absolute source and build folders
+# as definitions (for QFINDTESTDATA, which no test here uses): a clone in another folder would
+# then miss the cache for every GUI test unit. Called after each find_package of Qt6 Test.
+function(zota_qt_test_without_folders)
+  get_target_property(_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  if(_defs)
+    list(FILTER _defs EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+    set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_defs}")
+  endif()
+endfunction()

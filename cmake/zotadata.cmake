@@ -33,12 +33,11 @@ if(ZOTA_TESTS)
   # Its tests: one application object with its menu bar for the whole program, offscreen.
   find_package(GTest REQUIRED)
   find_package(Qt6 REQUIRED COMPONENTS Test)
+  zota_qt_test_without_folders()
   file(GLOB _zotadata_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/zotadata/*.cpp)
   add_executable(test_zotadata ${_zotadata_tests})
   target_link_libraries(test_zotadata PRIVATE zotadata_appl Qt6::Test GTest::gtest)
   target_include_directories(test_zotadata PRIVATE ${CMAKE_SOURCE_DIR}/tests/zotadata)
-  target_compile_definitions(test_zotadata PRIVATE ZOTA_RESOURCE_DIR="${ZOTA_RESOURCE_DIR}"
-    ZOTA_BINARY_DIR="${CMAKE_BINARY_DIR}" ZOTA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   add_dependencies(test_zotadata zotapro)
   add_test(NAME test_zotadata COMMAND test_zotadata)
   zota_batch_test_sources(test_zotadata)
@@ -62,7 +61,7 @@ if(ZOTA_TESTS)
     add_test(NAME zotadata_desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/zotadata/zotadata_run.sh
       $<TARGET_FILE:zotadata> $<TARGET_FILE:zotapro> ${CMAKE_BINARY_DIR}/tests/zotadata_desktop)
     # The message-bus client the X platform opens keeps its buffers for the process's life.
-    set_tests_properties(zotadata_desktop PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+    set_tests_properties(zotadata_desktop PROPERTIES TIMEOUT 120
       ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/lsan.supp")
   endif()
 endif()

@@ -27,6 +27,10 @@ cd "$OLDPWD"  # back to the source folder, wherever the build folder is
 BENCH_BUILD="${BENCH_BUILD_DIR:-build}"
 cmake -S . -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON
 cmake --build "$BENCH_BUILD" -j "$JOBS"
+# No writable global outside the interpreter's state that the allow-lists do not name, in the
+# core's floors and in the GUI's libraries: the lists are the Release build's, so the check
+# reads this tree's archives.
+cmake --build "$BENCH_BUILD" --target check_globals
 # The session's threads (submit, stop and snapshots from several threads) under
 # ThreadSanitizer, in a build of their own: any report fails the run. Only the three programs
 # it runs are built, at -O1 with line tables.

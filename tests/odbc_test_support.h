@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/odbc_library.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 
@@ -22,7 +23,7 @@ class OdbcScratch {
  public:
   // The data source "zotatest" names the database "test.db" in the folder.
   OdbcScratch() {
-    std::string pattern = std::string(ZOTA_BINARY_DIR) + "/odbc-test-XXXXXX";
+    std::string pattern = zota::TestBinaryDir() + "/odbc-test-XXXXXX";
     folder_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
     std::ofstream(folder_ + "/odbcinst.ini")
         << "[ZotaSQLite3]\nDriver=" << DriverPath() << "\nDontDLClose=1\n";

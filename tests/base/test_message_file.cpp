@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "platform/resources.h"
 #include "io_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -69,7 +70,7 @@ const std::map<int, std::string> kArgumentKinds = {
     {3102, ""}, {3103, ""},
 };
 
-std::string ResourceFile() { return std::string(ZOTA_RESOURCE_DIR) + "/zotaerrs.msg"; }
+std::string ResourceFile() { return zota::TestResourceDir() + "/zotaerrs.msg"; }
 
 TEST(MessageFileShipped, EveryLineIsANumberAndAText) {
   std::ifstream in(ResourceFile());
@@ -131,7 +132,7 @@ TEST(MessageFileShipped, ConversionsFitTheRaisersArguments) {
 
 TEST(MessageFileShipped, BareNameIsLookedUpInTheResourceFolder) {
   std::string saved = ResourcePath();
-  SetResourcePath(ZOTA_RESOURCE_DIR);
+  SetResourcePath(zota::TestResourceDir());
   EXPECT_TRUE(errorOpenFile("zotaerrs.msg"));
   char text[kMessageSize];
   EXPECT_TRUE(MessageLookup(1804, text, sizeof text));

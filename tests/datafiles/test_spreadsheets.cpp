@@ -16,6 +16,7 @@
 #include "datafiles/containers/zip_archive.h"
 #include "datafiles/spreadsheets/sheet_xml.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -25,7 +26,7 @@ using testing::RaisedError;
 using testing::ScratchFolder;
 using testing::VectorSource;
 
-std::string Fixture(const char* name) { return std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name; }
+std::string Fixture(const char* name) { return zota::TestDataDir() + "/datafiles/" + name; }
 
 ACCESSCODE Binary(int code) { return code == 124 ? ACCESSCODE(0) : ACCESSCODE(kAccessBinary); }
 

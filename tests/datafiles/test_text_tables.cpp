@@ -13,6 +13,7 @@
 #include "datafiles/text/free_format.h"
 #include "base/unitsource.h"
 #include "datafiles/binary_format.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -27,7 +28,7 @@ using testing::VectorSource;
 using testing::WriteFile;
 
 std::string Fixture(const char* name) {
-  return std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name;
+  return zota::TestDataDir() + "/datafiles/" + name;
 }
 
 bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {

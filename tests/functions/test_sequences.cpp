@@ -5,6 +5,7 @@
 #include "language/workspace/series.h"
 #include "language/frontend/tolist.h"
 #include "language/workspace/variable_factory.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -15,7 +16,7 @@ using SequenceFunctionTest = FunctionFamilyTest;
 std::string RaisedText(int opcode, std::initializer_list<EVALSTACKTYPE> arguments) {
   static std::string shown;
   const bool opened = errorFile == nullptr;
-  if (opened) errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  if (opened) errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str());
   const int32_t savedHandling = errorHandling;
   const ErrorMessageFunction savedFunction = errorMessageFunction;
   errorHandling = 1;

@@ -27,6 +27,7 @@
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/tables/instruction_table.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool Initialize() {
   InstallUserInterface(&stopLongRuns);
   // Below the fuzzer's own memory ceiling, so a huge request is the program's message 1504.
   EMemoryManager::SetByteLimit(uint64_t(256) << 20);
-  errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str());
   errorSetFunction(errorDefaultFunction);
   InstallInstructionHandlers();
   InstallBuiltinFunctions();

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 
@@ -17,7 +18,7 @@ class FeedServer {
     for (const auto& [name, text] : files) Write(name, text);
     Write("routes.txt", routes);
     process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(ZOTA_SOURCE_DIR "/tests/online/fixture_server.py"), "--routes", Path("routes.txt"),
+                   {QString::fromStdString(zota::TestSourceDir() + "/tests/online/fixture_server.py"), "--routes", Path("routes.txt"),
                     "--port-file", Path("port"), "--log", Path("log"), "--tls", "--lifetime", "120"});
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Path("port")), 20000);
     QFile port(Path("port"));

@@ -20,6 +20,7 @@
 #endif
 #include "instructions/instruction_registry.h"
 #include "gui_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 
@@ -58,11 +59,11 @@ std::string Slurp(const std::string& path) {
 }
 
 BatchRun RunInBatch(const std::string& name, const std::string& program) {
-  const std::string base = std::string(ZOTA_BINARY_DIR) + "/" + name;
+  const std::string base = zota::TestBinaryDir() + "/" + name;
   std::ofstream(base + ".zpf") << program;
   // The listing goes beside the program.
   BatchRun run;
-  run.status = std::system((std::string(ZOTA_BINARY_DIR) + "/bin/zotapro RUN " + base + ".zpf > /dev/null 2>&1").c_str());
+  run.status = std::system((zota::TestBinaryDir() + "/bin/zotapro RUN " + base + ".zpf > /dev/null 2>&1").c_str());
   run.listing = Slurp(base + ".lst");
   if (run.status == 0) {
     std::remove((base + ".zpf").c_str());
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   zota::InstallInstructionHandlers();
   zota::InstallBuiltinFunctions();
 #endif
-  zota::SetResourcePath(ZOTA_RESOURCE_DIR);
+  zota::SetResourcePath(zota::TestResourceDir());
   zota::errorOpenFile("zotaerrs.msg");
   int result;
   {

@@ -39,6 +39,7 @@
 #include "gui/shell/online/oecd_dialog.h"
 #include "gui_test.h"
 #include "online/online_settings.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -531,7 +532,7 @@ TEST_F(OECDStart, TheFolderIsCheckedAndKeptWithItsTextSelectedOnARefusal) {
 }
 
 TEST_F(OECDStart, OneRunAtATimeAndItsWorkingWindowStopsOnlyIt) {
-  const std::string fixtures = ZOTA_SOURCE_DIR "/tests/online/fixtures/oecd/";
+  const std::string fixtures = zota::TestSourceDir() + "/tests/online/fixtures/oecd/";
   ZipArchive zip;
   zip.Add("xl/workbook.xml", "<workbook><sheets><sheet name=\"M\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
   zip.Add("xl/_rels/workbook.xml.rels",

@@ -20,6 +20,7 @@
 #include "gui/dialogs/matrix/matrix_spread.h"
 #include "gui/graph_window/graph_window.h"
 #include "gui_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -68,7 +69,7 @@ class GraphPrinting : public ::testing::Test {
                                   << "CALENDAR(M) 2000:1\nALLOCATE 48\nSET X = 10-0.3*ABS(T-30)\nGRAPH\n# X\n";
     QProcess run;
     run.setWorkingDirectory(folder_.path());
-    run.start(QStringLiteral(ZOTA_BINARY_DIR "/bin/zotapro"), {"RUN", folder_.filePath("g.zpf")});
+    run.start(QString::fromStdString(zota::TestBinaryDir() + "/bin/zotapro"), {"RUN", folder_.filePath("g.zpf")});
     run.waitForFinished(60000);
     printer_ = dynamic_cast<ApplPrinter*>(TheGraphPrinter());
     ASSERT_NE(printer_, nullptr) << "the application sets up a graph printer";

@@ -34,6 +34,7 @@
 #include "gui/framework/printing/appl_printer.h"
 #include "gui/graph_window/graph_window.h"
 #include "gui_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -97,7 +98,7 @@ class GraphWindowTest : public ::testing::Test {
         << "GSAVE(FORMAT=PNG) \"" << dir.toStdString() << "/p*.png\"\n" << graph;
     QProcess run;
     run.setWorkingDirectory(dir);
-    run.start(QStringLiteral(ZOTA_BINARY_DIR "/bin/zotapro"), {"RUN", program});
+    run.start(QString::fromStdString(zota::TestBinaryDir() + "/bin/zotapro"), {"RUN", program});
     run.waitForFinished(60000);
   }
   static void TearDownTestSuite() {

@@ -18,6 +18,7 @@
 #include "gui/shell/projects/project_document.h"
 #include "gui/shell/projects/zota_project.h"
 #include "gui_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -32,7 +33,7 @@ class GraphWindowProject : public ::testing::Test {
         << "ALLOCATE 40\nSET X = SIN(T/4)\nSET Y = T/40\nGRAPH(HEADER=\"Kept\") 2\n# X\n# Y\n";
     QProcess run;
     run.setWorkingDirectory(folder_->path());
-    run.start(QStringLiteral(ZOTA_BINARY_DIR "/bin/zotapro"), {"RUN", program});
+    run.start(QString::fromStdString(zota::TestBinaryDir() + "/bin/zotapro"), {"RUN", program});
     run.waitForFinished(60000);
   }
   static void TearDownTestSuite() {

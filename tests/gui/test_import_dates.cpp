@@ -23,12 +23,13 @@
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "gui_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
 
 std::string Fixture(const char* name) {
-  return std::string(ZOTA_SOURCE_DIR) + "/tests/data/datafiles/" + name;
+  return zota::TestSourceDir() + "/tests/data/datafiles/" + name;
 }
 
 struct Checked {

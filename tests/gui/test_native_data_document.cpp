@@ -33,6 +33,7 @@
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
 #include "gui_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -59,7 +60,7 @@ std::string ReadInBatch(const std::string& path, const std::string& names, const
   const std::string program = Temp(stem + ".prg");
   std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / " << names << "\nPRINT / " << names
                          << "\n";
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
   EXPECT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
   return Slurp(Temp(stem + ".lst"));
 }

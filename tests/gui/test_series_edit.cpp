@@ -37,6 +37,7 @@
 #include "gui/framework/printing/appl_printer.h"
 #include "gui/framework/printing/print_device.h"
 #include "gui_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -625,7 +626,7 @@ TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
 
   const std::string program = dir + "/read.prg";
   std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / X\nPRINT / X\n";
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
   ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
   std::ifstream in(dir + "/read.lst");
   std::stringstream all;

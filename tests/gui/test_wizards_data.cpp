@@ -40,6 +40,7 @@
 #include "wizard_window.h"
 #include "language/tables/ident_table.h"
 #include "language/tables/token_codes.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -235,7 +236,7 @@ std::shared_ptr<WizardWorkspace> Space(const DATEINFO& calendar) {
 // Runs the program in the folder; its listing.
 std::string RunProgram(const std::string& name, const std::string& program) {
   const std::string path = Fixture(name + ".zpf", program);
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
   EXPECT_EQ(std::system(("cd " + Folder() + " && " + zotapro + " RUN " + path + " > /dev/null 2>&1").c_str()), 0);
   std::ifstream in(TestFile("zota_data_wizards", name + ".lst"));
   std::stringstream all;

@@ -26,6 +26,7 @@
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
 #include "wizard_window.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -405,7 +406,7 @@ TEST(GraphWizardMenus, TheDataMenuOpensTheGraphWizards) {
 // Every text the graph wizards write runs as a program, graphs saved as PNG files, with no
 // error.
 TEST(GraphWizardTexts, RunInABatchRunWithoutAnError) {
-  const std::string dir = std::string(ZOTA_BINARY_DIR) + "/graph_wizard_texts";
+  const std::string dir = zota::TestBinaryDir() + "/graph_wizard_texts";
   std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
   const std::string program = dir + "/texts.zpf";
   {
@@ -417,7 +418,7 @@ TEST(GraphWizardTexts, RunInABatchRunWithoutAnError) {
     for (const char* t : kGrparmTexts) out << t;
     out << "GRAPH(STYLE=LINE) 1\n# X\n";
   }
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
   ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
   std::ifstream in(dir + "/texts.lst");
   std::stringstream all;

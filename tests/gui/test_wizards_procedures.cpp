@@ -33,6 +33,7 @@
 #include "language/code/interpreter_state.h"
 #include "language/interpreter/session.h"
 #include "language/tables/token_codes.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -41,7 +42,7 @@ using S = QsciScintillaBase;
 using Doc = ZOTATextDocument;
 using Strings = std::vector<std::string>;
 
-const std::string kProcedures = std::string(ZOTA_RESOURCE_DIR) + "/procedures/";
+const std::string kProcedures = zota::TestResourceDir() + "/procedures/";
 
 struct QuietRunner : ShellRunner {
   void Run(std::string, std::string) override {}
@@ -719,7 +720,7 @@ TEST_F(ProcedureWizards, TheCointegrationPackageSourcesItsFileUntilDefined) {
 // looks (here the default folder), and closes its unit again.
 TEST(ProcedureFiles, FoundInTheFolderGivenOrWhereACallLooks) {
   App();
-  const std::filesystem::path folder = std::filesystem::path(ZOTA_BINARY_DIR) / "wizard_procedure_files";
+  const std::filesystem::path folder = std::filesystem::path(zota::TestBinaryDir()) / "wizard_procedure_files";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "kova.src") << "* a package\n";
   Session session;
@@ -766,8 +767,8 @@ TEST(ProcedureFiles, FoundInTheFolderGivenOrWhereACallLooks) {
 // Every text the tests above accepted runs after one fixture with no error line.
 TEST_F(ProcedureWizards, ZZTheTextsRunInABatchRunWithoutAnError) {
   ASSERT_GE(Written().size(), 20u);
-  const std::string program = std::string(ZOTA_BINARY_DIR) + "/wizard_procedure_texts.zpf";
-  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/wizard_procedure_texts.lst";
+  const std::string program = zota::TestBinaryDir() + "/wizard_procedure_texts.zpf";
+  const std::string listing = zota::TestBinaryDir() + "/wizard_procedure_texts.lst";
   {
     std::ofstream out(program);
     out << "CALENDAR(M) 1990:1\nALLOCATE 2020:12\nSEED 17\n"
@@ -775,7 +776,7 @@ TEST_F(ProcedureWizards, ZZTheTextsRunInABatchRunWithoutAnError) {
         << "SET M1 = GDP+E2\n";
     for (const std::string& text : Written()) out << text;
   }
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
   ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
   std::ifstream in(listing);
   std::string line, all;

@@ -23,6 +23,7 @@
 #include "gui_test.h"
 #include "wizard_window.h"
 #include "language/tables/token_codes.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -550,8 +551,8 @@ TEST_F(TSWizardTest, TheWizardsAreReachedFromTheirMenuRowsAndNameTheirHelp) {
 // as one program over series of those names, with no error.
 TEST(TSWizardTexts, RunInABatchRunWithoutAnError) {
   if (Written().empty()) GTEST_SKIP() << "the texts come from the wizard tests before this one";
-  const std::string program = std::string(ZOTA_BINARY_DIR) + "/ts_wizard_texts.zpf";
-  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/ts_wizard_texts.lst";
+  const std::string program = zota::TestBinaryDir() + "/ts_wizard_texts.zpf";
+  const std::string listing = zota::TestBinaryDir() + "/ts_wizard_texts.lst";
   {
     std::ofstream out(program);
     out << "CALENDAR(Q) 1960:1\nALLOCATE 2009:4\nSEED 17\n"
@@ -559,7 +560,7 @@ TEST(TSWizardTexts, RunInABatchRunWithoutAnError) {
         << "SET M1 = 50+0.5*T+%RAN(1.0)\nSET Y = X1+0.5*X1{1}+%RAN(1.0)\nDECLARE VECTOR V\n";
     for (const std::string& text : Written()) out << text;
   }
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
   ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
   std::ifstream in(listing);
   std::stringstream all;

@@ -60,7 +60,16 @@ xdotool key --delay 100 Escape Escape Escape
 xdotool key ctrl+q
 finish "Ctrl+Q"
 [ "$STATUS" -eq 0 ] || fail "Ctrl+Q ended with $STATUS"
-pgrep -f "^$ZOTAPRO" >/dev/null && fail "a process is left"
+# A process of the program left behind: one of this run's (its home is the run's own), not
+# one of another desktop test running at the same time.
+left_behind() {
+  local pid
+  for pid in $(pgrep -f "^$ZOTAPRO"); do
+    tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$WORK/home" && return 0
+  done
+  return 1
+}
+left_behind && fail "a process is left"
 grep -q "^MRU1=3,$WORK/second.zpf$" "$XDG_CONFIG_HOME/zota/zotapro.conf" || fail "recent files not kept"
 
 start signal

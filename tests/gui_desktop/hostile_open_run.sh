@@ -30,13 +30,17 @@ refused() {
   [ -n "$alert" ] || fail "${1##*/} showed no window at all for $2 within 10 s"
   sleep 0.5
   import -window root "$WORK/alert_${1##*/}_$2.png"
-  xdotool windowfocus --sync "$alert" 2>/dev/null
-  xdotool key ctrl+c
-  sleep 0.3
-  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-  printf '%s\n' "$copied" >"$WORK/alert_${1##*/}_$2.txt"
-  grep -qF "$WORK/$2 is not a regular file and cannot be read" "$WORK/alert_${1##*/}_$2.txt" ||
-    fail "${1##*/}'s alert for $2 reads '$copied'"
+  # Copied again until the text comes (10 s at most): a loaded machine draws the alert late.
+  local deadline=$((SECONDS + 10))
+  while :; do
+    xdotool windowfocus --sync "$alert" 2>/dev/null
+    xdotool key ctrl+c
+    copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+    printf '%s\n' "$copied" >"$WORK/alert_${1##*/}_$2.txt"
+    grep -qF "$WORK/$2 is not a regular file and cannot be read" "$WORK/alert_${1##*/}_$2.txt" && break
+    [ "$SECONDS" -lt "$deadline" ] || fail "${1##*/}'s alert for $2 reads '$copied'"
+    sleep 0.2
+  done
   xdotool key Return
 }
 

@@ -60,12 +60,18 @@ panel_takes() {
   xdotool windowfocus --sync "$panel"
   import -window root "$WORK/panel.png"
   xdotool type --delay 20 "$2"
-  for _ in $(seq 30); do
-    xdotool key Return
-    for _ in $(seq 5); do
-      xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-      sleep 0.1
-    done
+  # Return again every half second while the panel is there; it has taken the name once three
+  # reads in a row find it gone (a loaded server can miss a window once).
+  local gone=0 n
+  for n in $(seq 150); do
+    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+      gone=0
+      [ $((n % 5)) -ne 1 ] || xdotool key Return
+    else
+      gone=$((gone + 1))
+      [ "$gone" -lt 3 ] || return 0
+    fi
+    sleep 0.1
   done
   fail "the $1 panel did not take $2"
 }

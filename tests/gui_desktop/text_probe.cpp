@@ -8,10 +8,11 @@
 #include "gui/framework/gui_application.h"
 #include "gui/views/text/text_document.h"
 #include "platform/resources.h"
+#include "tests/test_paths.h"
 
 int main(int argc, char** argv) {
   zota::EApplication core;
-  zota::SetResourcePath(ZOTA_RESOURCE_DIR);
+  zota::SetResourcePath(zota::TestResourceDir());
   zota::errorOpenFile("zotaerrs.msg");
   QApplication qt(argc, argv);
   zota::GuiApplication app;

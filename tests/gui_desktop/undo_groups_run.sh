@@ -16,8 +16,10 @@ run_tool() {
   alive "a run"
   timeout 3 import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null
 }
+# Up to 15 s by the clock, however long each look takes on a loaded machine.
 wait_running() {
-  for _ in $(seq 40); do [ "$(run_tool)" = 1 ] && return; sleep 0.05; done
+  local deadline=$((SECONDS + 15))
+  while [ "$SECONDS" -lt "$deadline" ]; do [ "$(run_tool)" = 1 ] && return; sleep 0.05; done
   fail "the loop does not run"
 }
 # A line typed at the end and run; its output waited for.

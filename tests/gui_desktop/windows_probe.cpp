@@ -9,6 +9,7 @@
 #include "gui/framework/document.h"
 #include "gui/framework/gui_application.h"
 #include "platform/resources.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class ProbeDocument : public zota::EDocument {
 
 int main(int argc, char** argv) {
   zota::EApplication core;
-  zota::SetResourcePath(ZOTA_RESOURCE_DIR);
+  zota::SetResourcePath(zota::TestResourceDir());
   zota::errorOpenFile("zotaerrs.msg");
   QApplication qt(argc, argv);
   zota::GuiApplication app;

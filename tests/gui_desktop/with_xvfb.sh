@@ -1,11 +1,21 @@
 #!/bin/bash
-# Runs a command under a private X server (QT_QPA_PLATFORM=xcb) and gives its status.
+# Runs a command under a private X server (QT_QPA_PLATFORM=xcb) and gives its status. The
+# command also gets a home, configuration, data, cache, runtime and temporary folder of its
+# own, removed after it, and no message bus: desktop tests run at once share nothing but the
+# machine (the scripts that source probe_env.sh move these into their work folder).
 # Usage: with_xvfb.sh COMMAND [ARGS...]
 set -u
+PRIVATE=$(mktemp -d "${TMPDIR:-/tmp}/zota-desktop.XXXXXX") || { echo "FAIL: no private folder"; exit 1; }
+mkdir -p "$PRIVATE/home" "$PRIVATE/config" "$PRIVATE/data" "$PRIVATE/cache" "$PRIVATE/runtime" \
+  "$PRIVATE/tmp"
+chmod 700 "$PRIVATE/runtime"
+export HOME="$PRIVATE/home" XDG_CONFIG_HOME="$PRIVATE/config" XDG_DATA_HOME="$PRIVATE/data" \
+  XDG_CACHE_HOME="$PRIVATE/cache" XDG_RUNTIME_DIR="$PRIVATE/runtime" TMPDIR="$PRIVATE/tmp"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
-trap 'kill $XVFB 2>/dev/null' EXIT
+trap 'kill $XVFB 2>/dev/null; rm -rf "$PRIVATE"' EXIT
 read -r -t 10 DISPLAY_NUMBER <&3 || { echo "FAIL: no X server"; exit 1; }
 export DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb
 "$@"

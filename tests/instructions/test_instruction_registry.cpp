@@ -19,13 +19,14 @@
 #include "language/frontend/source_stack.h"
 #include "language/interpreter/control_loop.h"
 #include "language/tables/instruction_table.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceRoot() { return fs::path(ZOTA_SOURCE_DIR); }
+fs::path SourceRoot() { return fs::path(zota::TestSourceDir()); }
 
 // Every .cpp below the folder, as text without its line comments.
 std::map<std::string, std::string> SourcesIn(const char* folder) {

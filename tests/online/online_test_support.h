@@ -23,12 +23,13 @@
 
 #include "base/io_test_support.h"
 #include "base/preferences.h"
+#include "tests/test_paths.h"
 
 extern char** environ;
 
 namespace zota::testing {
 
-inline const std::string kFixtures = ZOTA_SOURCE_DIR "/tests/online/fixtures";
+inline const std::string kFixtures = zota::TestSourceDir() + "/tests/online/fixtures";
 
 // The server, given its routes (see fixture_server.py), in a folder of its own; stopped
 // (by its process id) when the object goes.
@@ -36,7 +37,7 @@ class FixtureServer {
  public:
   explicit FixtureServer(const std::string& routes, bool tls = false) {
     folder_.Write("routes.txt", routes);
-    std::vector<std::string> args = {ZOTA_PYTHON, ZOTA_SOURCE_DIR "/tests/online/fixture_server.py",
+    std::vector<std::string> args = {ZOTA_PYTHON, zota::TestSourceDir() + "/tests/online/fixture_server.py",
                                      "--routes", folder_.File("routes.txt"), "--root", kFixtures,
                                      "--port-file", folder_.File("port"), "--log", folder_.File("log"),
                                      "--lifetime", "300"};

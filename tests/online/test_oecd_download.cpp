@@ -24,6 +24,7 @@
 #include "online/oecd_download.h"
 #include "online/oecd_series.h"
 #include "online_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -156,7 +157,7 @@ const StoredSeries* Find(const std::vector<StoredSeries>& series, const std::str
 
 class OECDDownload : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg")); }
+  void SetUp() override { ASSERT_TRUE(errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str())); }
   void TearDown() override { errorOpenFile(nullptr); }
   OECDSettings Settings(const FixtureServer& server) const {
     OECDSettings settings;

@@ -15,6 +15,7 @@
 #include "reports/covariance_report.h"
 #include "reports/report_show.h"
 #include "reports/report_text.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -63,9 +64,9 @@ TEST(CovarianceReportTest, HundredCoefficientsInTwoPanels) {
   ASSERT_TRUE(report->GetCell(4, 4, cell));  // B4's variance 1e-6 must not read as zero
   EXPECT_NE(lines[4].find("1.000000e-06"), std::string::npos) << lines[4];
 
-  const std::string golden = std::string(ZOTA_TEST_DATA_DIR) + "/reports/vcv100_style1.txt";
+  const std::string golden = zota::TestDataDir() + "/reports/vcv100_style1.txt";
   const std::string expected = ReadFile(golden);
-  if (text != expected) std::ofstream(std::string(ZOTA_BINARY_DIR) + "/vcv100_style1.txt") << text;
+  if (text != expected) std::ofstream(zota::TestBinaryDir() + "/vcv100_style1.txt") << text;
   EXPECT_TRUE(text == expected) << "differs from " << golden;
 }
 

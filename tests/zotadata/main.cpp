@@ -16,6 +16,7 @@
 #include "gui/dialogs/alerts.h"
 #include "platform/resources.h"
 #include "zotadata_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zota::EApplication core;
-  zota::SetResourcePath(ZOTA_RESOURCE_DIR);
+  zota::SetResourcePath(zota::TestResourceDir());
   zota::errorOpenFile("zotaerrs.msg");
   int result;
   {

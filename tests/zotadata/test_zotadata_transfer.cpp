@@ -23,6 +23,7 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/menus.h"
 #include "zotadata_test.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -64,7 +65,7 @@ std::string BatchRead(const std::string& path, const char* format, const char* o
   const std::string program = Temp(std::string("read_") + format + ".prg");
   std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=" << format << options
                          << ") / A B\nPRINT / A B\n";
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
   EXPECT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0) << format;
   return Slurp(Temp(std::string("read_") + format + ".lst"));
 }
@@ -172,7 +173,7 @@ TEST(DataEditorTransfer, ExportsPutSeriesOfDifferentRangesOnOneDateAxis) {
                            << c.format << (table ? ",ORG=COL" : "") << ") 1950:1 1952:4 GDP UNEMP\n"
                            << "DISPLAY \"AXIS\" GDP(1950:1) GDP(1951:4) %VALID(GDP(1952:1)) UNEMP(1951:1) "
                               "UNEMP(1952:4) %VALID(UNEMP(1950:4))\n";
-    const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+    const std::string zotapro = zota::TestBinaryDir() + "/bin/zotapro";
     EXPECT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0) << c.format;
     const std::string listing = Slurp(Temp(std::string("axis_") + c.extension + ".lst"));
     EXPECT_EQ(listing.find("##"), std::string::npos) << c.format << "\n" << listing;
@@ -218,7 +219,7 @@ TEST(DataEditorTransfer, ATableOfDifferentFrequenciesIsRefused) {
 // Files that carry their dates in their first column, as gretl and R export them and as the
 // example workbook holds them, come into the window on those dates.
 TEST(DataEditorTransfer, LabeledTextAndExcelImportsKeepTheFilesDates) {
-  const std::string data = std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/";
+  const std::string data = zota::TestDataDir() + "/datafiles/";
   const struct {
     int command;
     std::string path;
@@ -307,7 +308,7 @@ TEST(DataEditorTransfer, AStataFileWrittenByRImports) {
   TakeAlerts();
   ZOTAFileDocument* target = Window();
   for (long k = 0; k < 2; ++k) target->DeleteSeries(k);
-  AnswerPanels(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/r_monthly_dates.dta");
+  AnswerPanels(zota::TestDataDir() + "/datafiles/r_monthly_dates.dta");
   MenuRespond(dc::kImportStata);
   SetFileDialogRunner(nullptr);
   EXPECT_TRUE(TakeAlerts().isEmpty());

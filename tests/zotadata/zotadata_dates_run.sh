@@ -112,8 +112,15 @@ BEFORE=$(windows)
 xdotool key --delay 150 alt+s n
 CALENDAR=$(next_window "$BEFORE")
 [ -n "$CALENDAR" ] || fail "no calendar dialog for the new series"
-xdotool windowfocus --sync "$CALENDAR" key Return
-EDITOR=$(wait_for_window '^Series Edit: ')
+# Return again until the calendar dialog takes it: one just shown on a loaded machine can miss
+# the first key. Once it has closed, its editor is waited for.
+EDITOR=
+for _ in $(seq 10); do
+  timeout 3 xdotool windowfocus --sync "$CALENDAR" key Return 2>/dev/null || break
+  EDITOR=$(wait_for_window '^Series Edit: ' 1)
+  [ -n "$EDITOR" ] && break
+done
+[ -n "$EDITOR" ] || EDITOR=$(wait_for_window '^Series Edit: ')
 [ -n "$EDITOR" ] || fail "no editor on the new series"
 xdotool windowfocus --sync "$EDITOR"
 xdotool type --delay 20 "42"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/io_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 
@@ -33,7 +34,7 @@ inline BatchOutcome RunBatchProgram(const ScratchFolder& folder, const std::stri
                                     const std::string& path = "prog.zpf") {
   std::filesystem::create_directories(std::filesystem::path(folder.File(path)).parent_path());
   folder.Write(path, text);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN " + path + " > run.out 2> run.err";
   const int raw = std::system(command.c_str());
   BatchOutcome o;

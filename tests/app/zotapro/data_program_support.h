@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/io_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 
@@ -20,7 +21,7 @@ struct DataRun {
 // Runs the program in the folder; its exit status and listing.
 inline DataRun RunDataProgram(const ScratchFolder& folder, const std::string& text) {
   folder.Write("prog.zpf", text);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN prog.zpf > run.out 2> run.err";
   const int raw = std::system(command.c_str());
   DataRun run;

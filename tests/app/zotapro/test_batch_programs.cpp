@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -347,7 +348,7 @@ TEST(BatchPrograms, ProgramPathsAreFoundFromTheWorkingFolder) {
   const Outcome o = RunProgram(folder, "sub/prog.zpf", "display \"ran\"\n");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.listing.find("ran\n"), std::string::npos) << o.listing;
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN sub/missing.zpf 2> missing.err";
   const int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 0);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/io_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -31,7 +32,7 @@ std::string ReadAll(const std::string& path) {
 RunResult RunZotapro(const std::string& program) {
   testing::ScratchFolder folder;
   folder.Write("prog.zpf", program);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN prog.zpf > run.out 2> run.err";
   const int raw = std::system(command.c_str());
   RunResult r;

@@ -1,13 +1,14 @@
 // BOXJENK as a user runs it: the airline model read from a file, and a fit that does not
 // converge saying so in the listing even without its report.
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
 
 const std::string kAirline =
     "CALENDAR(M) 1949:1\nALLOCATE 1960:12\n"
-    "OPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/airpassengers.csv'\n"
+    "OPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/timeseries/data/airpassengers.csv'\n"
     "DATA(FORMAT=CSV,ORG=COLUMNS) / PASS\nSET LG = LOG(PASS)\n";
 
 TEST(BoxJenkPrograms, ReportsAndClosingMessages) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data_program_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -114,8 +115,8 @@ TEST(DataPrograms, ReadsSayWhatTheyFilledAndLeftOut) {
   ScratchFolder folder;
   folder.Write("yr.csv", "YR,GDP\n1990,4\n1991,5\n");
   folder.Write("named.csv", "A,I,INV,YEAR\n1,2,3,4\n5,6,7,8\n");
-  const std::string pandas = "CALENDAR(Q) 2010 1\nOPEN DATA \"" ZOTA_TEST_DATA_DIR "/datafiles/pandas_quarterly_dates.csv\"\n";
-  const std::string gas = "OPEN DATA \"" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/ukgas.csv\"\n";
+  const std::string pandas = "CALENDAR(Q) 2010 1\nOPEN DATA \"" + zota::TestDataDir() + "/datafiles/pandas_quarterly_dates.csv\"\n";
+  const std::string gas = "OPEN DATA \"" + zota::TestSourceDir() + "/tests/instructions/timeseries/data/ukgas.csv\"\n";
   const DataCase cases[] = {
       {pandas + "DATA(FORMAT=CSV,ORG=COL)\nDISPLAY GDP(3)\n", 0,
        "## 1 blank fields were read as 0, the first in GDP at 2010-07-01: BLA=MISSING reads them as NA\n"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data_program_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -22,7 +23,7 @@ void CopyFixtures(const ScratchFolder& folder) {
   for (const char* name : {"r_monthly_dates.csv", "r_month_end_dates.csv", "r_quarterly_dates.csv",
                            "r_annual_dates.csv", "r_monthly_dates.xlsx", "r_monthly_dates.dta",
                            "r_monthly_dates.dbf", "pandas_quarterly_dates.csv", "xlwt_monthly_dates.xls"}) {
-    std::filesystem::copy_file(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name, folder.File(name));
+    std::filesystem::copy_file(zota::TestDataDir() + "/datafiles/" + name, folder.File(name));
   }
 }
 

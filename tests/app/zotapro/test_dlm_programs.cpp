@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -72,7 +73,7 @@ TEST(DlmPrograms, ReportsAndRefusals) {
 // new run leaves alone keep their values) and by a run that fails part way. The listing is the one the program gave before
 // the filter wrote the entries' values into one block per series.
 TEST(DlmPrograms, StateSeriesAsArrays) {
-  const std::string dir = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/";
+  const std::string dir = zota::TestSourceDir() + "/tests/app/zotapro/data/";
   const testing::BatchOutcome o =
       testing::RunBatchProgram(testing::ReadWholeFile(dir + "dlm_state_series.zpf"));
   EXPECT_EQ(o.status, 1);  // it ends reading an entry it released
@@ -86,7 +87,7 @@ TEST(DlmPrograms, StateSeriesAsArrays) {
 // printed to 17 decimals, each listing the one these programs gave before such models took a
 // filter step of their own.
 TEST(DlmPrograms, SmallModelsKeepEveryDigit) {
-  const std::string dir = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/dlm_small/";
+  const std::string dir = zota::TestSourceDir() + "/tests/app/zotapro/data/dlm_small/";
   const char* const cases[] = {"level",    "level_exact", "trend",    "ar2",    "varying_c",  "missing",
                                "seasonal", "means_limit", "estimate", "smooth", "smooth_fail"};
   for (const char* c : cases) {

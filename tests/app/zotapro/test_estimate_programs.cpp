@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
 
 std::map<std::string, double> LoadReferences() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/app/zotapro/reference/estimates_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/app/zotapro/reference/estimates_reference.txt");
   std::string name;
   double value = 0;
   while (in >> name >> value) refs[name] = value;
@@ -50,7 +51,7 @@ std::string Check(const char* tag, const std::string& condition) {
   return "COMPUTE OK=%IF(" + condition + ",1,0)\nDISPLAY \"" + tag + "\" OK\n";
 }
 
-const std::string kData = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/";
+const std::string kData = zota::TestSourceDir() + "/tests/app/zotapro/data/";
 
 const std::string kMroz = "ALLOCATE 753\nOPEN DATA '" + kData + "mroz753.csv'\n"
                           "DATA(FORMAT=CSV,ORG=COLUMNS) / LFP K618 WA WE KL6\n";
@@ -61,11 +62,11 @@ const std::string kPoissonStart = "COMPUTE C0=0.0,CA=0.0,CE=0.0\n";
 const std::string kDem = "ALLOCATE 1974\nOPEN DATA '" + kData + "dem2gbp.csv'\n"
                          "DATA(FORMAT=CSV,ORG=COLUMNS) / DEM2GBP\n";
 
-const std::string kNile = "ALLOCATE 100\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/statespace/nile.csv'\n"
+const std::string kNile = "ALLOCATE 100\nOPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/statespace/nile.csv'\n"
                           "DATA(FORMAT=CSV,ORG=COLUMNS) / NILE\nNONLIN SV SW\n";
 const std::string kNileFit = "COMPUTE SV=10000.0,SW=1000.0\nDLM(A=1.0,C=1.0,Y=NILE,EXACT,SV=SV,SW=SW,METHOD=BFGS";
 
-const std::string kAirline = "CALENDAR(M) 1949:1\nALLOCATE 1960:12\nOPEN DATA '" ZOTA_SOURCE_DIR
+const std::string kAirline = "CALENDAR(M) 1949:1\nALLOCATE 1960:12\nOPEN DATA '" + zota::TestSourceDir() +
                              "/tests/instructions/timeseries/data/airpassengers.csv'\n"
                              "DATA(FORMAT=CSV,ORG=COLUMNS) / PASS\nSET LG = LOG(PASS)\n";
 
@@ -118,13 +119,13 @@ TEST(EstimatePrograms, StandardErrorsFromTheHessianAtTheEstimates) {
            kNileFit + ",CVCRIT=1e-10,NOPRINT) 1 100\n" + SameErrors("CRIT", "1e-5"),
        0, {"DLM 1", "CRIT 1"}},
       {"NLLS counts free parameters by rank: an equality and a parameter the formula lacks",
-       "ALLOCATE 25\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/greene9_1.csv'\n"
+       "ALLOCATE 25\nOPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/nonlinear/data/greene9_1.csv'\n"
        "DATA(FORMAT=CSV,ORG=COLUMNS) / VALADD CAPITAL LABOR NFIRM\nSET LY = LOG(VALADD)\n"
        "NONLIN G NU D RHO NU==1.0\nFRML CES LY = G-NU/RHO*LOG(D*CAPITAL^(-RHO)+(1-D)*LABOR^(-RHO))\n"
        "COMPUTE G=1.0,NU=1.0,D=0.5,RHO=0.1\nNLLS(FRML=CES,NOPRINT) LY\n" +
            Check("CES", "%NDF==22.AND." + Near("%STDERRS(1)", "ces_se_g", "1e-4") + ".AND." +
                             Near("%STDERRS(3)", "ces_se_d", "1e-4") + ".AND." + Near("%STDERRS(4)", "ces_se_rho", "1e-4")) +
-           "ALLOCATE 12\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/puromycin_treated.csv'\n"
+           "ALLOCATE 12\nOPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/nonlinear/data/puromycin_treated.csv'\n"
            "DATA(FORMAT=CSV,ORG=COLUMNS) / CONC RATE\nNONLIN VM K EXTRA\nFRML MM RATE = VM*CONC/(K+CONC)\n"
            "COMPUTE VM=200.0,K=0.1,EXTRA=1.0\nNLLS(FRML=MM,NOPRINT) RATE\n" +
            Check("UNUSED", "%NDF==10.AND." + Near("%STDERRS(1)", "puromycin_vm_se", "1e-5") + ".AND." +
@@ -165,7 +166,7 @@ TEST(EstimatePrograms, ConvergenceOnlyAtAnOptimum) {
        0, {"GMM 1"}},
       {"BFGS on Lake Huron: the Gauss-Newton optimum, or no claim of one (its updated curvature collapsed "
        "along the constant as the AR root went to 1)",
-       "ALLOCATE 98\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/lakehuron.csv'\n"
+       "ALLOCATE 98\nOPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/timeseries/data/lakehuron.csv'\n"
        "DATA(FORMAT=CSV,ORG=COLUMNS) / LEVEL\nBOXJENK(AR=1,MA=1,CONSTANT,NOPRINT) LEVEL\nCOMPUTE GN=%RSS\n"
        "BOXJENK(AR=1,MA=1,CONSTANT,METHOD=BFGS,NOPRINT) LEVEL\n" +
            Check("LAKE", "%CONVERGED==0.OR.ABS(%RSS-GN)<1e-6*GN"),
@@ -180,7 +181,7 @@ TEST(EstimatePrograms, ConvergenceOnlyAtAnOptimum) {
 }
 
 TEST(EstimatePrograms, FewerEntriesThanParametersRefusedAtOnce) {
-  const std::string lake = "CALENDAR(A) 1875\nALLOCATE 1972:1\nOPEN DATA '" ZOTA_SOURCE_DIR
+  const std::string lake = "CALENDAR(A) 1875\nALLOCATE 1972:1\nOPEN DATA '" + zota::TestSourceDir() +
                            "/tests/instructions/timeseries/data/lakehuron.csv'\n"
                            "DATA(FORMAT=CSV,ORG=COLUMNS) / LEVEL\n";
   const BatchCase cases[] = {
@@ -265,7 +266,7 @@ TEST(EstimatePrograms, ClosingMessagesSayWhatHappened) {
        "DECLARE VECTOR X\nLQPROG(C=C,A=A,B=B,Q=Q) X\n" + Check("FAILED", "%CONVERGED==0"),
        0, {"No solution", "FAILED 1"}},
       {"ITERS counts the iterations after the pass at the starting S",
-       "ALLOCATE 20\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/systems/data/grunfeld2.csv'\n"
+       "ALLOCATE 20\nOPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/systems/data/grunfeld2.csv'\n"
        "DATA(FORMAT=CSV,ORG=COLUMNS)\nNONLIN A1 B1 C1 A2 B2 C2\nFRML F1 IGE = A1+B1*VGE+C1*KGE\n"
        "FRML F2 IWE = A2+B2*VWE+C2*KWE\nCOMPUTE A1=B1=C1=A2=B2=C2=0.0\nNLSYSTEM(ITERS=2,NOPRINT) / F1 F2\n" +
            Check("ITERS", "%ITERS==2.AND.%CONVERGED==0"),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -24,7 +25,7 @@ class ExamplesTest : public ::testing::TestWithParam<ExampleCase> {};
 TEST_P(ExamplesTest, RunsAndPrintsItsNumbers) {
   const ExampleCase& c = GetParam();
   ScratchFolder folder;
-  std::filesystem::copy(ZOTA_SOURCE_DIR "/examples", folder.Path(),
+  std::filesystem::copy(zota::TestSourceDir() + "/examples", folder.Path(),
                         std::filesystem::copy_options::recursive);
   const std::string text = ScratchFolder::Read(folder.File(c.program));
   const BatchOutcome run = RunBatchProgram(folder, text, c.program);

@@ -18,6 +18,7 @@
 #include "app/zotapro/batch_run_support.h"
 #include "base/io_test_support.h"
 #include "platform/file_system_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -31,7 +32,7 @@ using testing::ScratchFolder;
 // the test instead of hanging it (exit 124).
 BatchOutcome RunSafely(const ScratchFolder& folder, const std::string& text, const std::string& name = "prog.zpf") {
   folder.Write(name, text);
-  const std::string command = "cd '" + folder.Path() + "' && timeout 120 '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && timeout 120 '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN " + name + " > run.out 2> run.err";
   const int raw = std::system(command.c_str());
   BatchOutcome o;
@@ -187,7 +188,7 @@ TEST(FileSafetyPrograms, AnOutputUnderTheListingsNameIsRefused) {
 TEST(FileSafetyPrograms, KilledRunsLeaveNoTemporariesBehindTheNextRun) {
   ScratchFolder folder;
   folder.Write("long.zpf", "DISPLAY \"started\"\nDO I=1,100000000000\n   COMPUTE X=I\nEND DO\n");
-  const std::string command = "cd '" + folder.Path() + "' && (timeout --foreground -s KILL 4 '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && (timeout --foreground -s KILL 4 '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN long.zpf > run.out 2> run.err; true)";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto temporaries = [&] {
@@ -217,7 +218,7 @@ TEST(FileSafetyPrograms, AListLargerThanMemoryIsRefusedBeforeItIsMade) {
 #else
   ScratchFolder folder;
   folder.Write("big.zpf", "LIST I = 0 TO 500000000\nDISPLAY \"went on\"\n");
-  const std::string command = "cd '" + folder.Path() + "' && (ulimit -v 2000000; exec timeout 20 '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && (ulimit -v 2000000; exec timeout 20 '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN big.zpf > run.out 2> run.err)";
   const int raw = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
@@ -235,7 +236,7 @@ TEST(FileSafetyPrograms, AListingThatCannotBeWrittenSaysSoOnTheErrorStream) {
   for (int i = 0; i < 300; ++i) program += "DISPLAY \"a line of the listing, long enough to fill it\"\n";
   folder.Write("disk/long.zpf", program);
   disk.FillAllBut(2048);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN disk/long.zpf > run.out 2> run.err";
   const int raw = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
 
 using Case = testing::BatchCase;
 
-const std::string kSunspots = "OPEN DATA \"" ZOTA_TEST_DATA_DIR "/timeseries/sunspot_year.csv\"\n"
+const std::string kSunspots = "OPEN DATA \"" + zota::TestDataDir() + "/timeseries/sunspot_year.csv\"\n"
                               "DATA(FORMAT=CSV,ORG=COLUMNS) 1 289 SUNSPOT\n";
 
 TEST(FilterPrograms, StandardFiltersMatchR) {

@@ -10,13 +10,14 @@
 
 #include "batch_run_support.h"
 #include "data_program_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
 
 using Case = testing::BatchCase;
 
-const std::string kMacro = "OPEN DATA \"" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/macro_growth.csv\"\n"
+const std::string kMacro = "OPEN DATA \"" + zota::TestSourceDir() + "/tests/instructions/timeseries/data/macro_growth.csv\"\n"
                            "DATA(FORMAT=CSV,ORG=COLUMNS) 1 202 DG DC DI\n";
 
 // A VAR of the three growth rates with a constant, into model M.
@@ -134,7 +135,7 @@ TEST(ForecastFamilyPrograms, ForecastsPastTheirExogenousData) {
 
 TEST(ForecastFamilyPrograms, SmoothingThatStopsShortSaysSo) {
   const testing::BatchOutcome o = testing::RunBatchProgram(
-      "CALENDAR(Q) 1960:1\nOPEN DATA \"" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/ukgas.csv\"\n"
+      "CALENDAR(Q) 1960:1\nOPEN DATA \"" + zota::TestSourceDir() + "/tests/instructions/timeseries/data/ukgas.csv\"\n"
       "DATA(FORMAT=CSV,ORG=COLUMNS) 1960:1 1986:4 GAS\nESMOOTH(TREND=SELECT,SEASONAL=SELECT) GAS\n"
       "DISPLAY \"C\" %CONVERGED\n");
   EXPECT_EQ(o.status, 0) << o.listing;

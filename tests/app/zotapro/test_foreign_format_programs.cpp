@@ -9,6 +9,7 @@
 
 #include "../../odbc_test_support.h"
 #include "data_program_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -19,7 +20,7 @@ using testing::RunDataProgram;
 using testing::ScratchFolder;
 
 void CopyFixture(const ScratchFolder& folder, const char* name) {
-  std::filesystem::copy_file(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name, folder.File(name));
+  std::filesystem::copy_file(zota::TestDataDir() + "/datafiles/" + name, folder.File(name));
 }
 
 TEST(ForeignFormatPrograms, WorkbooksWrittenAndReadBack) {

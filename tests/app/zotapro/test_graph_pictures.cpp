@@ -14,6 +14,7 @@
 #include "graphics/devices/sample_graph.h"
 #include "graphics/graph_files.h"
 #include "graphics/logging_device.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -80,7 +81,7 @@ TEST(GraphPictures, TickLabelsOfAnyMagnitudeDifferAndFitThePage) {
 TEST(GraphPictures, DateAxesShowTheYearsTheyCover) {
   if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
   ScratchFolder folder;
-  std::filesystem::copy_file(ZOTA_SOURCE_DIR "/examples/data/grunfeld.csv", folder.File("grunfeld.csv"));
+  std::filesystem::copy_file(zota::TestSourceDir() + "/examples/data/grunfeld.csv", folder.File("grunfeld.csv"));
   const BatchOutcome o = RunBatchProgram(folder,
       "CALENDAR(PANELOBS=20,A) 1935\nALLOCATE 3//1954:1\nOPEN DATA grunfeld.csv\n"
       "DATA(FORMAT=CSV,ORG=COL) 1//1935:1 3//1954:1 INVEST VALUE CAPITAL\n"

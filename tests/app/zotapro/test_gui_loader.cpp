@@ -11,6 +11,7 @@
 
 #include "base/io_test_support.h"
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -42,9 +43,9 @@ TEST(GuiLoader, OneTableOfStarts) {
     testing::ScratchFolder tree;
     fs::create_directories(tree.File("bin"));
     fs::create_directories(tree.File("lib/zota"));
-    fs::copy_file(ZOTA_BINARY_DIR "/bin/zotapro", tree.File("bin/zotapro"));
+    fs::copy_file(zota::TestBinaryDir() + "/bin/zotapro", tree.File("bin/zotapro"));
     if (c.module != nullptr) {
-      fs::copy_file(std::string(ZOTA_TEST_MODULES "/") + c.module + "/libzota_gui.so",
+      fs::copy_file(std::string(zota::TestModulesDir() + "/") + c.module + "/libzota_gui.so",
                     tree.File("lib/zota/libzota_gui.so"));
     }
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 testing::BatchOutcome RunWithPrefix(const testing::ScratchFolder& folder, const std::string& prefix,
                                     const std::string& text) {
   folder.Write("prog.zpf", text);
-  const std::string command = "cd '" + folder.Path() + "' && " + prefix + " timeout 60 '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && " + prefix + " timeout 60 '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN prog.zpf > run.out 2> run.err";
   const int raw = std::system(("sh -c \"" + command + "\"").c_str());
   testing::BatchOutcome o;

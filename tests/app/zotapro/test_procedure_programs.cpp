@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
 
-const std::string kData = ZOTA_TEST_DATA_DIR "/procedures/";
+const std::string kData = zota::TestDataDir() + "/procedures/";
 
 std::string Macrodata() {
   return "calendar(q) 1959:1\nopen data " + kData + "macrodata.csv\n"
@@ -446,7 +447,7 @@ TEST(ProcedurePrograms, WizardTextsRunUnchanged) {
                      "display \"equations\" %rows(fmeq) %rows(dolseq)\n",
        0, {"Beta, rank 1", "equations 1", "Fully Modified Least Squares, Bartlett window of 4 lags",
            "Dynamic Least Squares, 2 leads and lags", "equations 1 1"}},
-      {"package", Denmark() + "SOURCE '" ZOTA_BINARY_DIR "/share/zota/procedures/kova.src'\n"
+      {"package", Denmark() + "SOURCE '" + zota::TestBinaryDir() + "/share/zota/procedures/kova.src'\n"
                               "@KOVA(LAGS=2,DETTREND=CIDRIFT) 1974:01 1987:03\n# LRM LRY IBO IDE\n",
        0, {"Moduli of the companion roots", "With the trend restricted"}},
       {"correlations", Macrodata() + "CORRELATE(NUMBER=24,QSTATS,DFC=2,PARTIALS=PX) INFL 1959:01 2009:03\n"
@@ -517,7 +518,7 @@ TEST(ProcedurePrograms, BadInputIsRefusedByName) {
 }
 
 std::string RunWith(const testing::ScratchFolder& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR "/bin/zotapro' " +
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() + "/bin/zotapro' " +
                               arguments + " > run.out 2> run.err";
   EXPECT_EQ(std::system(command.c_str()) != -1, true);
   return testing::ReadWholeFile(folder.File("prog.lst"));
@@ -540,7 +541,7 @@ TEST(ProcedurePrograms, ProcedureSearchOrder) {
     testing::ScratchFolder folder;
     folder.Write("prog.zpf", call);
     const std::string listing =
-        RunWith(folder, "-PROC=" ZOTA_BINARY_DIR "/share/zota/procedures/dfunit.src -RUN prog.zpf");
+        RunWith(folder, "-PROC=" + zota::TestBinaryDir() + "/share/zota/procedures/dfunit.src -RUN prog.zpf");
     EXPECT_NE(listing.find("tau -"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("##"), std::string::npos) << listing;
   }

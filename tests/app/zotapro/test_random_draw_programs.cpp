@@ -8,12 +8,13 @@
 #include <string>
 
 #include "batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
 
 TEST(RandomDrawPrograms, DrawsKeepEveryDigit) {
-  const std::string dir = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/";
+  const std::string dir = zota::TestSourceDir() + "/tests/app/zotapro/data/";
   const testing::BatchOutcome o = testing::RunBatchProgram(testing::ReadWholeFile(dir + "random_draws.zpf"));
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.listing, testing::ReadWholeFile(dir + "random_draws_listing.txt"));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/zotapro/batch_run_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(ShellEscapePrograms, MenuTakesNoChoiceAndKeyboardEndsWithItsInput) {
   // A read of KEYBOARD with nothing more to read ends instead of waiting.
   ScratchFolder folder;
   folder.Write("prog.zpf", "DECLARE REAL X\nREAD(UNIT=KEYBOARD) X\n");
-  const std::string command = "cd '" + folder.Path() + "' && timeout 20 '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && timeout 20 '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN prog.zpf < /dev/null > run.out 2> run.err";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
@@ -87,7 +88,7 @@ TEST_F(ShellEscapePrograms, StoredSettingsShapeTheRun) {
   Store("BATCH=txt\nPROC=" + folder.File("lib/mylib.src") + "\nn_SEARCH=2\n0_SEARCH=/nonexistent\n1_SEARCH=" +
         folder.File("mine") + "\n");
   folder.Write("prog.zpf", "@hello\n@other\n");
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN prog.zpf > run.out 2> run.err";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(folder.File("prog.txt"));
   EXPECT_FALSE(std::filesystem::exists(folder.File("prog.lst")));

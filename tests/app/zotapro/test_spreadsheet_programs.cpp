@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data_program_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -43,7 +44,7 @@ TEST(SpreadsheetPrograms, SeriesRoundTripThroughEverySpreadsheetFormat) {
 
 TEST(SpreadsheetPrograms, DataReadsTheChosenSheetAndRefusesDamagedWorkbooks) {
   ScratchFolder folder;
-  const std::string fixture = std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/other_program.xlsx";
+  const std::string fixture = zota::TestDataDir() + "/datafiles/other_program.xlsx";
   folder.Write("book.xlsx", ScratchFolder::Read(fixture));
   folder.Write("bad.xlsx", "PK\3\4 this is no workbook");
   const struct {

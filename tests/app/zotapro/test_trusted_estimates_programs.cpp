@@ -14,6 +14,7 @@
 
 #include "batch_run_support.h"
 #include "graphics/devices/sample_graph.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
@@ -60,7 +61,7 @@ void CheckShown(const BatchOutcome& o, const std::vector<Expected>& expected) {
   }
 }
 
-const std::string kSeries = ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/";
+const std::string kSeries = zota::TestSourceDir() + "/tests/instructions/timeseries/data/";
 
 const std::string kAirline = "CALENDAR(M) 1949:1\nALLOCATE 1962:12\nOPEN DATA '" + kSeries +
                              "airpassengers.csv'\nDATA(FORMAT=CSV,ORG=COLUMNS) 1949:1 1960:12 PASS\n"
@@ -149,7 +150,7 @@ TEST(TrustedEstimates, UforecastAfterBoxJenkins) {
 //      2.98780715121039 -0.0510319379914328 -0.048582856714361
 TEST(TrustedEstimates, BhhhStopsAtTheMaximum) {
   const BatchOutcome o = RunBatchProgram(
-      "ALLOCATE 753\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/app/zotapro/data/mroz753.csv'\n"
+      "ALLOCATE 753\nOPEN DATA '" + zota::TestSourceDir() + "/tests/app/zotapro/data/mroz753.csv'\n"
       "DATA(FORMAT=CSV,ORG=COLUMNS) / LFP K618 WA WE KL6\nNONLIN C0 CA CE\nFRML XB = C0+CA*WA+CE*WE\n"
       "FRML POIS = K618*XB-EXP(XB)-%LNGAMMA(K618+1)\nCOMPUTE C0=0.0,CA=0.0,CE=0.0\n"
       "MAXIMIZE(METHOD=BHHH,NOPRINT) POIS\nDISPLAY 'r_bhhh' *.########## C0 CA CE %CONVERGED\n");
@@ -162,7 +163,7 @@ TEST(TrustedEstimates, BhhhStopsAtTheMaximum) {
 //   c -6.7692607803516704 2 93 and ct -7.185345035503624 2 93 (0-based: the entry is 94)
 TEST(TrustedEstimates, ZivotTriesEveryAdmissibleBreak) {
   const BatchOutcome o = RunBatchProgram(
-      "ALLOCATE 250\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/data/procedures/zivot_trend.csv'\n"
+      "ALLOCATE 250\nOPEN DATA '" + zota::TestSourceDir() + "/tests/data/procedures/zivot_trend.csv'\n"
       "DATA(FORMAT=CSV,ORG=COLUMNS) / Y\n"
       "@ZIVOT(BREAK=TREND,LAGS=2,NOPRINT) Y\nDISPLAY 'r_t' *.########## %CDSTAT %%LAGS %%BREAK\n"
       "@ZIVOT(BREAK=INTERCEPT,LAGS=2,NOPRINT) Y\nDISPLAY 'r_c' *.########## %CDSTAT %%LAGS %%BREAK\n"
@@ -177,7 +178,7 @@ TEST(TrustedEstimates, ZivotTriesEveryAdmissibleBreak) {
 // per cent); the likelihood is flat to 1e-12 within 1e-5 of it.
 TEST(TrustedEstimates, DlmConcentratedReachesTheMaximum) {
   const BatchOutcome o = RunBatchProgram(
-      "ALLOCATE 100\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/statespace/nile.csv'\n"
+      "ALLOCATE 100\nOPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/statespace/nile.csv'\n"
       "DATA(FORMAT=CSV,ORG=COLUMNS) / NILE\nNONLIN QPCT\nCOMPUTE QPCT=1.0\n"
       "DLM(A=1.0,C=1.0,Y=NILE,SV=1.0,SW=0.01*QPCT,PRESAMPLE=DIFFUSE,VARIANCE=CONCENTRATED,"
       "METHOD=BFGS,CVC=1e-8,NOPRINT) 1 100\nDISPLAY 'r_q' *.########## QPCT %CONVERGED\n");
@@ -201,8 +202,8 @@ struct NistSet {
   double ssr;
 };
 
-const std::string kNist = ZOTA_SOURCE_DIR "/tests/data/nist/";
-const std::string kNonlinear = ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/";
+const std::string kNist = zota::TestSourceDir() + "/tests/data/nist/";
+const std::string kNonlinear = zota::TestSourceDir() + "/tests/instructions/nonlinear/data/";
 
 const std::vector<NistSet>& NistSets() {
   static const std::vector<NistSet> sets = {
@@ -246,7 +247,7 @@ const std::vector<NistSet>& NistSets() {
 
 std::string NistFile(const NistSet& set) {
   const std::string name = set.file;
-  if (name == "mgh17.csv") return ZOTA_SOURCE_DIR "/tests/app/zotapro/data/" + name;
+  if (name == "mgh17.csv") return zota::TestSourceDir() + "/tests/app/zotapro/data/" + name;
   if (name == "mgh09.csv" || name == "misra1a.csv") return kNonlinear + name;
   return kNist + name;
 }
@@ -319,7 +320,7 @@ TEST(TrustedEstimates, NistNonlinearSetsFromBothStarts) {
 //      c(b[1]/b[2], sqrt(t(g) %*% vcov(f) %*% g))         3316.905257822 352.444030271
 TEST(TrustedEstimates, SummarizeOverAParameterSet) {
   const std::string fit =
-      "ALLOCATE 12\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/puromycin_treated.csv'\n"
+      "ALLOCATE 12\nOPEN DATA '" + zota::TestSourceDir() + "/tests/instructions/nonlinear/data/puromycin_treated.csv'\n"
       "DATA(FORMAT=CSV,ORG=COLUMNS) / CONC RATE\nNONLIN(PARMSET=PURO) VM K\nFRML F RATE = VM*CONC/(K+CONC)\n"
       "COMPUTE VM=200.0, K=0.1\nNLLS(FRML=F,PARMSET=PURO,NOPRINT) RATE\nCOMPUTE VM=0.0,K=0.0\n";
   const BatchOutcome o = RunBatchProgram(

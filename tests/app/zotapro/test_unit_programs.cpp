@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/io_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -26,7 +27,7 @@ std::string ReadText(const std::string& path) {
 // Runs the program from the folder; the exit status.
 int RunUnits(const testing::ScratchFolder& folder, const std::string& text) {
   folder.Write("units.zpf", text);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+  const std::string command = "cd '" + folder.Path() + "' && '" + zota::TestBinaryDir() +
                               "/bin/zotapro' RUN units.zpf > run.out 2> run.err";
   const int raw = std::system(command.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

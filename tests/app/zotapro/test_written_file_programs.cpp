@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data_program_support.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -72,7 +73,7 @@ TEST(WrittenFilePrograms, CsvEndsWithALineEnd) {
 
 TEST(WrittenFilePrograms, ShortFilesFromOtherProgramsAreRefused) {
   ScratchFolder folder;
-  std::filesystem::copy_file(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/scipy_cut.mat", folder.File("cut.mat"));
+  std::filesystem::copy_file(zota::TestDataDir() + "/datafiles/scipy_cut.mat", folder.File("cut.mat"));
   folder.Write("names.csv", "A,B\n");
   const DataCase cases[] = {
       {"OPEN DATA cut.mat\nDATA(FORMAT=MAT) 1 4 X\n", 1, "The MAT file cannot be read: it ends before the end of its data"},

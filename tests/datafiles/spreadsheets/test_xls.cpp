@@ -13,6 +13,7 @@
 #include "datafiles/spreadsheets/biff8_reader.h"
 #include "datafiles/spreadsheets/biff8_writer.h"
 #include "datafiles/spreadsheets/ole2_file.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -357,7 +358,7 @@ TEST(XlsFiles, DatedSeriesSheetsAndThe1904System) {
 
 // A workbook saved by another program's writer (the fixture's script names it).
 TEST(XlsFiles, AWorkbookFromAnotherProgram) {
-  const std::string path = std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/xlwt.xls";
+  const std::string path = zota::TestDataDir() + "/datafiles/xlwt.xls";
   DataXLS reader;
   ReadTable(reader, ScratchFolder::Read(path));
   EXPECT_EQ(reader.sheetNames, (std::vector<std::string>{"Data", "Other"}));

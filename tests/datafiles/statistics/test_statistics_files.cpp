@@ -9,6 +9,7 @@
 #include "base/devices_memory.h"
 #include "datafiles/statistics/matlab_reader.h"
 #include "datafiles/statistics/stata_reader.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -18,7 +19,7 @@ using testing::RaisedError;
 using testing::ReadFile;
 using testing::ScratchFolder;
 
-std::string Fixture(const char* name) { return std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name; }
+std::string Fixture(const char* name) { return zota::TestDataDir() + "/datafiles/" + name; }
 
 // Imports a file's table through a unit, as DATA would open it.
 template <typename Reader, typename Setup>

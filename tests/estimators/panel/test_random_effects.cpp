@@ -11,6 +11,7 @@
 #include "estimators/panel/random_effects.h"
 #include "estimators/work_arrays.h"
 #include "tests/estimators/estimator_fixtures.h"
+#include "tests/test_paths.h"
 
 using namespace zota;
 using namespace zota::testing;
@@ -20,7 +21,7 @@ namespace {
 const std::map<std::string, double>& Reference() {
   static const std::map<std::string, double> values = [] {
     std::map<std::string, double> m;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/estimators/panel/random_effects_reference.txt");
+    std::ifstream in(zota::TestSourceDir() + "/tests/estimators/panel/random_effects_reference.txt");
     std::string name;
     double v;
     while (in >> name >> v) m[name] = v;

@@ -17,6 +17,7 @@
 #include "numerics/distributions/gamma.h"
 #include "numerics/linalg/symalg.h"
 #include "tests/base/raised_error.h"
+#include "tests/test_paths.h"
 
 using namespace zota;
 
@@ -24,7 +25,7 @@ namespace {
 
 std::map<std::string, double> References() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/systems/sysgmm_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/systems/sysgmm_reference.txt");
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
@@ -32,7 +33,7 @@ std::map<std::string, double> References() {
 
 // Klein's data as 1-based columns by name (1920 at entry 1; the lags are missing there).
 std::map<std::string, std::vector<double>> KleinData() {
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/klein.csv");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/systems/data/klein.csv");
   std::string line;
   std::getline(in, line);
   std::vector<std::string> names;

@@ -18,6 +18,7 @@
 #include "graphics/devices/cairo_device.h"
 #include "graphics/graph_files.h"
 #include "graphics/json_source.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -35,7 +36,7 @@ std::vector<double> Ramp(int n, double lo, double hi) {
 
 class GraphSaving : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("ZOTA_POSTSCRIPT_DIR", ZOTA_SOURCE_DIR "/resources/postscript", 1); }
+  void SetUp() override { setenv("ZOTA_POSTSCRIPT_DIR", (zota::TestSourceDir() + "/resources/postscript").c_str(), 1); }
   void TearDown() override { unsetenv("ZOTA_POSTSCRIPT_DIR"); }
   testing::ScratchFolder folder;
 };

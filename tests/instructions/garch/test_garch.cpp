@@ -16,6 +16,7 @@
 #include "../program_test_support.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/model.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -29,7 +30,7 @@ double LRE(double value, double reference) {
 
 std::map<std::string, std::vector<double>> References() {
   std::map<std::string, std::vector<double>> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/garch/garch_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/garch/garch_reference.txt");
   std::string name;
   std::string line;
   while (std::getline(in, line)) {
@@ -44,7 +45,7 @@ std::map<std::string, std::vector<double>> References() {
 class GarchTest : public SeriesProgramTest {
  protected:
   void LoadReturns() {
-    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/garch/data/bg.csv", true);
+    CsvColumns csv = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/garch/data/bg.csv", true);
     ASSERT_EQ(csv.names.size(), 2u);
     // Keep only the returns (the first column numbers the entries).
     MakeSeries({"Y"}, {csv.cols[1]});
@@ -268,7 +269,7 @@ TEST_F(GarchTest, AnalyticOutsideItsScopeFallsBack) {
 // As a user runs it: an estimation stopped by its iteration limit says so under NOPRINT
 // and sets %CONVERGED 0; ITERS=0 reports no covariance; refusals end the run non-zero.
 TEST(GarchBatch, ProgramsRunAsUsersRunThem) {
-  const std::string data = std::string("OPEN DATA " ZOTA_SOURCE_DIR "/tests/instructions/garch/data/bg.csv\n"
+  const std::string data = std::string("OPEN DATA " + zota::TestSourceDir() + "/tests/instructions/garch/data/bg.csv\n"
                                        "DATA(FORMAT=CSV,ORG=COL) 1 1974\n");
   const testing::BatchCase cases[] = {
       {"no convergence", data + "GARCH(NOMEAN,METHOD=BHHH,ITERS=3,NOPRINT) / Y\nDISPLAY \"converged\" %CONVERGED\n", 0,
@@ -284,7 +285,7 @@ TEST(GarchBatch, ProgramsRunAsUsersRunThem) {
 class GarchTwoSeriesTest : public GarchTest {
  protected:
   void LoadStocks() {
-    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/garch/data/eustock.csv", true);
+    CsvColumns csv = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/garch/data/eustock.csv", true);
     ASSERT_EQ(csv.names.size(), 2u);
     MakeSeries(csv);
     y1_ = csv.cols[0], y2_ = csv.cols[1];
@@ -557,7 +558,7 @@ TEST_F(GarchTwoSeriesTest, MaximaMatchNlminb) {
 // non-zero multiplier. Each line shows 1 for every check that holds. (Run as a program:
 // FUNCTION blocks need the batch interpreter.)
 TEST(GarchBatch, DensityAndParameterSet) {
-  const std::string data = std::string("OPEN DATA " ZOTA_SOURCE_DIR "/tests/instructions/garch/data/bg.csv\n"
+  const std::string data = std::string("OPEN DATA " + zota::TestSourceDir() + "/tests/instructions/garch/data/bg.csv\n"
                                        "DATA(FORMAT=CSV,ORG=COL) 1 1974\n");
   const std::string density =
       "COMPUTE NU=5.0\nFUNCTION TDENS H U\nTYPE REAL TDENS\nTYPE REAL H U\n"
@@ -601,7 +602,7 @@ TEST_F(GarchTest, ConjugateGradient) {
 // (a program: FUNCTION blocks need the batch interpreter); HMATRICES and RVECTORS hold what
 // MVH and RSE hold.
 TEST(GarchBatch, MultivariateDensityAndArrays) {
-  const std::string data = std::string("OPEN DATA " ZOTA_SOURCE_DIR "/tests/instructions/garch/data/eustock.csv\n"
+  const std::string data = std::string("OPEN DATA " + zota::TestSourceDir() + "/tests/instructions/garch/data/eustock.csv\n"
                                        "DATA(FORMAT=CSV,ORG=COL) 1 1859\n");
   const std::string program =
       data + "GARCH(MV=BEKK,METHOD=EVA) / DAX FTSE\nCOMPUTE L0=%LOGL\n"

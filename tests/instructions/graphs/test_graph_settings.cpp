@@ -11,6 +11,7 @@
 #include "graphics/json_recorder.h"
 #include "instructions/graphs/graph_common.h"
 #include "instructions/program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -19,7 +20,7 @@ class GraphSettings : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    ASSERT_TRUE(errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg"));
+    ASSERT_TRUE(errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str()));
     ResetGraphParameters();
     ResetGraphStyles();
     saved_ = TheGraphSettings().autoSettings;

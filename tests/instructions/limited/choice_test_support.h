@@ -15,12 +15,13 @@
 #include "reports/regression_info.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 
 inline std::map<std::string, double> ChoiceReferences() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/limited_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/limited/limited_reference.txt");
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
@@ -30,7 +31,7 @@ class ChoiceTest : public SeriesProgramTest {
  protected:
   static void SetUpTestSuite() {
     ProgramTest::SetUpTestSuite();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+    errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str());
   }
   static void TearDownTestSuite() {
     errorOpenFile(nullptr);
@@ -56,7 +57,7 @@ class ChoiceTest : public SeriesProgramTest {
   // workspace.
   void Load(const char* file) {
     CsvColumns csv =
-        ReadCsvColumns(std::string(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/") + file);
+        ReadCsvColumns(std::string(zota::TestSourceDir() + "/tests/instructions/limited/data/") + file);
     ASSERT_FALSE(csv.cols.empty());
     MakeSeries(csv);
   }

@@ -14,13 +14,14 @@
 #include "reports/regression_info.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
 
 std::map<std::string, double> References() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/ldv_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/limited/ldv_reference.txt");
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
@@ -33,7 +34,7 @@ class CensoredTest : public SeriesProgramTest {
  protected:
   // The affairs data as series AFFAIRS, AGE, YEARS, RELIG, OCCUP, RATING over 1..601.
   void LoadAffairs() {
-    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/affairs.csv");
+    CsvColumns csv = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/limited/data/affairs.csv");
     ASSERT_EQ(csv.Rows(), 601u);
     MakeSeries(csv);
   }
@@ -142,10 +143,10 @@ TEST_F(CensoredTest, RobustAndInterval) {
 TEST_F(CensoredTest, WarnsOfValuesBeyondALimitAndOfAnIgnoredCluster) {
   LoadAffairs();
   // The warnings are read by their text.
-  ASSERT_TRUE(errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg"));
+  ASSERT_TRUE(errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str()));
   std::map<std::string, double> counts;
   {
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/warnings_reference.txt");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/limited/warnings_reference.txt");
     std::string name;
     for (double v; in >> name >> v;) counts[name] = v;
   }

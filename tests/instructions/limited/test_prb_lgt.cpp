@@ -2,6 +2,7 @@
 // Hessian (limited_reference.R writes the numbers beside it), with the outcome coding, the
 // entry map, non-convergence and the refusals.
 #include "choice_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -132,7 +133,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 
 std::map<std::string, double> WarningReferences() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/warnings_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/limited/warnings_reference.txt");
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;

@@ -12,6 +12,7 @@
 #include "language/workspace/equation.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -21,8 +22,8 @@ class IterateTest : public SeriesProgramTest {
   void SetUp() override {
     SeriesProgramTest::SetUp();
     if (IsSkipped()) return;
-    MakeSeries(ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/lh.csv", true));
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/iterate_reference.txt");
+    MakeSeries(ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/nonlinear/data/lh.csv", true));
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/nonlinear/iterate_reference.txt");
     std::string name;
     for (double v; in >> name >> v;) refs_[name] = v;
   }

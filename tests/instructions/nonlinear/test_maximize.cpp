@@ -12,6 +12,7 @@
 
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 class MaximizeTest : public SeriesProgramTest {
  protected:
   void Load(const char* file) {
-    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/" + std::string(file), true);
+    CsvColumns csv = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/nonlinear/data/" + std::string(file), true);
     ASSERT_FALSE(csv.cols.empty());
     MakeSeries(csv);
   }
@@ -32,7 +33,7 @@ class MaximizeTest : public SeriesProgramTest {
   }
   double Ref(const std::string& name) { return refs_.at(name); }
   std::map<std::string, double> refs_ =
-      ReadReferenceValues(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/maximize_reference.txt");
+      ReadReferenceValues(zota::TestSourceDir() + "/tests/instructions/nonlinear/maximize_reference.txt");
 };
 
 constexpr char kStart[] = "COMPUTE MU=100.0, S2=100.0\n";

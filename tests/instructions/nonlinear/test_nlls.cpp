@@ -11,6 +11,7 @@
 
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -24,13 +25,13 @@ double LRE(double value, double reference) {
 class NllsTest : public SeriesProgramTest {
  protected:
   void Load(const char* file) {
-    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/" + std::string(file), true);
+    CsvColumns csv = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/nonlinear/data/" + std::string(file), true);
     ASSERT_FALSE(csv.cols.empty());
     MakeSeries(csv);
   }
   double Ref(const std::string& name) { return refs_.at(name); }
   std::map<std::string, double> refs_ =
-      ReadReferenceValues(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/nlls_reference.txt");
+      ReadReferenceValues(zota::TestSourceDir() + "/tests/instructions/nonlinear/nlls_reference.txt");
 };
 
 // Converged means the certified point to 6 digits; anything else must say it did not

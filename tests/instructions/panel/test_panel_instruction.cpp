@@ -12,13 +12,14 @@
 
 #include "language/workspace/matrix.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
 
 std::map<std::string, double> References() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/panel/panel_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/panel/panel_reference.txt");
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
@@ -32,7 +33,7 @@ class PanelInstructionTest : public ProgramTest {
   }
   // INVEST of the Grunfeld data: 11 firms of 20 years.
   void LoadGrunfeld() {
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/grunfeld.csv");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/regression/data/grunfeld.csv");
     std::string line;
     std::getline(in, line);
     std::vector<double> invest;

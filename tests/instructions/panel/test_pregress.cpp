@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
 
 std::map<std::string, double> References() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/panel/pregress_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/panel/pregress_reference.txt");
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
@@ -29,7 +30,7 @@ class PregressTest : public ProgramTest {
  protected:
   // INVEST, VALUE, CAPITAL, FIRM and YEAR of plm's Grunfeld data: 10 firms of 20 years.
   void LoadGrunfeld() {
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/panel/data/grunfeld_plm.csv");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/panel/data/grunfeld_plm.csv");
     std::string line;
     std::getline(in, line);
     std::vector<std::vector<double>> cols(5);

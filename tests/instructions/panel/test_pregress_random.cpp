@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -22,11 +23,11 @@ class PregressRandomTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    std::ifstream refs(ZOTA_SOURCE_DIR "/tests/estimators/panel/random_effects_reference.txt");
+    std::ifstream refs(zota::TestSourceDir() + "/tests/estimators/panel/random_effects_reference.txt");
     std::string name;
     for (double v; refs >> name >> v;) refs_[name] = v;
     ASSERT_FALSE(refs_.empty());
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/panel/data/grunfeld_plm.csv");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/panel/data/grunfeld_plm.csv");
     std::string line;
     std::getline(in, line);
     std::vector<std::vector<double>> cols(3);

@@ -5,6 +5,7 @@
 #include "language/eval/evaluator.h"
 #include "language/tables/operator_opcodes.h"
 #include "tests/instructions/program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -16,7 +17,7 @@ TEST_F(OperatorMessages, AMissingOperatorIsNamedByItsSymbolAndTypes) {
   Run("DECLARE LIST[REAL] L\n");  // the first run registers every handler
   const BuiltinHandler saved = BuiltinFor(kListPlusValue);
   RegisterBuiltin(kListPlusValue, nullptr);
-  errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str());
   const std::string output = Run("COMPUTE L = L + 1.5\n");
   errorOpenFile(nullptr);
   RegisterBuiltin(kListPlusValue, saved);

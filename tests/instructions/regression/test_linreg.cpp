@@ -14,6 +14,7 @@
 #include "reports/regression_info.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -278,7 +279,7 @@ TEST_F(LinregProgramTest, RefusalsLeaveTheLastRegression) {
 // Reference numbers written by linreg_reference.R, and its data sets.
 std::map<std::string, double> References(const char* file = "linreg_reference.txt") {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/" + std::string(file));
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/regression/" + std::string(file));
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
@@ -288,7 +289,7 @@ class LinregReferenceTest : public LinregTest {
  protected:
   void Load(const char* file) {
     CsvColumns csv =
-        ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/" + std::string(file));
+        ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/regression/data/" + std::string(file));
     ASSERT_FALSE(csv.cols.empty());
     MakeSeries(csv);
   }

@@ -13,6 +13,7 @@
 
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class NPSweepTest : public SeriesProgramTest {
  protected:
   void LoadGrunfeld() {
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/grunfeld.csv");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/regression/data/grunfeld.csv");
     std::string line;
     std::getline(in, line);
     std::vector<std::vector<double>> cols(4);
@@ -47,7 +48,7 @@ class NPSweepTest : public SeriesProgramTest {
   double Ref(const std::string& name) { return refs_.at(name); }
   static std::map<std::string, double> References() {
     std::map<std::string, double> refs;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/sweep_reference.txt");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/regression/sweep_reference.txt");
     std::string name;
     for (double v; in >> name >> v;) refs[name] = v;
     return refs;

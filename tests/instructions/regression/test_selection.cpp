@@ -14,6 +14,7 @@
 #include "reports/regression_info.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -22,7 +23,7 @@ class SelectionTest : public ProgramTest {
  protected:
   // The columns of data/mroz.csv as series over 1..n.
   void LoadMroz() {
-    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/mroz.csv");
+    CsvColumns csv = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/regression/data/mroz.csv");
     ASSERT_FALSE(csv.cols.empty());
     n_ = long(csv.Rows());
     Run(AllocateColumns(csv).c_str());
@@ -31,7 +32,7 @@ class SelectionTest : public ProgramTest {
   double Ref(const std::string& name) { return refs_.at(name); }
   static std::map<std::string, double> References() {
     std::map<std::string, double> refs;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/selection_reference.txt");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/regression/selection_reference.txt");
     std::string name;
     for (double v; in >> name >> v;) refs[name] = v;
     return refs;

@@ -16,6 +16,7 @@
 #include "reports/regression_info.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -25,7 +26,7 @@ class VariantTest : public SeriesProgramTest {
   // The columns of a data file as series over 1..n.
   void Load(const char* file) {
     CsvColumns csv =
-        ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/" + std::string(file));
+        ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/regression/data/" + std::string(file));
     ASSERT_FALSE(csv.cols.empty());
     MakeSeries(csv);
   }
@@ -33,7 +34,7 @@ class VariantTest : public SeriesProgramTest {
   static std::map<std::string, double> References() {
     std::map<std::string, double> refs;
     for (const char* file : {"variant_reference.txt", "rreg_reference.txt"}) {
-      std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/" + std::string(file));
+      std::ifstream in(zota::TestSourceDir() + "/tests/instructions/regression/" + std::string(file));
       std::string name;
       for (double v; in >> name >> v;) refs[name] = v;
     }

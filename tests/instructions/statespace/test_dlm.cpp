@@ -12,6 +12,7 @@
 
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -23,8 +24,8 @@ class DlmTest : public SeriesProgramTest {
   void SetUp() override {
     SeriesProgramTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg"));
-    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/statespace/nile.csv", true);
+    ASSERT_TRUE(errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str()));
+    CsvColumns csv = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/statespace/nile.csv", true);
     ASSERT_FALSE(csv.cols.empty());
     MakeSeries(csv);
   }
@@ -34,7 +35,7 @@ class DlmTest : public SeriesProgramTest {
   }
   double Ref(const std::string& name) { return refs_.at(name); }
   std::map<std::string, double> refs_ =
-      ReadReferenceValues(ZOTA_SOURCE_DIR "/tests/instructions/statespace/dlm_reference.txt");
+      ReadReferenceValues(zota::TestSourceDir() + "/tests/instructions/statespace/dlm_reference.txt");
 };
 
 constexpr char kLevel[] = "A=1.0,C=1.0,Y=NILE,EXACT";

@@ -8,19 +8,20 @@
 #include <string>
 
 #include "instructions/csv_series_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 
 inline std::map<std::string, double> StatisticsReferences() {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/statistics/statistics_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/instructions/statistics/statistics_reference.txt");
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
 }
 
 inline CsvColumns StatisticsData(const char* file) {
-  return ReadCsvColumns(std::string(ZOTA_SOURCE_DIR "/tests/instructions/statistics/data/") + file);
+  return ReadCsvColumns(std::string(zota::TestSourceDir() + "/tests/instructions/statistics/data/") + file);
 }
 
 class StatisticsProgram : public SeriesProgramTest {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "instructions/statistics/statistics_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -15,7 +16,7 @@ using Complex = std::complex<double>;
 
 std::map<std::string, Complex> LinalgReferences() {
   std::map<std::string, Complex> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/numerics/linalg/qz_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/numerics/linalg/qz_reference.txt");
   std::string name;
   for (double re, im; in >> name >> re >> im;) refs[name] = Complex(re, im);
   return refs;

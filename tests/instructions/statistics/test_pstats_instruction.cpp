@@ -2,6 +2,7 @@
 // one-way and two-way sums and F statistics, the filter path of an unbalanced panel, the
 // test of equal variances, and the refusals.
 #include "instructions/statistics/statistics_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -11,7 +12,7 @@ class PstatsProgram : public StatisticsProgram {
   // INV (as INVEST) and FIRM only: INV and some other column names are taken by the
   // language.
   void LoadGrunfeld() {
-    const CsvColumns all = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/panel/data/grunfeld_plm.csv");
+    const CsvColumns all = ReadCsvColumns(zota::TestSourceDir() + "/tests/instructions/panel/data/grunfeld_plm.csv");
     CsvColumns used;
     for (size_t c = 0; c < all.names.size(); ++c) {
       if (all.names[c] != "INV" && all.names[c] != "FIRM") continue;

@@ -12,6 +12,7 @@
 #include "language/workspace/matrix.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 
@@ -19,20 +20,20 @@ class SystemProgramTest : public ProgramTest {
  protected:
   static void SetUpTestSuite() {
     ProgramTest::SetUpTestSuite();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+    errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str());
   }
   static void TearDownTestSuite() {
     errorOpenFile(nullptr);
     ProgramTest::TearDownTestSuite();
   }
-  void LoadReferences(const char* path) {
+  void LoadReferences(const std::string& path) {
     std::ifstream refs(path);
     std::string name;
     for (double v; refs >> name >> v;) refs_[name] = v;
   }
   // Allocates `entries`, runs `definitions` (equations and the like, which need the series to
   // exist) and then fills the series from the CSV at `path`.
-  void LoadSeries(const char* path, int entries, const char* definitions) {
+  void LoadSeries(const std::string& path, int entries, const char* definitions) {
     CsvColumns csv = ReadCsvColumns(path, true);
     std::string program = "ALLOCATE 0 " + std::to_string(entries) + "\n";
     for (const std::string& n : csv.names) program += "SET " + n + " = 0\n";

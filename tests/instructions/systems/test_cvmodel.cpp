@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -23,7 +24,7 @@ class CVModelTest : public SystemProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/cvmodel_reference.txt");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/cvmodel_reference.txt");
     Run(kSetup);
   }
   double Ref(const std::string& name) { return refs_.at(name); }

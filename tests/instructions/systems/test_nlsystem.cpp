@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -32,13 +33,13 @@ class NLSystemTest : public SystemProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/nlsystem_reference.txt");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/nlsystem_reference.txt");
   }
   void LoadGrunfeld() {
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/grunfeld2.csv", 20, kGrunfeldFormulas);
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/systems/data/grunfeld2.csv", 20, kGrunfeldFormulas);
   }
   void LoadKlein() {
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/klein.csv", 22, kKleinFormulas);
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/systems/data/klein.csv", 22, kKleinFormulas);
     Run("INSTRUMENTS CONSTANT GOVEXP TAXES GOVWAGE TREND CAPITALLAG CORPPROFLAG GNPLAG\n");
   }
   void ExpectNear(const std::vector<double>& v, const std::string& name, double tolerance,

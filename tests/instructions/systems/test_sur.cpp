@@ -13,6 +13,7 @@
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -25,9 +26,9 @@ class SurTest : public SystemProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/sur_reference.txt");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/sur_reference.txt");
     // The data as series named by the header, entries 1..20.
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/grunfeld2.csv", 20, kEquations);
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/systems/data/grunfeld2.csv", 20, kEquations);
   }
   int64_t Integer(const char* name) {
     void* v = Global(name);

@@ -14,6 +14,7 @@
 
 #include "language/workspace/matrix.h"
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -32,9 +33,9 @@ class SurInstrumentsTest : public SystemProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/sysgmm_reference.txt");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/sysgmm_reference.txt");
     // Klein's data as series named by the header (upper case), 1920 at entry 1.
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/klein.csv", 22, kKlein);
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/systems/data/klein.csv", 22, kKlein);
   }
   void ExpectNear(const std::vector<double>& v, const std::string& name, double tolerance) {
     ASSERT_FALSE(v.empty()) << name;

@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -17,8 +18,8 @@ class VarEctTest : public SystemProgramTest {
  protected:
   void SetUp() override {
     SystemProgramTest::SetUp();
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/var_ect_reference.txt");
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/macro_levels.csv", 203,
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/var_ect_reference.txt");
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/systems/data/macro_levels.csv", 203,
                "EQUATION EC1 LC\n# LG\nASSOCIATE EC1\n# 0.95\n");
   }
   void ExpectNear(const std::vector<double>& got, const char* set) {

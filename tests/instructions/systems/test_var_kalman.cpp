@@ -11,6 +11,7 @@
 
 #include "base/messages.h"
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -21,8 +22,8 @@ class VarKalmanTest : public SystemProgramTest {
  protected:
   void SetUp() override {
     SystemProgramTest::SetUp();
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/var_mixed_reference.txt");
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/var_mixed_reference.txt");
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
   }
   void ExpectSame(const char* a, const char* b, double tolerance) {
     const std::vector<double> x = Vector(a), y = Vector(b);

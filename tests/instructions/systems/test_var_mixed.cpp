@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -17,8 +18,8 @@ class VarMixedTest : public SystemProgramTest {
  protected:
   void SetUp() override {
     SystemProgramTest::SetUp();
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/var_mixed_reference.txt");
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/var_mixed_reference.txt");
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
   }
   // Defines the VAR with the SPECIFY line given, fits it over 3..202 and compares COEFFS
   // with the reference set.

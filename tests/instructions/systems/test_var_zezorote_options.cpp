@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -19,8 +20,8 @@ class VarZezoroteOptionsTest : public SystemProgramTest {
  protected:
   void SetUp() override {
     SystemProgramTest::SetUp();
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/var_mixed_reference.txt");
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/systems/var_mixed_reference.txt");
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
   }
   void ExpectCoefficients(const char* name, const std::string& set, double tolerance) {
     const std::vector<double> c = Vector(name);

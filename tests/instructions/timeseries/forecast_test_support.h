@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../systems/system_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 
@@ -23,8 +24,8 @@ class ForecastProgramTest : public SystemProgramTest {
       "GROUP(CV=S) VM E1 E2 E3\n";
 
   void LoadVar() {
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/var_reference.txt");
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/timeseries/var_reference.txt");
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/timeseries/data/macro_growth.csv", 202, "");
     const std::string listing = Run(kVarProgram);
     ASSERT_EQ(ErrorCode, 0) << listing;
   }

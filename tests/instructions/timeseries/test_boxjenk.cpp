@@ -11,18 +11,19 @@
 
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
 
-#define DATA_DIR ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/"
+#define DATA_DIR zota::TestSourceDir() + "/tests/instructions/timeseries/data/"
 
 class BoxJenkTest : public SeriesProgramTest {
  protected:
   void SetUp() override {
     SeriesProgramTest::SetUp();
     if (IsSkipped()) return;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/boxjenk_reference.txt");
+    std::ifstream in(zota::TestSourceDir() + "/tests/instructions/timeseries/boxjenk_reference.txt");
     std::string name;
     for (double v; in >> name >> v;) refs_[name] = v;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forecast_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 class ESmoothTest : public ForecastProgramTest {
  protected:
   void LoadGas() {
-    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/esmooth_reference.txt");
-    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/ukgas.csv", 108, "");
+    LoadReferences(zota::TestSourceDir() + "/tests/instructions/timeseries/esmooth_reference.txt");
+    LoadSeries(zota::TestSourceDir() + "/tests/instructions/timeseries/data/ukgas.csv", 108, "");
   }
   double R(const char* name) { return refs_.at(name); }
   // Rows of the selection table: a trend title, then a seasonal title.

@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "forecast_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -31,7 +32,7 @@ class TheilTest : public ForecastProgramTest {
 
 TEST_F(TheilTest, StatisticsOverOrigins) {
   LoadVar();
-  LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/theil_reference.txt");
+  LoadReferences(zota::TestSourceDir() + "/tests/instructions/timeseries/theil_reference.txt");
   std::string program = "THEIL(SETUP,MODEL=VM,STEPS=4,TO=202)\nCOMPUTE Z = %THEIL(2)(3,4)\n";
   for (int o = 180; o <= 202; ++o) program += "THEIL(FROM=" + std::to_string(o) + ")\n";
   std::string listing = Run((program + "COMPUTE S1 = %THEIL(1)(1,1)\nTHEIL(DUMP,REPORT)\n").c_str());

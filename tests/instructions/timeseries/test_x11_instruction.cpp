@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "instructions/program_test_support.h"
+#include "tests/test_paths.h"
 
 namespace zota::test {
 namespace {
@@ -374,7 +375,7 @@ TEST_F(X11Program, GoldenFullListings) {
     // A form feed left pending by an earlier run comes out first; the run's own last one
     // is still pending.
     out.erase(0, out.find_first_not_of('\f'));
-    const std::string path = std::string(ZOTA_TEST_DATA_DIR) + "/timeseries/" + c.file;
+    const std::string path = zota::TestDataDir() + "/timeseries/" + c.file;
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in.good()) << path;
     const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -15,6 +15,7 @@
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/frontend/source_stack.h"
+#include "tests/test_paths.h"
 
 namespace zota::testing {
 
@@ -22,7 +23,7 @@ class BatchFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+    errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str());
   }
   static void TearDownTestSuite() {
     errorOpenFile(nullptr);

@@ -27,6 +27,7 @@
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
 #include "tests/language/interpreter/session_test_access.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -108,7 +109,7 @@ class SessionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+    errorOpenFile((zota::TestResourceDir() + "/zotaerrs.msg").c_str());
   }
   void SetUp() override {
     InstallInterpreterWindows(&watcher_);

@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "numerics/linalg/algebra_oracle.h"
+#include "tests/test_paths.h"
 
 using namespace zota;
 using namespace algtest;
@@ -116,7 +117,7 @@ TEST(PolynomialRoots, RandomPolynomialsAgainstCompanionEigenvalues) {
 // between points inside and outside the ring of roots of 1 - c x^12 and report a root of
 // modulus 2e-4, and deflation spread two close rings of 24 roots.
 TEST(PolynomialRoots, SeasonalPolynomialsAgainstReference) {
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/numerics/linalg/polyroots_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/numerics/linalg/polyroots_reference.txt");
   ASSERT_TRUE(in.good());
   std::string line;
   int cases = 0;

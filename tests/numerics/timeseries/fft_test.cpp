@@ -15,6 +15,7 @@
 
 #include "base/memory.h"
 #include "numerics/random/stream.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 namespace {
@@ -196,7 +197,7 @@ TEST(Fft, ClosedForms) {
 // the round trip, each within 1e-13 of the largest magnitude, where a twiddle recurrence
 // run over a whole pass drifted to 1e-8 and beyond.
 TEST(Fft, AgreesWithNumpyAtLongLengths) {
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/numerics/timeseries/fft_reference.txt");
+  std::ifstream in(zota::TestSourceDir() + "/tests/numerics/timeseries/fft_reference.txt");
   ASSERT_TRUE(in) << "fft_reference.txt";
   std::string word;
   std::getline(in, word);  // heading

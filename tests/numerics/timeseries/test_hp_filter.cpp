@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "base/types.h"
 #include "numerics/timeseries/hp_filter.h"
+#include "tests/test_paths.h"
 
 namespace zota {
 
@@ -17,7 +18,7 @@ namespace {
 
 // Log real GDP as a series indexed by entry (entry 1 = 1959Q1).
 std::vector<double> LogRealGDP() {
-  std::ifstream in(std::string(ZOTA_TEST_DATA_DIR) + "/timeseries/realgdp.csv");
+  std::ifstream in(zota::TestDataDir() + "/timeseries/realgdp.csv");
   std::string line;
   std::getline(in, line);  // header
   std::vector<double> y(1, missing);
