@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 mkdir -p "$XDG_CONFIG_HOME/zota"
 : > "$XDG_CONFIG_HOME/zota/zotapro.conf"
 chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -28,12 +29,13 @@ refused() {
   local alert copied
   alert=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP" --name '' 2>/dev/null | head -1)
   [ -n "$alert" ] || fail "${1##*/} showed no window at all for $2 within 10 s"
-  sleep 0.5
+  wait_drawn "$alert"
   import -window root "$WORK/alert_${1##*/}_$2.png"
+  put_clipboard none
   xdotool windowfocus --sync "$alert" 2>/dev/null
   xdotool key ctrl+c
-  sleep 0.3
-  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+  wait_until 5 '[ "$(clipboard_text)" != none ]'
+  copied=$(clipboard_text)
   printf '%s\n' "$copied" >"$WORK/alert_${1##*/}_$2.txt"
   grep -qF "$WORK/$2 is not a regular file and cannot be read" "$WORK/alert_${1##*/}_$2.txt" ||
     fail "${1##*/}'s alert for $2 reads '$copied'"
@@ -64,7 +66,7 @@ else
   APP=$!
   WINDOW=$(wait_for_window 'v\.zot' 15)
   [ -n "$WINDOW" ] || fail "zotadata opened no window for v.zot under ulimit -v: $(cat "$WORK/zotadata_limit.log")"
-  sleep 0.5
+  wait_drawn "$WINDOW"
   import -window root "$WORK/zotadata_limit.png"
   stop_zotapro
 fi

@@ -19,7 +19,7 @@ time_series_wizard() {
   xdotool key "$1"
   DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" | head -1)
   [ -n "$DIALOG" ] || fail "no $2 dialog within 5 s"
-  sleep 0.5
+  wait_for_focus "$DIALOG" || fail "the $2 dialog never took the keyboard"
   [ -n "$3" ] && xdotool type --delay 40 "$3"
   import -window root "$WORK/$1.png"
   xdotool key Return

@@ -19,7 +19,7 @@ xdotool key alt+t
 xdotool key a
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Autocorrelations$' | head -1)
 [ -n "$DIALOG" ] || fail "no Autocorrelations dialog within 5 s"
-sleep 0.5
+wait_for_focus "$DIALOG" || fail "the Autocorrelations dialog never took the keyboard"
 import -window root "$WORK/dialog.png"
 xdotool key Return
 TEXT=$(wait_for_text '^Autocorrelations' 20)
