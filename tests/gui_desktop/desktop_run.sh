@@ -42,17 +42,15 @@ finish() {
   APP=
 }
 
-visible() { xdotool search --onlyvisible --all --pid "$APP" --name '' 2>/dev/null | wc -l; }
-
 start keys
 import -window root "$WORK/window.png"
-BEFORE=$(visible)
+BEFORE=$(visible_windows)
 xdotool key --delay 100 alt+f
 # Down to "Open Recent" (after New and Open), then Right opens the submenu.
 xdotool key --delay 150 Down Down Right
-wait_until 5 '[ "$(visible)" -ge $((BEFORE + 2)) ]'
+wait_until 5 '[ "$(visible_windows)" -ge $((BEFORE + 2)) ]'
 import -window root "$WORK/recent_files.png"
-AFTER=$(visible)
+AFTER=$(visible_windows)
 [ "$AFTER" -ge $((BEFORE + 2)) ] || fail "File and its recent submenu did not open ($BEFORE -> $AFTER windows)"
 xdotool key --delay 100 Escape Escape Escape
 xdotool key ctrl+q

@@ -86,10 +86,9 @@ timeout 5 xdotool search --onlyvisible --name '^Wages Project' >/dev/null || fai
 xdotool windowraise "$WINDOW"
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool mousemove --window "$WINDOW" 30 69 click 1
-visible() { xdotool search --onlyvisible --all --pid "$APP" --name '' 2>/dev/null | wc -l; }
-BEFORE=$(visible)
+BEFORE=$(visible_windows)
 xdotool mousemove --window "$WINDOW" 30 69 click 3
-wait_until 5 '[ "$(visible)" -gt "$BEFORE" ]' || fail "the member's contextual menu did not open"
+wait_until 5 '[ "$(visible_windows)" -gt "$BEFORE" ]' || fail "the member's contextual menu did not open"
 wait_drawn root
 import -window root "$WORK/context.png"
 xdotool key Escape

@@ -43,3 +43,6 @@ wait_ended() {
   local ended_pid=$1
   wait_until "${2:-5}" '! kill -0 "$ended_pid" 2>/dev/null'
 }
+
+# visible_windows: how many windows of the program (APP) are on the screen, its menus too.
+visible_windows() { xdotool search --onlyvisible --all --pid "$APP" --name '' 2>/dev/null | wc -l; }
