@@ -74,11 +74,10 @@ xdotool key ctrl+w
 BOX=$(wait_for_window '^zotapro$' 5)
 [ -n "$BOX" ] || fail "the second Ctrl+W asked nothing"
 xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null && fail "Yes did not close the editor"
+wait_none '^Series Edit: GNP' 5 || fail "Yes did not close the editor"
 xdotool windowfocus --sync "$DATA"
 xdotool key ctrl+s
-for _ in $(seq 50); do read_gnp longley.zot | grep -q '1947:01 *999' && break; sleep 0.2; done
+wait_until 10 "read_gnp longley.zot | grep -q '1947:01 *999'"
 read_gnp longley.zot | grep -q '1947:01 *999' || fail "the data file reads back as: $(read_gnp longley.zot)"
 import -window root data_saved.png
 xdotool key ctrl+q
@@ -87,7 +86,7 @@ wait_for_end quit_hung || fail "Ctrl+Q left the program running"
 # DEDIT, EDIT GNP, 6666 typed and stored with Ctrl+S, the window closed, the program quit:
 # the program window's question (No), then the data file's (Yes).
 start_zotapro
-run_lines "$(printf 'CALENDAR(A) 1947\nDEDIT %s/dedit.zot\nEDIT GNP' "$WORK")" 2
+run_lines "$(printf 'CALENDAR(A) 1947\nDEDIT %s/dedit.zot\nEDIT GNP' "$WORK")" 2 0
 EDITOR=$(wait_for_window '^Series Edit: GNP')
 [ -n "$EDITOR" ] || fail "EDIT GNP opened no series editor"
 xdotool windowfocus --sync "$EDITOR"

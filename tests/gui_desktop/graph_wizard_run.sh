@@ -10,7 +10,7 @@ set -u
 . "$(dirname "$0")/waits.sh"
 start_zotapro
 
-run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4\nSET X = 10+T*T' 2 1.2
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4\nSET X = 10+T*T' 2 0
 
 # The dialog opens once the workspace copy has come back, its focus on the workspace list.
 xdotool key alt+d

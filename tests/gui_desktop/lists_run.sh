@@ -11,7 +11,9 @@ set -u
 start_zotapro
 
 # The program pasted at the end and run with Return, the selection over its lines.
-run_lines $'CALENDAR(Q) 2000 1\nALLOCATE 2004:4\nSET GDP = 100+T\nSET RATE = SIN(T)\nSET LATE = T\nDECLARE SYMMETRIC[REAL] S(2,2)\nCOMPUTE S = ||1.0|0.5,2.0||' 6
+run_lines $'CALENDAR(Q) 2000 1\nALLOCATE 2004:4\nSET GDP = 100+T\nSET RATE = SIN(T)\nSET LATE = T\nDECLARE SYMMETRIC[REAL] S(2,2)\nCOMPUTE S = ||1.0|0.5,2.0||\nDISPLAY "MADE"' 7 0
+# The last line's output tells the run is over.
+wait_for_text '^MADE' 20 >/dev/null || fail "the program did not run"
 
 open_view_item() {
   xdotool key alt+v

@@ -26,7 +26,7 @@ time_series_wizard() {
   TEXT=$(wait_for_text "$4" 30)
 }
 
-run_lines $'\nCALENDAR(M) 1990:1\nALLOCATE 2020:12\nSET GDP = %RAN(1.0)\nACCUMULATE GDP' 3
+run_lines $'\nCALENDAR(M) 1990:1\nALLOCATE 2020:12\nSET GDP = %RAN(1.0)\nACCUMULATE GDP' 3 0
 time_series_wizard u 'Unit Root Tests' '' '^Dickey-Fuller Unit Root Test, Series GDP'
 printf '%s\n' "$TEXT" > "$WORK/unit_root.txt"
 grep -qx '@DFUNIT GDP' "$WORK/unit_root.txt" || fail "no @DFUNIT GDP in the window: '$TEXT'"

@@ -26,7 +26,7 @@ start() {
 
 stop() {
   kill $APP 2>/dev/null
-  for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+  wait_ended $APP 5
   kill -9 $APP 2>/dev/null
   wait $APP 2>/dev/null
   APP=

@@ -9,7 +9,7 @@ set -u
 . "$(dirname "$0")/program_window.sh"
 start_zotapro
 
-run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2010:4\nSET X = SIN(0.9*T)+0.05*T' 2
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2010:4\nSET X = SIN(0.9*T)+0.05*T' 2 0
 import -window root "$WORK/program_run.png"
 
 # The dialog opens once the workspace copy has come back from the interpreter, on X, the

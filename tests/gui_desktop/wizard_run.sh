@@ -26,7 +26,7 @@ create_series() {
   TEXT=$(wait_for_text "^SET $1 = T\$" 10)
 }
 
-run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4' 1 1.2
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4' 1 0
 create_series D
 printf '%s\n' "$TEXT" > "$WORK/created.txt"
 grep -qx 'SET D = T' "$WORK/created.txt" || fail "no SET D = T in the window: '$TEXT'"
