@@ -51,6 +51,9 @@ drag() {
 xdotool mousemove $((FX + 60)) $ROWY click 1
 wait_drawn root
 import -window root "$WORK/drag_selected.png"
+# The drag's press apart from the click by more than the double-click interval (0.4 s): a
+# double click would open the series' editor instead.
+sleep 0.5
 drag $((FX + 60)) $ROWY $((OX + 140)) $((OY + 130)) drag_over
 wait_drawn root
 import -window root "$WORK/drag_dropped.png"
@@ -76,6 +79,7 @@ wait_drawn root
 eval "$(xdotool getwindowgeometry --shell "$LIST")"
 xdotool windowactivate --sync "$FROM" 2>/dev/null || xdotool windowfocus --sync "$FROM"
 xdotool mousemove $((FX + 60)) $ROWY click 1
+sleep 0.5  # apart from the drag's press, as above
 # Escape before the release cancels the drag: nothing dropped, so no calendar is asked.
 drag $((FX + 60)) $ROWY $((X + 140)) $((Y + 120)) list_cancelling Escape
 # A dialog that must not come: nothing to wait on but the time it would take to open.
