@@ -1,5 +1,5 @@
 // The FFT beside FFTW for a power of two and for a prime length (the chirp stage), and real
-// input through the half-length transform.
+// input through the real transform. Each run after the first finds the chirp plan kept.
 #include "numerics/timeseries/fft.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +37,8 @@ void BM_Cmplft(benchmark::State& state) {
 }
 BENCHMARK(BM_Cmplft)->Arg(1 << 20)->Arg(1000003)->Arg(10007)->Arg(10000)->Arg(1 << 16)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// Real input of the same lengths (even ones) through the half-length transform.
+// Real input of the same lengths: the even ones through the half-length transform, the
+// prime one through the chirp stage forming half the outputs.
 void BM_RealForward(benchmark::State& state) {
   const long n = state.range(0);
   std::vector<double> x0(n), x(n), work(n);
@@ -50,7 +51,7 @@ void BM_RealForward(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_RealForward)->Arg(1 << 20)->Arg(10000)->Arg(1 << 16)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealForward)->Arg(1 << 20)->Arg(1000003)->Arg(10000)->Arg(1 << 16)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 #ifdef ZOTA_HAVE_FFTW
 void BM_Fftw(benchmark::State& state) {

@@ -5,14 +5,18 @@
 # and a Henderson-23 average and the Hodrick-Prescott trend (lambda 1600) over 10^6 points.
 # Our side is "zotapro RUN" (Release): each figure is the run less a run that only reads the
 # data. R: spec.pgram (fast=FALSE, so the length is not padded) and filter; gretl: pergm with
-# a bandwidth and hpfilt. Each figure is the median of 3, in ms. Needs r-base-core and gretl
-# (Debian); not part of the tests.
+# a bandwidth and hpfilt. Each figure is the median of 3, in ms. Every program runs pinned to
+# one core (BENCH_CPUS, taskset's list; else the first core the script may use), since gretl
+# runs extra threads even with OMP_NUM_THREADS=1. Needs r-base-core and gretl (Debian; a peer
+# that is missing is skipped); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
 build=${ZOTA_BENCH_BUILD:-build-rel}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=OFF >/dev/null
 cmake --build "$build" --target zotapro -j3 >/dev/null
 zotapro="$(pwd)/$build/bin/zotapro"
+cpus=${BENCH_CPUS:-$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')}
+pin="taskset -c $cpus"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -31,7 +35,7 @@ done
 # Milliseconds of the median of three runs of a program.
 run_ms() {
   for i in 1 2 3; do
-    s=$(date +%s%N); "$zotapro" RUN "$1" >/dev/null 2>&1; e=$(date +%s%N)
+    s=$(date +%s%N); $pin "$zotapro" RUN "$1" >/dev/null 2>&1; e=$(date +%s%N)
     echo $(( (e - s) / 1000000 ))
   done | sort -n | sed -n 2p
 }
@@ -43,13 +47,14 @@ ours() {  # name, length, instructions
   printf '  %-28s %8d\n' "$1" $((full - base))
 }
 spectrum='FREQUENCY 2 %s\nRTOC\n# X\n# 1\nTAPER(TYPE=COS,FRA=0.1) 1\nFFT 1\nCMULT(SCALE=1.0/%s) 1 1 / 2\nWINDOW(WIDTH=21) 2 / 1\n'
-echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg); pinned to cores $cpus"
 echo "zotapro (ms):"
 ours "periodogram 2^20" 1048576 "$(printf "$spectrum" 1048576 1048576)"
 ours "periodogram 10^6+3" 1000003 "$(printf "$spectrum" 1000003 1000003)"
 ours "Henderson-23 10^6" 1000000 'FILTER(TYPE=HENDERSON,WIDTH=23) X / H\n'
 ours "HP 10^6" 1000000 'FILTER(TYPE=HP,TUNING=1600) X / H\n'
 
+if command -v Rscript >/dev/null 2>&1; then
 echo "R (ms):"
 cat > henderson.R <<'R'
 ms <- function(f) 1000 * median(replicate(3, system.time(f())[["elapsed"]]))
@@ -68,11 +73,14 @@ if (args[2] == "spectrum") {
   cat(sprintf("  %-28s %8.0f\n", "Henderson-23 10^6", ms(function() stats::filter(x, henderson(23), sides = 2))))
 }
 R
-Rscript henderson.R 1048576 spectrum 2>/dev/null
+$pin Rscript henderson.R 1048576 spectrum 2>/dev/null
 # 10^6 + 3 is prime: R's transform of a prime length takes time of order n^2.
-timeout 120 Rscript henderson.R 1000003 spectrum 2>/dev/null ||
+timeout 120 $pin Rscript henderson.R 1000003 spectrum 2>/dev/null ||
   printf '  %-28s %8s\n' "periodogram 1000003" ">120000"
-Rscript henderson.R 1000000 filter 2>/dev/null
+$pin Rscript henderson.R 1000000 filter 2>/dev/null
+else
+  echo "R: not installed"
+fi
 
 echo "gretl (ms):"
 for n in 1048576 1000003; do
@@ -84,7 +92,7 @@ loop 3 --quiet
 endloop
 printf "  %-28s %8.0f\n", "periodogram $n", 1000 * \$stopwatch / 3
 GRETL
-  gretlcli -b g.inp 2>/dev/null | grep periodogram || true
+  $pin gretlcli -b g.inp 2>/dev/null | grep periodogram || true
 done
 cat > g.inp <<'GRETL'
 open x1000000.csv --quiet
@@ -94,4 +102,4 @@ loop 3 --quiet
 endloop
 printf "  %-28s %8.0f\n", "HP 10^6", 1000 * $stopwatch / 3
 GRETL
-gretlcli -b g.inp 2>/dev/null | grep "HP" || true
+$pin gretlcli -b g.inp 2>/dev/null | grep "HP" || true

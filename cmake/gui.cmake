@@ -89,6 +89,10 @@ endfunction()
 zota_gui_archive(zota_gui_frame
   DIRS gui/framework gui/platform gui/dialogs gui/views gui/graph_window gui/data_windows
   SOURCES ${ZOTA_GEN_GUI}/menu_table_data.cpp ${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_layouts.cpp)
+# The registry includes the headers uic makes of every form, which the build does not see
+# before its first compile of it: an edited form recompiles it in the same build.
+set_source_files_properties(${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_layouts.cpp PROPERTIES
+  OBJECT_DEPENDS "${ZOTA_DIALOG_FORMS}")
 # The graph window draws with the devices' shared layout helpers, whose header names the
 # drawing library's types (headers only; the helpers are the core's).
 target_include_directories(zota_gui_frame SYSTEM PRIVATE

@@ -31,6 +31,9 @@ OBJECT_KINDS = set("DdBbVvu")
 SHARED_KINDS = set("Vvu")
 # The standard library's own statics, emitted from its headers.
 LIBRARY_NAMESPACES = ("std::", "__gnu_cxx::")
+# Qt's type records of a registered class, emitted from Qt's headers into every object that
+# uses the class: checked and listed like the rest, but counted apart from the code's own.
+QT_TYPE_RECORDS = ("QtPrivate::QMetaTypeInterfaceWrapper<", "QMetaTypeIdQObject<")
 WRITABLE_SECTIONS = (".data", ".bss")
 READ_ONLY_SECTIONS = (".data.rel.ro",)
 # Made by the compiler or a sanitizer, never by the code: guards of function statics (the
@@ -121,9 +124,11 @@ def main(argv):
         print(f"{allowlist}:{number}: {stem} {member} {name} is no longer there")
     for problem in problems:
         print(problem)
-    external = sum(1 for e in found.values() if e)
-    print(f"{external} external and {len(found) - external} file-local writable globals "
-          f"outside the interpreter's state", file=sys.stderr)
+    qt = sum(1 for (_, _, name) in found if name.startswith(QT_TYPE_RECORDS))
+    external = sum(1 for (_, _, name), e in found.items() if e and not name.startswith(QT_TYPE_RECORDS))
+    print(f"{external} external and {len(found) - external - qt} file-local writable globals "
+          f"outside the interpreter's state, and {qt} type records of Qt's headers",
+          file=sys.stderr)
     return 1 if unlisted or stale or problems else 0
 
 

@@ -49,7 +49,7 @@ FILEFTYPE ImportCommandType(int command) { return ByCommand(kImportCommands, com
 FILEFTYPE ExportCommandType(int command) { return ByCommand(kExportCommands, command); }
 
 LOGICAL ZOTADataImport(FILEFTYPE type) {
-  ZOTADataDocument* doc = CurrentZOTA;
+  ZOTADataDocument* doc = ProgramRun().dataWindow;
   if (doc == nullptr) return FALSE;
   // The series are gathered first: a reading error (thrown) leaves the window unchanged.
   DataWindowTarget target;
@@ -60,7 +60,7 @@ LOGICAL ZOTADataImport(FILEFTYPE type) {
 }
 
 LOGICAL ZOTADataExport(FILEFTYPE type) {
-  ZOTADataDocument* doc = CurrentZOTA;
+  ZOTADataDocument* doc = ProgramRun().dataWindow;
   if (doc == nullptr) return FALSE;
   // The native and portable files keep each series' own dates; the others are tables.
   const bool ownDates = type == kFileTypeZOT || type == kFileTypePOR;

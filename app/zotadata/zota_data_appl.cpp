@@ -119,7 +119,7 @@ LOGICAL ZOTADataAppl::DoMenuCommand(int command) {
 LOGICAL ZOTADataAppl::Dispatch(int command) {
   EDocument* front = documents.FrontDocument();
   EMemoryManager::FreeTemp();
-  ZOTADataDocument* current = CurrentZOTA;
+  ZOTADataDocument* current = ProgramRun().dataWindow;
   // The series commands act on the most recently activated data-file window, which need not
   // be in front (a graph window may be).
   auto onCurrent = [current](auto operation) {

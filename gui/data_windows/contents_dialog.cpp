@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include "gui/framework/gui_application.h"
+
 namespace zota {
 
 using namespace item::ContentsDialog;
@@ -16,10 +18,7 @@ struct LastChoices {
   long startYear = 0, endYear = 0;
 };
 
-LastChoices& Last() {
-  static LastChoices last;
-  return last;
-}
+LastChoices& Last() { return SessionRecord<LastChoices>(); }
 
 // Calendar class and periods of the frequency choices after "All".
 constexpr struct {

@@ -1,13 +1,12 @@
 #include "gui/data_windows/export_dialog.h"
 
+#include "gui/framework/gui_application.h"
+
 namespace zota {
 
 using namespace item::ExportDialog;
 
-ExportDialogClass::Saved& ExportDialogClass::Settings() {
-  static Saved saved;  // GUI thread only
-  return saved;
-}
+ExportDialogClass::Saved& ExportDialogClass::Settings() { return SessionRecord<Saved>(); }
 
 void ExportDialogClass::Initialize() {
   organisation_ = Settings().organisation;

@@ -19,6 +19,7 @@
 #include "gui/data_windows/date_guess.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/date_dialog.h"
+#include "gui/framework/gui_application.h"
 
 namespace zota {
 
@@ -93,25 +94,27 @@ std::string DateSchemeText(const DATEINFO& dates) {
 }
 
 namespace {
-ImportDialogClass*& Shown() {
-  static ImportDialogClass* shown = nullptr;  // GUI thread only
-  return shown;
-}
+
+// The import dialog being shown and the compaction last chosen in one (GUI thread).
+struct ImportSession {
+  ImportDialogClass* shown = nullptr;
+  int compaction = 0;
+};
+
+ImportDialogClass*& Shown() { return SessionRecord<ImportSession>().shown; }
+
 }  // namespace
 
-ImportDialogClass* ImportDialogClass::Active() { return Shown(); }
+ImportDialogClass* ImportDialogClass::Active() { return theGui != nullptr ? Shown() : nullptr; }
 
-int& ImportDialogClass::LastCompact() {
-  static int last = 0;  // GUI thread only
-  return last;
-}
+int& ImportDialogClass::LastCompact() { return SessionRecord<ImportSession>().compaction; }
 
 ImportDialogClass::ImportDialogClass(EDataTarget* target)
     : EDialog("ImportDialog", kCount), target_(target), reader_(target->reader),
       table_(dynamic_cast<ETableRead*>(target->reader)) {}
 
 ImportDialogClass::~ImportDialogClass() {
-  if (Shown() == this) Shown() = nullptr;
+  if (theGui != nullptr && Shown() == this) Shown() = nullptr;
 }
 
 void ImportDialogClass::Counts() {

@@ -59,8 +59,15 @@ const TOOLBARITEM ZOTADocTools[] = {
 
 const FILEFTYPE ZOTAFileFormats[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(0)};
 
-ZOTADataDocument* CurrentZOTA = nullptr;
-int ZOTADataDocument::numberAnonymous = 0;
+namespace {
+
+struct UntitledDataFiles {
+  int last = 0;
+};
+
+}  // namespace
+
+int& ZOTADataDocument::AnonymousNumber() { return SessionRecord<UntitledDataFiles>().last; }
 
 namespace {
 
@@ -131,10 +138,16 @@ bool TEMPFILE::Renew() {
   return true;
 }
 
-TEMPFILE& ScrapZOTA() {
-  static TEMPFILE scrap;
-  return scrap;
-}
+namespace {
+
+// The file the copied series wait in for a paste; gone with the application (GUI thread).
+struct CopiedSeries {
+  TEMPFILE scrap;
+};
+
+}  // namespace
+
+TEMPFILE& ScrapZOTA() { return SessionRecord<CopiedSeries>().scrap; }
 
 namespace {
 
@@ -412,7 +425,9 @@ LOGICAL ZOTADataDocument::DoFind() {
 
 ZOTADataDocument::~ZOTADataDocument() {
   DeleteUndo();
-  if (CurrentZOTA == this) CurrentZOTA = nullptr;
+  ForgetInProgramRun([this](ProgramRunState& run) {
+    if (run.dataWindow == this) run.dataWindow = nullptr;
+  });
 }
 
 LOGICAL ZOTADataDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
@@ -421,7 +436,7 @@ LOGICAL ZOTADataDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& n
   return TRUE;
 }
 
-void ZOTADataDocument::OnActivation() { CurrentZOTA = this; }
+void ZOTADataDocument::OnActivation() { ProgramRun().dataWindow = this; }
 
 LOGICAL ZOTADataDocument::HaveScrap() { return ScrapZOTA().path.empty() ? FALSE : TRUE; }
 
@@ -492,7 +507,7 @@ LOGICAL ZOTADataDocument::DoOpen() {
 
 LOGICAL ZOTADataDocument::DoNew() {
   char name[kPathMax];
-  std::snprintf(name, sizeof name, AnonymousFormat(), ++numberAnonymous);
+  std::snprintf(name, sizeof name, AnonymousFormat(), ++AnonymousNumber());
   untitled = TRUE;
   SetModifiedFlag(FALSE);
   SetReadOnlyFlag(FALSE);
@@ -970,26 +985,27 @@ class DataPrintController : public EPrinterJob {
 }  // namespace
 
 LOGICAL ZOTADataDocument::PrintSelectedSeries() {
-  if (selected.empty() || thePrinter == nullptr) return FALSE;
+  BasePrinter* printer = ThePrinter();
+  if (selected.empty() || printer == nullptr) return FALSE;
   DataPrintController job(*this);
-  job.printer = thePrinter;
-  EPrinterJob* previous = thePrinter->job;
-  thePrinter->job = &job;
+  job.printer = printer;
+  EPrinterJob* previous = printer->job;
+  printer->job = &job;
   struct Restore {
     BasePrinter* printer;
     EPrinterJob* job;
     ~Restore() { printer->job = job; }
-  } restore{thePrinter, previous};
-  if (!thePrinter->Setup(FALSE) || !thePrinter->PrinterOpenBatch()) return FALSE;
-  thePrinter->PrintJob();
-  thePrinter->PrinterCloseBatch();
+  } restore{printer, previous};
+  if (!printer->Setup(FALSE) || !printer->PrinterOpenBatch()) return FALSE;
+  printer->PrintJob();
+  printer->PrinterCloseBatch();
   return TRUE;
 }
 
 LOGICAL ZOTADataDocument::PrintSeries() {
   std::vector<long> rows = selected;
   std::sort(rows.begin(), rows.end());
-  if (!thePrinter->PrinterOpenDoc("Data Series", kPrintPortrait)) return FALSE;
+  if (!ThePrinter()->PrinterOpenDoc("Data Series", kPrintPortrait)) return FALSE;
   UserInterface& ui = TheUserInterface();
   ui.BeginWorking("Printing Data");
   ui.BeginProgress(0, double(rows.size()) - 1);
@@ -998,7 +1014,7 @@ LOGICAL ZOTADataDocument::PrintSeries() {
     ~Finish() {
       ui.EndProgress();
       ui.ClearWorking();
-      thePrinter->PrinterCloseDoc();
+      ThePrinter()->PrinterCloseDoc();
     }
   } finish{ui};
   std::vector<double> values;

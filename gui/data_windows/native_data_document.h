@@ -10,6 +10,7 @@
 #include "base/filetype.h"
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/data_directory.h"
+#include "gui/data_windows/program_run_state.h"
 #include "gui/data_windows/series_drag.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
@@ -169,7 +170,7 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   long scatterX = -1;
 
   // The untitled windows' counter; shared by every native data-file window.
-  static int numberAnonymous;
+  static int& AnonymousNumber();
 
  private:
   LOGICAL OpenPath(const char* path);
@@ -194,8 +195,6 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   std::vector<long> RowsToWrite() const;
 };
 
-// The most recently activated native data-file window; cleared when it closes.
-extern ZOTADataDocument* CurrentZOTA;
 // The series clipboard (GUI thread only).
 TEMPFILE& ScrapZOTA();
 

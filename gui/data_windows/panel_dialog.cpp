@@ -1,10 +1,20 @@
 #include "gui/data_windows/panel_dialog.h"
 
+#include "gui/framework/gui_application.h"
+
 namespace zota {
 
 using namespace item::PanelDialog;
 
-int16_t PanelDialogClass::lastBalance = 0;
+namespace {
+
+struct BalancedChoice {
+  int16_t balanced = 0;
+};
+
+}  // namespace
+
+int16_t& PanelDialogClass::LastBalance() { return SessionRecord<BalancedChoice>().balanced; }
 
 void PanelDialogClass::ShowRange() {
   SetText(kFirstField, DateFieldText(common_, long(range.first), kNoEntryBound, kNoEntryBound, TRUE).c_str());
@@ -21,8 +31,8 @@ void PanelDialogClass::Initialize() {
     MakeEnabled(kBalancedBox, FALSE);
     SetText(kBalancedBox, "No Balanced Samples Can be Constructed");
   } else {
-    range = lastBalance != 0 ? frame_.balanced : frame_.full;
-    ButtonSet(kBalancedBox, lastBalance != 0 ? TRUE : FALSE);
+    range = LastBalance() != 0 ? frame_.balanced : frame_.full;
+    ButtonSet(kBalancedBox, LastBalance() != 0 ? TRUE : FALSE);
   }
   if (name_ != nullptr && !name_->empty()) SetText(kNameField, name_->c_str());
   ShowRange();
@@ -60,7 +70,7 @@ LOGICAL PanelDialogClass::Verify() {
 }
 
 void PanelDialogClass::OnAcceptance() {
-  lastBalance = ButtonRead(kBalancedBox);
+  LastBalance() = ButtonRead(kBalancedBox);
   range = {first_, last_};
 }
 

@@ -19,7 +19,7 @@ class PanelDialogClass : public EDialog {
   // The range accepted.
   ENTRYSPAN range;
   // The balanced box's state when the dialog was last accepted, for the whole run.
-  static int16_t lastBalance;
+  static int16_t& LastBalance();
 
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;

@@ -122,10 +122,7 @@ bool Usable(double x) { return std::isfinite(x); }
 
 }  // namespace
 
-QuickGraphSettings& TheQuickGraphSettings() {
-  static QuickGraphSettings settings;  // GUI thread only
-  return settings;
-}
+QuickGraphSettings& TheQuickGraphSettings() { return SessionRecord<QuickGraphSettings>(); }
 
 std::vector<QuickSeries> PullSeries(long n, DataPuller puller, long context) {
   std::vector<QuickSeries> out;

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/framework/gui_application.h"
+
 namespace zota {
 namespace {
 
 // The windows whose drags carry series (GUI thread only).
-std::vector<const EDocument*>& Owners() {
-  static std::vector<const EDocument*> owners;
-  return owners;
-}
+struct SeriesDragOwners {
+  std::vector<const EDocument*> windows;
+};
+
+std::vector<const EDocument*>& Owners() { return SessionRecord<SeriesDragOwners>().windows; }
 
 }  // namespace
 
@@ -21,12 +24,14 @@ SeriesDragSource::SeriesDragSource(const EDocument* owner, Loader load) : owner_
 }
 
 SeriesDragSource::~SeriesDragSource() {
+  if (theGui == nullptr) return;  // the list went with the application
   auto& owners = Owners();
   auto at = std::find(owners.begin(), owners.end(), owner_);
   if (at != owners.end()) owners.erase(at);
 }
 
 bool SeriesDragSource::CarriesSeries(const void* source) {
+  if (theGui == nullptr) return false;
   const auto& owners = Owners();
   return source != nullptr && std::find(owners.begin(), owners.end(), source) != owners.end();
 }

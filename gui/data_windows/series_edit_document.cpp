@@ -266,12 +266,44 @@ LOGICAL TSEditDocument::DoMenuCommand(int command) {
   return TRUE;
 }
 
-LOGICAL TSEditDocument::DoCopy() {
-  long first = model.selectFirst, last = model.selectLast;
-  if (last < first) first = last = FocusEntry();
-  if (QClipboard* clip = QGuiApplication::clipboard())
-    clip->setText(QString::fromStdString(model.ExportText(first, last)));
-  return TRUE;
+LOGICAL TSEditDocument::DoCopy() { return DoCopyToClip(); }
+
+const SeriesEditModel::ExportBlock& TSEditDocument::ExportBlockFor(LOGICAL selectionOnly) {
+  long first = model.firstEntry, last = model.lastEntry;
+  if (selectionOnly) {
+    first = model.selectFirst;
+    last = model.selectLast;
+    if (last < first) first = last = FocusEntry();
+  }
+  // The cell hooks read the block the counts gave.
+  exportBlock_ = model.BlockOf(first, last);
+  return exportBlock_;
+}
+
+long TSEditDocument::ExportCountRows(LOGICAL selectionOnly) {
+  return ExportBlockFor(selectionOnly).rows;
+}
+
+long TSEditDocument::ExportCountFields(LOGICAL selectionOnly) {
+  return ExportBlockFor(selectionOnly).cells;
+}
+
+void TSEditDocument::ExportCellContents(long row, long field, CSTRING& text, double& value,
+                                        TEXPORTFIELD& kind, CELLFORMAT& format) {
+  format = CELLFORMAT{};
+  format.width = model.cellChars;
+  format.fill = '0';
+  format.justification = kJustRight;
+  const long e = model.BlockEntry(exportBlock_, row, field);
+  if (e < 0) {
+    text.Set("");
+    value = missing;
+    kind = kExportBlank;
+    return;
+  }
+  text.Set(model.TrimmedText(e).c_str());
+  value = model.At(e);
+  kind = kExportReal;
 }
 
 namespace {
@@ -304,8 +336,8 @@ class EditSeriesPrintController : public EPrinterJob {
 }  // namespace
 
 LOGICAL TSEditDocument::DoPrint() {
-  if (thePrinter == nullptr) return FALSE;
-  BasePrinter& printer = *thePrinter;
+  if (ThePrinter() == nullptr) return FALSE;
+  BasePrinter& printer = *ThePrinter();
   EditSeriesPrintController job(this);
   EPrinterJob* previous = printer.job;
   job.printer = &printer;

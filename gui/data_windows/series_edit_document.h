@@ -9,13 +9,14 @@
 
 #include "gui/data_windows/series_edit_model.h"
 #include "gui/framework/undo/undo.h"
+#include "gui/views/export/export_document.h"
 #include "gui/views/two_d/two_d_document.h"
 
 namespace zota {
 
 class SPREADREPORT;
 
-class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
+class TSEditDocument : public ETwoDDisplayDocument, public EExportDocument, public EUndo {
  public:
   // The parent's read-only state makes the window browse-only.
   explicit TSEditDocument(EDocument* parentDoc);
@@ -61,7 +62,16 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL DoToolBar(int tool) override;
   // Quick graphs and statistics of the series as it stands.
   LOGICAL DoMenuCommand(int command) override;
+  // The selection (the focus value without one) in every clipboard format of the export.
   LOGICAL DoCopy() override;
+  // The export's table: the block of the selection, or of the whole series, with no title row.
+  LOGICAL ExportIncludeHeader() override { return FALSE; }
+  long ExportCountRows(LOGICAL selectionOnly) override;
+  long ExportCountFields(LOGICAL selectionOnly) override;
+  LOGICAL ExportIncludeRow(LOGICAL, long) override { return TRUE; }
+  LOGICAL ExportIncludeColumn(LOGICAL, long) override { return TRUE; }
+  void ExportCellContents(long row, long field, CSTRING& text, double& value, TEXPORTFIELD& kind,
+                          CELLFORMAT& format) override;
   // The series by date on the shared text printer, after its print dialog.
   LOGICAL DoPrint() override;
   // Clipboard values row by row from the focus on, appended past the end; one undo step.
@@ -115,6 +125,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   void OnLayoutChange() override;
 
  private:
+  const SeriesEditModel::ExportBlock& ExportBlockFor(LOGICAL selectionOnly);
+  SeriesEditModel::ExportBlock exportBlock_;  // of the export under way
   long count_ = 0;
   bool browseOnly_ = false;
   long topRow_ = 0;  // model row shown as grid row 0

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/fmt.h"
+#include "gui/framework/gui_application.h"
 
 namespace zota {
 
@@ -196,27 +197,32 @@ long SeriesEditModel::FindValue(double target) const {
   return -1;
 }
 
-std::string SeriesEditModel::ExportText(long first, long last) const {
-  std::string out;
-  if (last < first) return out;
+SeriesEditModel::ExportBlock SeriesEditModel::BlockOf(long first, long last) const {
+  ExportBlock block;
+  if (last < first) return block;
   long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
   RowColumn(first, &firstRow, &firstColumn);
   RowColumn(last, &lastRow, &lastColumn);
+  block.first = first;
+  block.last = last;
   const bool oneRow = firstRow == lastRow;
-  const long cells = oneRow ? lastColumn - firstColumn + 1 : perRow;
-  for (long r = 0; r <= lastRow - firstRow; ++r) {
-    for (long c = 0; c < cells; ++c) {
-      const long e = oneRow ? first + c : RowStart(firstRow) + r * perRow + c;
-      if (c > 0) out += '\t';
-      if (e < first || e > last || e < firstEntry || e > lastEntry) continue;
-      const std::string text = CellText(At(e));
-      const size_t from = text.find_first_not_of(' ');
-      const size_t to = text.find_last_not_of(' ');
-      if (from != std::string::npos) out += text.substr(from, to - from + 1);
-    }
-    out += '\n';
-  }
-  return out;
+  block.start = oneRow ? first : RowStart(firstRow);
+  block.rows = lastRow - firstRow + 1;
+  block.cells = oneRow ? lastColumn - firstColumn + 1 : perRow;
+  return block;
+}
+
+long SeriesEditModel::BlockEntry(const ExportBlock& block, long row, long cell) const {
+  const long e = block.start + row * perRow + cell;
+  if (e < block.first || e > block.last || e < firstEntry || e > lastEntry) return -1;
+  return e;
+}
+
+std::string SeriesEditModel::TrimmedText(long entry) const {
+  const std::string text = CellText(At(entry));
+  const size_t from = text.find_first_not_of(' ');
+  if (from == std::string::npos) return std::string();
+  return text.substr(from, text.find_last_not_of(' ') - from + 1);
 }
 
 void SeriesEditModel::Insert(long t, double x) {
@@ -292,10 +298,18 @@ std::string SeriesEditTitle(const std::string& name, bool browseOnly, const std:
   return title;
 }
 
+namespace {
+
+// The untitled series editors opened so far (GUI thread).
+struct UntitledEdits {
+  int32_t opened = 0;
+};
+
+}  // namespace
+
 std::string NextAnonymousEditName(const char* form) {
-  static int32_t counter = 0;
   char out[64];
-  std::snprintf(out, sizeof out, form, counter++);
+  std::snprintf(out, sizeof out, form, SessionRecord<UntitledEdits>().opened++);
   out[16] = 0;
   return out;
 }

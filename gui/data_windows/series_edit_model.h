@@ -88,9 +88,18 @@ class SeriesEditModel {
   long FindExtreme(bool largest) const;
   // The first entry equal to target (missing: the first missing entry); -1 when none is.
   long FindValue(double target) const;
-  // The entries first to last as tab-separated rows of the grid, one line each: whole rows
-  // when the range spans rows (empty cells outside it), else just its cells.
-  std::string ExportText(long first, long last) const;
+  // The cells a copy or an export of entries first to last covers: whole rows of the grid
+  // when the range spans rows, else just its cells.
+  struct ExportBlock {
+    long first = 0, last = -1;  // the range
+    long start = 0;             // the entry of the block's first cell
+    long rows = 0, cells = 0;   // rows, and cells in each
+  };
+  ExportBlock BlockOf(long first, long last) const;
+  // The entry of a cell of the block; -1 for a cell outside the range or the series.
+  long BlockEntry(const ExportBlock& block, long row, long cell) const;
+  // An entry's value as the grid shows it, without the cell's padding.
+  std::string TrimmedText(long entry) const;
 
   // Places x at t: appended after the last entry, put before the first (which keeps the
   // other entries' dates) or shifting entries t onward one period later.

@@ -6,11 +6,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/framework/gui_application.h"
+
 namespace zota {
 
-DATEINFO DialogDate;
-
 namespace {
+
+// The calendar last accepted in a date dialog; later date dialogs start from it (GUI thread).
+struct LastCalendar {
+  DATEINFO calendar;
+};
 
 using namespace item::StartDateDialog;
 
@@ -77,8 +82,8 @@ void DateDialogClass::OnFrequencyChange(LOGICAL first) {
   RadioButtonSet(kPanel0, kPanelClasses, panelClass);
   if (periodsChanged || first) SetTextFormatted(kPeriodsField, "%ld", long(periods));
   const LOGICAL periodic = dateClass >= kCalendarPerYear ? TRUE : FALSE;
-  MakeVisible(kPeriodsField, periodic);
-  MakeVisible(kPeriodsStepper, periodic);
+  // The label goes with its field: alone it would name nothing.
+  for (short item : {kPeriodsField, kPeriodsStepper, kPeriodsLabel}) MakeVisible(item, periodic);
   if (first) SetTextFormatted(kEntriesField, "%ld", long(entries));
   const LOGICAL panel = panelClass != kPanelNone ? TRUE : FALSE;
   for (short item : {kEntriesField, kEntriesStepper, kEntriesUnit}) MakeVisible(item, panel);
@@ -274,7 +279,7 @@ LOGICAL DateDialogClass::Verify() {
 
 void DateDialogClass::OnAcceptance() {
   if (result != nullptr) *result = calendar;
-  DialogDate = calendar;
+  SessionRecord<LastCalendar>().calendar = calendar;
 }
 
 LOGICAL DateDialogClass::HelpIDs(long& id, const char*& topic) {
@@ -286,7 +291,7 @@ LOGICAL DateDialogClass::HelpIDs(long& id, const char*& topic) {
 LOGICAL AskCalendar(const char* title, const DATEINFO* calendar, DATEINFO* result) {
   DateDialogClass dialog;
   dialog.liveUpdate = FALSE;
-  dialog.calendar = calendar != nullptr ? *calendar : DialogDate;
+  dialog.calendar = calendar != nullptr ? *calendar : SessionRecord<LastCalendar>().calendar;
   dialog.result = result;
   dialog.title = title;
   return dialog.Process();

@@ -1,7 +1,7 @@
 // The calendar dialog ("StartDateDialog"): the class of a data set's calendar (undated,
 // irregular, periods per year or week, days or years per period) with presets, the periods
 // per unit, the start date and the panel or intraday form. It edits a working copy and, when
-// accepted, writes it to the caller's calendar and to DialogDate.
+// accepted, writes it to the caller's calendar and remembers it: later date dialogs start from it.
 #pragma once
 
 #include "base/dateinfo.h"
@@ -9,9 +9,6 @@
 #include "gui/dialogs/dialog_items.h"
 
 namespace zota {
-
-// The calendar last accepted in a date dialog; later date dialogs start from it (GUI thread).
-extern DATEINFO DialogDate;
 
 class DateDialogClass : public EDialog {
  public:
@@ -44,7 +41,7 @@ class DateDialogClass : public EDialog {
 // The weekday name of a date (year below 100 taken as 1900 + year), "Monday" .. "Sunday".
 const char* WeekdayName(long year, long month, long day);
 
-// Asks for a calendar, starting from calendar (DialogDate when null); TRUE when result holds it.
+// Asks for a calendar, starting from calendar (the last accepted one when null); TRUE when result holds it.
 LOGICAL AskCalendar(const char* title, const DATEINFO* calendar, DATEINFO* result);
 
 }  // namespace zota

@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -50,6 +52,32 @@ QWidget* MakeControl(const EDLGTEMPITEM& item, QWidget* parent) {
     default: return nullptr;
   }
 }
+
+// The dialog keeps its radio groups itself (the buttons are not exclusive), so Qt's arrow keys
+// would only move the focus. As in any radio group, an arrow chooses the next or previous
+// button of the run of radio buttons it stands in; at the run's end the key goes on as before.
+class RadioArrows : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+    const bool forward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right;
+    if (!forward && key->key() != Qt::Key_Up && key->key() != Qt::Key_Left) return false;
+    auto* radio = static_cast<QRadioButton*>(watched);
+    QWidget* next = radio;
+    do {
+      next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != radio && next != nullptr && !(next->isVisible() && next->isEnabled() &&
+                                                   (next->focusPolicy() & Qt::TabFocus) != 0));
+    auto* neighbour = qobject_cast<QRadioButton*>(next);
+    if (neighbour == nullptr || neighbour == radio || neighbour->parentWidget() != radio->parentWidget()) return false;
+    neighbour->setFocus(Qt::TabFocusReason);
+    if (!neighbour->isChecked()) neighbour->click();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -181,7 +209,10 @@ void EDialog::Prepare() {
         info.superview = view->parentWidget();
         info.frame = info.frame2 = QRectF(view->geometry());
         auto act = [this, n] { Guarded([this, n] { ItemAction(n); }); };
-        if (auto* radio = qobject_cast<QRadioButton*>(view)) radio->setAutoExclusive(false);
+        if (auto* radio = qobject_cast<QRadioButton*>(view)) {
+          radio->setAutoExclusive(false);
+          radio->installEventFilter(new RadioArrows(radio));
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(view)) {
           QObject::connect(button, &QAbstractButton::clicked, window, act);
         } else if (auto* edit = qobject_cast<QLineEdit*>(view)) {

@@ -13,12 +13,23 @@
 
 #include "gui/framework/colours.h"
 #include "gui/framework/fonts.h"
+#include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/platform/scroll_view.h"
 
 namespace zota {
 
-int SpecificDisplay::StdFontSize = 11;
+namespace {
+
+// The size the preferences chose (GUI thread).
+struct DisplayFontSize {
+  int points = kStandardFontSize;
+};
+
+}  // namespace
+
+int StandardFontSize() { return theGui != nullptr ? SessionRecord<DisplayFontSize>().points : kStandardFontSize; }
+void SetStandardFontSize(int points) { SessionRecord<DisplayFontSize>().points = points; }
 
 QFont StandardDisplayFont(int size) {
   QFont font(PlatformFamily("Lucida Grande"));
@@ -44,7 +55,7 @@ void EDisplay::SetDisplayContext(QPainter* painter) {
 
 // A font use: the first one builds the font at the current standard size.
 void EDisplay::UseFont() const {
-  if (++fontUseCount <= 1) font = StandardDisplayFont(StdFontSize);
+  if (++fontUseCount <= 1) font = StandardDisplayFont(StandardFontSize());
 }
 
 void EDisplay::DoneWithFont() const {

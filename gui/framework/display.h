@@ -39,10 +39,12 @@ class SpecificDisplay {
   QWidget* view = nullptr;        // the scroll view once realized; the viewport in a redraw
   QPainter* context = nullptr;    // the redraw's painter; null outside a redraw
   mutable std::optional<QFont> font;  // the standard font while in use
-
-  // Size in points of the standard display font; the preferences change it (GUI thread).
-  static int StdFontSize;
 };
+
+// Size in points of the standard display font; the preferences change it (GUI thread).
+constexpr int kStandardFontSize = 11;
+int StandardFontSize();
+void SetStandardFontSize(int points);
 
 class EDisplay : public SpecificDisplay, public virtual EFocusBoxHandler, public virtual EDropTargetHandler {
  public:

@@ -88,8 +88,6 @@ GuiApplication::~GuiApplication() {
     EInternet::SetTransferWatcher(nullptr);
   }
   RemoveTerminationSignal();
-  if (thePrinter == textPrinter_.get()) thePrinter = nullptr;
-  if (GraphPrinter == graphPrinter_.get()) GraphPrinter = nullptr;
   delete startWindow_;
   if (theGui == this) theGui = nullptr;
 }
@@ -102,14 +100,9 @@ void GuiApplication::InstallHandlers() {
 void GuiApplication::SetUp() {
   InstallHandlers();
   DragWatcher::Install();
-  if (thePrinter == nullptr) {
-    textPrinter_ = std::make_unique<ApplPrinter>();
-    thePrinter = textPrinter_.get();
-  }
-  if (GraphPrinter == nullptr) {
-    graphPrinter_ = std::make_unique<ApplPrinter>();
-    GraphPrinter = graphPrinter_.get();
-  }
+  if (textPrinter_ == nullptr) textPrinter_ = std::make_unique<ApplPrinter>();
+  if (graphPrinter_ == nullptr) graphPrinter_ = std::make_unique<ApplPrinter>();
+  UsePrinters(textPrinter_.get(), graphPrinter_.get());
   InstallPrinterUnit();
   documents.AdjustDocMenus(FALSE);
   recent.MRUMenuAdjust();
@@ -341,7 +334,12 @@ void GuiApplication::ResumeWaiting(LOGICAL suspended) {
 
 void GuiApplication::ReturnFocus() {
   OnMainThread([this] {
-    if (EDocument* front = documents.FrontDocument()) {
+    // A dialog that opened another (a font panel, an alert, a choice) keeps the keyboard
+    // and stays above the windows once the inner one has gone.
+    if (QWidget* outer = QApplication::activeModalWidget(); outer != nullptr && outer->isVisible()) {
+      outer->raise();
+      outer->activateWindow();
+    } else if (EDocument* front = documents.FrontDocument()) {
       front->DoActivate();
     } else if (startWindow_ != nullptr && startWindow_->isVisible()) {
       startWindow_->raise();
@@ -435,7 +433,7 @@ LOGICAL GuiApplication::CheckInternalDrag(short flags, const void* source) {
 void GuiApplication::CheckNews() { StartNewsCheck(); }
 
 void GuiApplication::PageSetup() {
-  if (thePrinter != nullptr) thePrinter->Setup(TRUE);
+  if (BasePrinter* printer = ThePrinter()) printer->Setup(TRUE);
 }
 
 void GuiApplication::SetCursorType(CURSORTYPE kind) {

@@ -205,8 +205,13 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   int quitsAtTermination_ = 0;
   bool menuRefreshQueued_ = false;  // GUI thread only
   CURSORTYPE cursor_ = kCursorStandard;
-  // The text and graph printers of the desktop (thePrinter and GraphPrinter point at them).
+  // The text and graph printers of the desktop, and the ones in use (a test may put its own).
   std::unique_ptr<BasePrinter> textPrinter_, graphPrinter_;
+  BasePrinter* printerInUse_ = nullptr;
+  BasePrinter* graphPrinterInUse_ = nullptr;
+  friend BasePrinter* ThePrinter();
+  friend BasePrinter* TheGraphPrinter();
+  friend void UsePrinters(BasePrinter* text, BasePrinter* graph);
   QMainWindow* startWindow_ = nullptr;
   QSocketNotifier* termination_ = nullptr;
   EDocument* oldDragDoc_ = nullptr;

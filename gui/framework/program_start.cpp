@@ -9,8 +9,7 @@ namespace zota {
 
 int RunQtProgram(int argc, char** argv, const char* name, const char* version,
                  int (*body)(int argc, char** argv)) {
-  static int qtArgc;  // Qt keeps a reference to the count for the application's life
-  qtArgc = argc;
+  int qtArgc = argc;  // Qt keeps a reference to the count for the application's life
   QApplication qt(qtArgc, argv);
   QApplication::setApplicationName(QString::fromUtf8(name));
   QApplication::setDesktopFileName(QString::fromUtf8(name));

@@ -16,7 +16,10 @@ namespace zota {
 
 namespace {
 
-int setups = 0;  // running number of toolbars made (GUI thread)
+// The running number of toolbars made, which keeps their names apart (GUI thread).
+struct ToolbarsMade {
+  int count = 0;
+};
 
 // The tips file: one "name<TAB>tip" a line, read once.
 const QHash<QString, QString>& Tips() {
@@ -50,7 +53,7 @@ void EToolBarStrip::TBSetup(const TOOLBARITEM* items, const char* name, QMainWin
   for (const TOOLBARITEM* item = items; item != nullptr && item->tool >= 0; ++item) items_.push_back(*item);
   delete bar_.data();
   auto* bar = new QToolBar(window);
-  bar->setObjectName(QStringLiteral("org.zota.%1.%2").arg(QString::fromUtf8(name)).arg(setups++));
+  bar->setObjectName(QStringLiteral("org.zota.%1.%2").arg(QString::fromUtf8(name)).arg(SessionRecord<ToolbarsMade>().count++));
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   bar->setIconSize(QSize(16, 16));
   bar->setMovable(false);

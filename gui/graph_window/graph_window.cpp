@@ -47,10 +47,12 @@ const FILEFTYPE kGraphExportTypes[] = {
     FILEFTYPE(202), FILEFTYPE(207), FILEFTYPE(211), FILEFTYPE(212), FILEFTYPE(213),
     FILEFTYPE(0)};
 
-std::vector<const EGraphWindow*>& LiveWindows() {
-  static std::vector<const EGraphWindow*> live;
-  return live;
-}
+// The open graph windows (GUI thread).
+struct LiveGraphWindows {
+  std::vector<const EGraphWindow*> windows;
+};
+
+std::vector<const EGraphWindow*>& LiveWindows() { return SessionRecord<LiveGraphWindows>().windows; }
 
 // The bytes of an image in a format Qt writes; empty when no writer is installed.
 QByteArray ImageBytes(const QImage& image, const char* format) {
@@ -129,11 +131,13 @@ EGraphWindow::EGraphWindow(std::shared_ptr<EGraphDoc> graph, const char* title)
 }
 
 EGraphWindow::~EGraphWindow() {
+  if (theGui == nullptr) return;  // the registry went with the application
   auto& live = LiveWindows();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 bool EGraphWindow::IsOpen(const EGraphWindow* window) {
+  if (theGui == nullptr) return false;
   const auto& live = LiveWindows();
   return window != nullptr && std::find(live.begin(), live.end(), window) != live.end();
 }
@@ -261,7 +265,7 @@ LOGICAL EGraphWindow::PrintOn(ApplPrinter& printer) {
 }
 
 LOGICAL EGraphWindow::DoPrint() {
-  auto* printer = dynamic_cast<ApplPrinter*>(GraphPrinter);
+  auto* printer = dynamic_cast<ApplPrinter*>(TheGraphPrinter());
   return printer != nullptr ? PrintOn(*printer) : FALSE;
 }
 
@@ -409,7 +413,7 @@ void DesktopGraphWindows::GraphFinished(const std::shared_ptr<EGraphDoc>& graph)
   if (graph == nullptr || !graph->ready) return;
   const GraphAutoSettings& automatic = TheGraphSettings().autoSettings;
   if (automatic.autoPrint != 0) {
-    if (auto* printer = dynamic_cast<ApplPrinter*>(GraphPrinter)) {
+    if (auto* printer = dynamic_cast<ApplPrinter*>(TheGraphPrinter())) {
       GraphPrintView view(graph);
       if (printer->PrinterOpenBatchForView(&view)) printer->PrinterCloseBatch();
     }

@@ -28,13 +28,6 @@
 
 namespace zota {
 
-namespace {
-
-// The view the pointer last entered (GUI thread).
-StdDocZone* lastMouseView = nullptr;
-
-}  // namespace
-
 StdDocZone::StdDocZone(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(false);
@@ -138,12 +131,6 @@ void StdDocZone::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<EPopupMenu> menu;
   Guarded([&] { menu.reset(doc->DoContextualMenu(EPOINT{p.x(), p.y()})); });
   if (menu != nullptr) menu->Show(event->globalPos().x(), event->globalPos().y());
-}
-
-void StdDocZone::enterEvent(QEnterEvent*) { lastMouseView = this; }
-
-void StdDocZone::leaveEvent(QEvent*) {
-  if (lastMouseView == this) lastMouseView = nullptr;
 }
 
 ENSScrollView::ENSScrollView(QWidget* parent, EEventZone* zone) : QAbstractScrollArea(parent), ez_(zone) {

@@ -11,6 +11,16 @@
 
 namespace zota {
 
+namespace {
+
+struct IOSplit {
+  bool stacked = true;
+};
+
+}  // namespace
+
+bool& SplitStacked() { return SessionRecord<IOSplit>().stacked; }
+
 QRect PlacementFrame(int where, bool stacked, int width, int height) {
   // Whole values as 16 bits hold them; the halves keep their fraction until the frame is set.
   const double w = int16_t(width), h = int16_t(height);
@@ -29,27 +39,28 @@ void StandardPlacement(EDocument* doc, int where) {
   if (doc == nullptr || where < 0 || where > 2) return;
   const QRect zone = EDocumentManager::WorkZone();
   if (zone.isEmpty()) return;
-  doc->ResetFrame(PlacementFrame(where, splitStacked, zone.width(), zone.height()));
+  doc->ResetFrame(PlacementFrame(where, SplitStacked(), zone.width(), zone.height()));
 }
 
 void SplitIOWindows(bool stacked) {
+  ProgramRunState& run = ProgramRun();
   using Doc = ZOTATextDocument;
-  if (Doc::input == nullptr && Doc::current != nullptr) Doc::current->PutOnline();
-  if (Doc::input == nullptr) return;
-  if (Doc::output == nullptr || Doc::output == Doc::input) {
+  if (run.input == nullptr && run.current != nullptr) run.current->PutOnline();
+  if (run.input == nullptr) return;
+  if (run.output == nullptr || run.output == run.input) {
     auto* made = new Doc(1);
     made->DoNew();
-    Doc::output = made;
-    Doc::input->Retag();
+    run.output = made;
+    run.input->Retag();
     made->Retag();
     made->SetupLexer();
-    Doc::input->SetupLexer();
+    run.input->SetupLexer();
   }
-  splitStacked = stacked;
-  StandardPlacement(Doc::input, 0);
-  StandardPlacement(Doc::output, 1);
-  Doc::output->Select();
-  Doc::input->Select();
+  SplitStacked() = stacked;
+  StandardPlacement(run.input, 0);
+  StandardPlacement(run.output, 1);
+  run.output->Select();
+  run.input->Select();
 }
 
 // The tool is the Insert Function command: the application opens the picker over a copy of

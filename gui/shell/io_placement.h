@@ -8,8 +8,9 @@ namespace zota {
 
 class EDocument;
 
-// Input and output one above the other (the default), else side by side.
-inline bool splitStacked = true;
+// Input and output one above the other (the default), else side by side: the split last
+// chosen (GUI thread).
+bool& SplitStacked();
 
 // 0 input position, 1 output, 2 the lower-right quarter, in a zone of width by height from
 // its top left. Other values give an empty rectangle.

@@ -204,7 +204,7 @@ void PreferencesClass::OnAcceptance() {
   double value = 0;
   FieldValue(pref::kDisplaySize, &value, kDisplaySizeMin, kDisplaySizeMax, TRUE);
   s.displaySize = int(value);
-  SpecificDisplay::StdFontSize = s.displaySize;
+  SetStandardFontSize(s.displaySize);
   s.lineNumbersIn = ButtonRead(pref::kLineNumbers);
   s.lineNumbersOut = ButtonRead(pref::kLineNumbersOut);
   s.colorizeIn = ButtonRead(pref::kColorizeIn);

@@ -82,7 +82,7 @@ ShellApplication::ShellApplication() {
   InstallShellWizardTarget(true);
   dialogs_ = InstallShellDialogWindows(&session);
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
-  ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
+  ProgramRun().workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
     // A new program starts from the calendar a reset leaves, and its wizard sees that one.
     session.SetCalendar(DATEINFO());
     RequestWizardWorkspace(session, std::move(ready));
@@ -90,7 +90,7 @@ ShellApplication::ShellApplication() {
 }
 
 ShellApplication::~ShellApplication() {
-  ZOTAProjectDocument::workspaceRequest = nullptr;
+  ProgramRun().workspaceRequest = nullptr;
   dialogs_.reset();
   InstallShellWizardTarget(false);
   InstallListsDocumentNotices(false);
@@ -101,9 +101,10 @@ ShellApplication::~ShellApplication() {
 }
 
 void ShellApplication::SetUp() {
-  LoadProgramWindowSettings(ZOTATextDocument::settings);
-  ZOTATextDocument::interactiveWindows = true;
-  if (ETextDocument::numberAnonymous == 0) ETextDocument::numberAnonymous = 1;
+  ProgramRunState& run = ProgramRun();
+  LoadProgramWindowSettings(run.settings);
+  run.interactiveWindows = true;
+  if (ETextDocument::AnonymousNumber() == 0) ETextDocument::AnonymousNumber() = 1;
   // Before the interpreter thread exists: the screen and the keyboard become windows.
   session.WhileNoThread([] {
     if (UNIT* screen = TheUnits().ScreenUnit) screen->SetDevice(new WINDOWDEVICE(3));
@@ -116,7 +117,7 @@ void ShellApplication::SetUp() {
     }
   });
   ZOTATextDocument::UseEditorFont();
-  SpecificDisplay::StdFontSize = TheShellSettings().displaySize;
+  SetStandardFontSize(TheShellSettings().displaySize);
   // Before the interpreter thread exists: the import dialogs answer the desktop's own data
   // targets (the interpreter's targets bring their own answers).
   InstallImportDialogs();
@@ -125,7 +126,8 @@ void ShellApplication::SetUp() {
 }
 
 void ShellApplication::OpenStartWindows() {
-  const ProgramWindowSettings& s = ZOTATextDocument::settings;
+  ProgramRunState& run = ProgramRun();
+  const ProgramWindowSettings& s = run.settings;
   ZOTATextDocument* made = nullptr;
   if (s.startWithOutput != 0) {
     made = new ZOTATextDocument(1);
@@ -140,8 +142,8 @@ void ShellApplication::OpenStartWindows() {
     program->Select();
     made = program;
   }
-  if (made != nullptr && ZOTATextDocument::input != made) {
-    if (ZOTATextDocument::input != nullptr) ZOTATextDocument::input->TakeOffline();
+  if (made != nullptr && run.input != made) {
+    if (run.input != nullptr) run.input->TakeOffline();
     made->PutOnline();
   }
   AdjustMenus();
@@ -150,7 +152,7 @@ void ShellApplication::OpenStartWindows() {
 void ShellApplication::RunEnded(bool failed, bool stopped, bool reset) {
   // A project's run queues a reset and then the run: the reset can report idle before the run
   // is queued. The run still to come ends the run, not the reset before it.
-  if (reset && ZOTAProjectDocument::running != nullptr && session.Pending() > 0) return;
+  if (reset && ProgramRun().runningProject != nullptr && session.Pending() > 0) return;
   ZOTATextDocument::RunHasEnded(*this, failed || stopped);
   ZOTAProjectDocument::RunFinished();
   ApplLoopTask();
@@ -189,8 +191,9 @@ long ShellApplication::MRUOpen(const char* path, FILEFTYPE type) {
 }
 
 LOGICAL ShellApplication::DoMenuCommand(int command) {
+  ProgramRunState& run = ProgramRun();
   using Doc = ZOTATextDocument;
-  Doc* doc = Doc::current;
+  Doc* doc = run.current;
   switch (command) {
     case cmd::kNew: {
       auto* made = new Doc(1);
@@ -218,14 +221,14 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
     case cmd::kViewProjectItem:
     case cmd::kEditProjectItem:
     case cmd::kExportProjectItem:
-      if (ZOTAProjectDocument::current != nullptr) ZOTAProjectDocument::current->DoMenuCommand(command);
+      if (run.project != nullptr) run.project->DoMenuCommand(command);
       return TRUE;
     case shell_cmd::kCloseUnitWindows: Broadcast(kSpecialWindowCommand2, nullptr); return TRUE;
     case shell_cmd::kShowLastRunLine:
-      if (Doc* run = Doc::execDoc) {
-        run->SetInsertionPosition(std::min(Doc::runLineStart, run->SelectEOF()));
-        run->EditorWait(QsciScintillaBase::SCI_SCROLLCARET);
-        run->Select();
+      if (Doc* read = run.execDoc) {
+        read->SetInsertionPosition(std::min(run.runLineStart, read->SelectEOF()));
+        read->EditorWait(QsciScintillaBase::SCI_SCROLLCARET);
+        read->Select();
       }
       return TRUE;
     case shell_cmd::kReplicate:
@@ -282,7 +285,7 @@ void ShellApplication::AdjustSpecialMenus() {
   for (int command : {shell_cmd::kShowLastRunLine, shell_cmd::kSetMarker, shell_cmd::kGotoMarker,
                       shell_cmd::kSelectToMarker, shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative,
                       shell_cmd::kReplicate, shell_cmd::kUseForInput, shell_cmd::kUseForOutput,
-                      shell_cmd::kResetInterpreter}) {
+                      shell_cmd::kResetInterpreter, shell_cmd::kWriteProgramForm, shell_cmd::kReadProgramForm}) {
     menus.MenuItemActivate(command, FALSE);
   }
   for (int command = shell_cmd::kFirstLineEdit; command <= shell_cmd::kLastLineEdit; ++command) {
@@ -324,12 +327,12 @@ void AdjustShellDocMenus(EMenu& menus, bool anyDocument) {
                       cmd::kRollingAnalysisWizard}) {
     menus.MenuItemActivate(command, any);
   }
-  if (!anyDocument) ZOTATextDocument::current = nullptr;
+  if (!anyDocument) ProgramRun().current = nullptr;
 }
 
 void ShellApplication::AdjustWizardMenus() {
   // Wizards write into the input window: there must be one, and no run in progress.
-  const LOGICAL allowed = ZOTATextDocument::input != nullptr && !ZOTATextDocument::Busy() ? TRUE : FALSE;
+  const LOGICAL allowed = ProgramRun().input != nullptr && !ZOTATextDocument::Busy() ? TRUE : FALSE;
   for (const auto& [first, last] : shell_cmd::kWizardRanges) {
     for (int command = first; command <= last; ++command) menus.MenuItemActivate(command, allowed);
   }
@@ -369,7 +372,7 @@ int RunShell(int argc, char** argv) {
   EnvironmentFetch(app.recent);
   app.SetUp();
   // The series list first, so that the files and program windows come in front of it.
-  if (ZOTATextDocument::settings.startWithList != 0) ZOTASeriesList::Create(&app.session);
+  if (ProgramRun().settings.startWithList != 0) ZOTASeriesList::Create(&app.session);
   // Files named on the command line (the desktop's "Open With" among them), by their type.
   bool opened = false;
   for (int i = 1; i < argc; ++i) {

@@ -10,7 +10,7 @@ namespace {
 
 class ProgramWindowsTarget : public WizardTarget {
  public:
-  SciTextDocument* Input() override { return ZOTATextDocument::input; }
+  SciTextDocument* Input() override { return ProgramRun().input; }
   void RunKey(SciTextDocument& window) override {
     if (auto* program = dynamic_cast<ZOTATextDocument*>(&window)) program->ProcessHotKey();
   }

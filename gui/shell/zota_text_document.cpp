@@ -140,22 +140,9 @@ void LoadProgramWindowSettings(ProgramWindowSettings& s) {
   s.startWithList = FlagValue("SERIES", 0);
 }
 
-ZOTATextDocument* ZOTATextDocument::input = nullptr;
-ZOTATextDocument* ZOTATextDocument::output = nullptr;
-ZOTATextDocument* ZOTATextDocument::execDoc = nullptr;
-ZOTATextDocument* ZOTATextDocument::target = nullptr;
-ZOTATextDocument* ZOTATextDocument::current = nullptr;
-EDocument* ZOTATextDocument::reactivateAfterRun = nullptr;
-long ZOTATextDocument::runLineStart = 0;
-ProgramWindowSettings ZOTATextDocument::settings;
-bool ZOTATextDocument::interactiveWindows = false;
-bool ZOTATextDocument::lastRunFailed = false;
-bool ZOTATextDocument::runPending = false;
-int ZOTATextDocument::suspendedLevel = 0;
-ZOTATextDocument* ZOTATextDocument::suspendedShown = nullptr;
 
 ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
-  SetBufferText(settings.bufferText != 0);
+  SetBufferText(ProgramRun().settings.bufferText != 0);
   // Lines start uncoloured; SetupLexer colours them when the window's setting asks.
   UseCommandLexer(false);
   // The editor's own menu would hide the window's: the request goes on to the window.
@@ -167,8 +154,8 @@ void ZOTATextDocument::WidenForListing() {
   QMainWindow* frame = Window();
   if (frame == nullptr) return;
   OnMainThread([frame] {
-    QFont font(QString::fromStdString(Face));
-    font.setPointSize(std::max(1, Points));
+    QFont font(QString::fromStdString(Font().face));
+    font.setPointSize(std::max(1, Font().points));
     const QFontMetrics metrics(font);
     // The text, the line numbers' margin, the scroll bar and the frame.
     const int extra = metrics.horizontalAdvance(QStringLiteral("000000")) +
@@ -182,13 +169,15 @@ void ZOTATextDocument::WidenForListing() {
 ZOTATextDocument::~ZOTATextDocument() {
   // A window closed without OnClose (a failed open) must not stay a target either.
   WINDOWDEVICE::Forget(this);
-  if (input == this) input = nullptr;
-  if (output == this) output = nullptr;
-  if (execDoc == this) execDoc = nullptr;
-  if (target == this) target = nullptr;
-  if (current == this) current = nullptr;
-  if (reactivateAfterRun == this) reactivateAfterRun = nullptr;
-  if (suspendedShown == this) suspendedShown = nullptr;
+  ForgetInProgramRun([this](ProgramRunState& run) {
+    if (run.input == this) run.input = nullptr;
+    if (run.output == this) run.output = nullptr;
+    if (run.execDoc == this) run.execDoc = nullptr;
+    if (run.target == this) run.target = nullptr;
+    if (run.current == this) run.current = nullptr;
+    if (run.reactivateAfterRun == this) run.reactivateAfterRun = nullptr;
+    if (run.suspendedShown == this) run.suspendedShown = nullptr;
+  });
 }
 
 LOGICAL ZOTATextDocument::HelpIDs(long& id, const char*& topic) {
@@ -304,19 +293,20 @@ void ZOTATextDocument::OpenInNewWindow() {
 }
 
 void ZOTATextDocument::OnOpen() {
+  ProgramRunState& run = ProgramRun();
   ETextDocument::OnOpen();
   // Scratch and unit windows take no designation by opening.
-  const bool designates = interactiveWindows && windowKind != 2 && windowKind != 3;
-  if (input == nullptr && designates) {
-    input = this;
+  const bool designates = run.interactiveWindows && windowKind != 2 && windowKind != 3;
+  if (run.input == nullptr && designates) {
+    run.input = this;
     inputMode = runMode ? 2 : 1;
-    if (output != nullptr) {
+    if (run.output != nullptr) {
       StandardPlacement(this, 0);
     } else {
-      output = this;
+      run.output = this;
     }
-  } else if (output == nullptr && designates) {
-    output = this;
+  } else if (run.output == nullptr && designates) {
+    run.output = this;
   }
   if (IsInput()) {
     Retag();
@@ -333,14 +323,15 @@ void ZOTATextDocument::OnOpen() {
 }
 
 void ZOTATextDocument::OnClose() {
+  ProgramRunState& run = ProgramRun();
   WINDOWDEVICE::Forget(this);
-  if (execDoc == this) execDoc = nullptr;
-  if (target == this) target = nullptr;
-  if (current == this) current = nullptr;
-  if (reactivateAfterRun == this) reactivateAfterRun = nullptr;
-  const bool wasInput = input == this;
+  if (run.execDoc == this) run.execDoc = nullptr;
+  if (run.target == this) run.target = nullptr;
+  if (run.current == this) run.current = nullptr;
+  if (run.reactivateAfterRun == this) run.reactivateAfterRun = nullptr;
+  const bool wasInput = run.input == this;
   if (wasInput) {
-    input = nullptr;
+    run.input = nullptr;
     // The run from this window ends; what the user built is thrown away, after it.
     if (ShellRunner* runner = TheShellRunner()) {
       if (runner->Busy()) runner->Stop();
@@ -349,20 +340,21 @@ void ZOTATextDocument::OnClose() {
       runner->Reinitialize();
     }
   }
-  if (output == this) {
-    output = wasInput ? nullptr : input;
-    if (output != nullptr) output->Retag();
+  if (run.output == this) {
+    run.output = wasInput ? nullptr : run.input;
+    if (run.output != nullptr) run.output->Retag();
   }
   ETextDocument::OnClose();
 }
 
 void ZOTATextDocument::OnActivation() {
-  current = this;
+  ProgramRun().current = this;
   ETextDocument::OnActivation();
 }
 
 void ZOTATextDocument::OnDeactivation() {
-  if (current == this) current = nullptr;
+  ProgramRunState& run = ProgramRun();
+  if (run.current == this) run.current = nullptr;
   ETextDocument::OnDeactivation();
 }
 
@@ -373,11 +365,13 @@ LOGICAL ZOTATextDocument::IsCloseOK() {
 }
 
 bool ZOTATextDocument::NeedsColorize() const {
-  return (IsInput() ? settings.colorizeIn : settings.colorizeOut) != 0;
+  ProgramRunState& run = ProgramRun();
+  return (IsInput() ? run.settings.colorizeIn : run.settings.colorizeOut) != 0;
 }
 
 bool ZOTATextDocument::NeedsLineNumbers() const {
-  return (IsInput() ? settings.lineNumbersIn : settings.lineNumbersOut) != 0;
+  ProgramRunState& run = ProgramRun();
+  return (IsInput() ? run.settings.lineNumbersIn : run.settings.lineNumbersOut) != 0;
 }
 
 void ZOTATextDocument::SetupLexer() {
@@ -404,9 +398,10 @@ void ZOTATextDocument::ApplyLineNumbers() {
 }
 
 void ZOTATextDocument::PutOnline() {
-  input = this;
+  ProgramRunState& run = ProgramRun();
+  run.input = this;
   inputMode = runMode ? 2 : 1;
-  if (output == nullptr) output = this;
+  if (run.output == nullptr) run.output = this;
   PrepareToolbar();
   toolbarDirty = 2;
   Retag();
@@ -414,7 +409,8 @@ void ZOTATextDocument::PutOnline() {
 }
 
 void ZOTATextDocument::TakeOffline() {
-  if (input == this) input = nullptr;
+  ProgramRunState& run = ProgramRun();
+  if (run.input == this) run.input = nullptr;
   inputMode = 0;
   PrepareToolbar();
   toolbarDirty = 2;
@@ -423,18 +419,20 @@ void ZOTATextDocument::TakeOffline() {
 }
 
 void ZOTATextDocument::SwitchInput() {
-  ZOTATextDocument* doc = current;
-  if (doc == nullptr || !interactiveWindows || doc == input) return;
-  if (input != nullptr) input->TakeOffline();
+  ProgramRunState& run = ProgramRun();
+  ZOTATextDocument* doc = run.current;
+  if (doc == nullptr || !run.interactiveWindows || doc == run.input) return;
+  if (run.input != nullptr) run.input->TakeOffline();
   doc->PutOnline();
   doc->menusDirty = TRUE;
 }
 
 void ZOTATextDocument::SwitchOutput() {
-  ZOTATextDocument* doc = current;
-  if (doc == nullptr || !interactiveWindows || doc == output) return;
-  ZOTATextDocument* old = output;
-  output = doc;
+  ProgramRunState& run = ProgramRun();
+  ZOTATextDocument* doc = run.current;
+  if (doc == nullptr || !run.interactiveWindows || doc == run.output) return;
+  ZOTATextDocument* old = run.output;
+  run.output = doc;
   if (old != nullptr) old->Retag();
   doc->Retag();
   // The other window's setting now colours each of them.
@@ -443,15 +441,16 @@ void ZOTATextDocument::SwitchOutput() {
 }
 
 LOGICAL ZOTATextDocument::DoSpecialFunction(int code, void* argument) {
+  ProgramRunState& run = ProgramRun();
   switch (code) {
     case kSpecialInputWait: ShowOutput(argument != nullptr); break;
     case kSpecialPreferences:
-      SetBufferText(settings.bufferText != 0);
+      SetBufferText(run.settings.bufferText != 0);
       SetupLexer();
       ApplyLineNumbers();
       break;
     case kSpecialEditorReady:
-      if (argument == static_cast<EDocument*>(this)) reactivateAfterRun = this;
+      if (argument == static_cast<EDocument*>(this)) run.reactivateAfterRun = this;
       break;
     case kSpecialWindowCommand2:
       if (windowKind == 3) {
@@ -466,10 +465,11 @@ LOGICAL ZOTATextDocument::DoSpecialFunction(int code, void* argument) {
 
 bool ZOTATextDocument::Busy() {
   ShellRunner* runner = TheShellRunner();
-  return runPending || (runner != nullptr && runner->Busy());
+  return ProgramRun().runPending || (runner != nullptr && runner->Busy());
 }
 
 LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modifiers) {
+  ProgramRunState& run = ProgramRun();
   const bool control = (modifiers & kModCommand) != 0 && (modifiers & kModOption) == 0;
   const bool runs = IsInput() || windowKind == 2;
   if (control && (modifiers & kModShift) == 0 && (key == 12 || key == 'l' || key == 'L')) {
@@ -483,7 +483,7 @@ LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modif
     if (ShellRunner* runner = TheShellRunner()) runner->Stop();
     return TRUE;
   }
-  if ((key == kKeyReturn || key == kKeyEnter) && interactiveWindows && suspendedLevel <= 0 && runs) {
+  if ((key == kKeyReturn || key == kKeyEnter) && run.interactiveWindows && run.suspendedLevel <= 0 && runs) {
     if (runMode) {
       if (ProcessHotKey() != 0) return TRUE;
     } else if (HaveSelection()) {
@@ -496,14 +496,15 @@ LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modif
 }
 
 int ZOTATextDocument::ProcessHotKey() {
-  if (!interactiveWindows || suspendedLevel > 0 || (!IsInput() && windowKind != 2)) return 0;
+  ProgramRunState& run = ProgramRun();
+  if (!run.interactiveWindows || run.suspendedLevel > 0 || (!IsInput() && windowKind != 2)) return 0;
   ShellRunner* runner = TheShellRunner();
   if (runner == nullptr) return 0;
   if (Busy()) {
     QApplication::beep();
     return 1;
   }
-  execDoc = this;
+  run.execDoc = this;
   const long rangeStart = SelectStart(), rangeEnd = SelectEnd();
   const bool range = rangeEnd > rangeStart;
   // The lines run whole: a selection that starts inside a line runs that line, and a line
@@ -519,7 +520,7 @@ int ZOTATextDocument::ProcessHotKey() {
     return following;
   };
   long next = LineStartOf(rangeStart);
-  runLineStart = next;
+  run.runLineStart = next;
   if (!range) {
     take(next);
     MoveToNextLine(rangeStart, false);
@@ -527,22 +528,22 @@ int ZOTATextDocument::ProcessHotKey() {
     const long end = SelectEOF();
     while (next < rangeEnd && next <= end) next = take(next);
   }
-  lastRunFailed = false;
-  target = windowKind == 2 ? this : output;
-  WINDOWDEVICE::SetRunTarget(target);
-  if (target != nullptr) {
-    if (target != this) {
-      target->MoveToEOF();
+  run.lastRunFailed = false;
+  run.target = windowKind == 2 ? this : run.output;
+  WINDOWDEVICE::SetRunTarget(run.target);
+  if (run.target != nullptr) {
+    if (run.target != this) {
+      run.target->MoveToEOF();
     } else if (range) {
       MoveToNextLine(rangeEnd, true);
     }
-    target->SetupInsertUndo("Output");
-    if (target != this && range) MoveToNextLine(rangeEnd, true);
+    run.target->SetupInsertUndo("Output");
+    if (run.target != this && range) MoveToNextLine(rangeEnd, true);
   }
   SetWaitReady(kRunning);
   if (theGui != nullptr) theGui->waitingMode = 1;
   OnStartExecution();
-  runPending = true;
+  run.runPending = true;
   SetCursor();
   runner->Run(std::move(text), untitled ? GetTitle() : fileName);
   PrepareToolbar();
@@ -583,16 +584,18 @@ void ZOTATextDocument::PrepareToolbar() {
 }
 
 void ZOTATextDocument::SuspendRun() {
-  if (suspendedLevel++ == 0 && input != nullptr) {
-    suspendedShown = input;
-    input->SetWaitReady(kSuspended);
-    input->PrepareToolbar();
+  ProgramRunState& run = ProgramRun();
+  if (run.suspendedLevel++ == 0 && run.input != nullptr) {
+    run.suspendedShown = run.input;
+    run.input->SetWaitReady(kSuspended);
+    run.input->PrepareToolbar();
   }
   if (theGui != nullptr) theGui->Broadcast(kSpecialInputWait, nullptr);
 }
 
 void ZOTATextDocument::ResumeRun() {
-  if (suspendedLevel > 0) --suspendedLevel;
+  ProgramRunState& run = ProgramRun();
+  if (run.suspendedLevel > 0) --run.suspendedLevel;
 }
 
 void ZOTATextDocument::RunOrStop() {
@@ -604,25 +607,27 @@ void ZOTATextDocument::RunOrStop() {
 }
 
 void ZOTATextDocument::ClearProgram() {
-  if (!interactiveWindows) return;
+  ProgramRunState& run = ProgramRun();
+  if (!run.interactiveWindows) return;
   if (ShellRunner* runner = TheShellRunner()) runner->Reinitialize();
-  lastRunFailed = false;
+  run.lastRunFailed = false;
 }
 
 void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
-  lastRunFailed = failed;
-  runPending = false;
+  ProgramRunState& run = ProgramRun();
+  run.lastRunFailed = failed;
+  run.runPending = false;
   // A run stopped while a window held it waits no more.
-  suspendedLevel = 0;
+  run.suspendedLevel = 0;
   app.Broadcast(kSpecialInputWait, &app);
   app.waitingMode = 0;
-  if (execDoc != nullptr) execDoc->OnEndExecution();
+  if (run.execDoc != nullptr) run.execDoc->OnEndExecution();
   // The run may have come from another window (a scratch window) than the one showing it held.
-  if (suspendedShown != nullptr && suspendedShown != execDoc) suspendedShown->OnEndExecution();
-  suspendedShown = nullptr;
+  if (run.suspendedShown != nullptr && run.suspendedShown != run.execDoc) run.suspendedShown->OnEndExecution();
+  run.suspendedShown = nullptr;
   WINDOWDEVICE::SetRunTarget(nullptr);
-  if (EDocument* front = reactivateAfterRun) {
-    reactivateAfterRun = nullptr;
+  if (EDocument* front = run.reactivateAfterRun) {
+    run.reactivateAfterRun = nullptr;
     front->Select();
   }
 }
@@ -646,7 +651,7 @@ void ZOTATextDocument::OnEndExecution() {
   SetCursor();
 }
 
-LOGICAL ZOTATextDocument::ShowWaiting() { return execDoc == this && Busy() ? TRUE : FALSE; }
+LOGICAL ZOTATextDocument::ShowWaiting() { return ProgramRun().execDoc == this && Busy() ? TRUE : FALSE; }
 
 void ZOTATextDocument::RegisterAsOutput(long from, long to) {
   if (!NeedsColorize()) return;
@@ -686,12 +691,13 @@ LOGICAL ZOTATextDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& n
 }
 
 void ZOTATextDocument::AdjustSpecialMenus() {
+  ProgramRunState& run = ProgramRun();
   ETextDocument::AdjustSpecialMenus();
   if (theGui == nullptr) return;
   EMenu& menus = theGui->menus;
   menus.MenuItemActivate(shell_cmd::kMerge, TRUE);
   menus.MenuItemChange(shell_cmd::kMerge, "Merge...");
-  menus.MenuItemActivate(shell_cmd::kShowLastRunLine, lastRunFailed ? TRUE : FALSE);
+  menus.MenuItemActivate(shell_cmd::kShowLastRunLine, run.lastRunFailed ? TRUE : FALSE);
   const LOGICAL selected = HaveSelection() ? TRUE : FALSE;
   for (int command = shell_cmd::kFirstLineEdit; command <= shell_cmd::kLastLineEdit; ++command) {
     menus.MenuItemActivate(command, selected);
@@ -701,15 +707,16 @@ void ZOTATextDocument::AdjustSpecialMenus() {
   menus.MenuItemActivate(shell_cmd::kGotoMarker, marked);
   menus.MenuItemActivate(shell_cmd::kSelectToMarker, marked);
   for (int command : {shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative, shell_cmd::kReplicate,
-                      shell_cmd::kUseForInput, shell_cmd::kUseForOutput}) {
+                      shell_cmd::kUseForInput, shell_cmd::kUseForOutput, shell_cmd::kWriteProgramForm,
+                      shell_cmd::kReadProgramForm}) {
     menus.MenuItemActivate(command, TRUE);
   }
-  menus.MenuItemActivate(shell_cmd::kResetInterpreter, interactiveWindows ? TRUE : FALSE);
+  menus.MenuItemActivate(shell_cmd::kResetInterpreter, run.interactiveWindows ? TRUE : FALSE);
 }
 
 void ZOTATextDocument::PreferencesApplied(GuiApplication& app) {
   const ShellSettings& from = TheShellSettings();
-  ProgramWindowSettings& to = settings;
+  ProgramWindowSettings& to = ProgramRun().settings;
   to.colorizeIn = from.colorizeIn;
   to.colorizeOut = from.colorizeOut;
   to.lineNumbersIn = from.lineNumbersIn;
@@ -723,8 +730,8 @@ void ZOTATextDocument::PreferencesApplied(GuiApplication& app) {
 
 void ZOTATextDocument::UseEditorFont() {
   const ShellSettings& from = TheShellSettings();
-  if (!from.editFace.empty()) SciTextDocument::Face = from.editFace;
-  if (from.editSize > 0) SciTextDocument::Points = from.editSize;
+  if (!from.editFace.empty()) SciTextDocument::Font().face = from.editFace;
+  if (from.editSize > 0) SciTextDocument::Font().points = from.editSize;
 }
 
 LOGICAL ZOTATextDocument::DoMenuCommand(int command) {
@@ -866,12 +873,13 @@ void ZOTAScratchDocument::OnOpen() {
 }
 
 void ZOTAScratchDocument::OnClose() {
-  const bool wasTarget = target == this;
-  if (execDoc == this) execDoc = input;
+  ProgramRunState& run = ProgramRun();
+  const bool wasTarget = run.target == this;
+  if (run.execDoc == this) run.execDoc = run.input;
   ZOTATextDocument::OnClose();
   if (wasTarget) {
-    target = output;
-    WINDOWDEVICE::SetRunTarget(output);
+    run.target = run.output;
+    WINDOWDEVICE::SetRunTarget(run.output);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/filetype.h"
+#include "gui/data_windows/program_run_state.h"
 #include "gui/views/text/text_document.h"
 
 namespace zota {
@@ -35,15 +36,8 @@ class ZOTASourceDocument {
 // background's darkness, L = (2R + 5G + B) / 2040.
 uint32_t BlendColor(uint32_t colour, uint32_t background);
 
-// The window settings kept in the preferences (COLORIZEIN, COLORIZEOUT, LINENUMBERS,
-// LINENUMBERSOUT, BUFFEROUT, NEWWIND, NEWOUTPUT, SERIES).
-struct ProgramWindowSettings {
-  int colorizeIn = 0, colorizeOut = 0;
-  int lineNumbersIn = 1, lineNumbersOut = 0;
-  int bufferText = 1;
-  int startWithWindow = 1, startWithOutput = 0, startWithList = 0;
-};
-// Reads them from the preference store (absent or unreadable keys keep their defaults).
+// The program windows' settings (program_run_state.h) read from the preference store (absent
+// or unreadable keys keep their defaults).
 void LoadProgramWindowSettings(ProgramWindowSettings& settings);
 
 class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
@@ -56,18 +50,6 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   bool runMode = true;       // run mode ("Ready"); false: local mode ("Local")
   int windowKind = 1;
 
-  static ZOTATextDocument* input;
-  static ZOTATextDocument* output;
-  static ZOTATextDocument* execDoc;  // the window whose lines the current or last run read
-  static ZOTATextDocument* target;   // the window the current run writes to
-  static ZOTATextDocument* current;  // the active program window
-  static EDocument* reactivateAfterRun;  // brought to the front when the run ends
-  static long runLineStart;              // where the current or last run's lines start
-  static ProgramWindowSettings settings;
-  static bool interactiveWindows;    // designations are made (the desktop program's run)
-  static bool lastRunFailed;         // the last run ended on an error
-  static int suspendedLevel;         // windows the running program waits for
-  static ZOTATextDocument* suspendedShown;  // the window showing the run as suspended
   static constexpr uint32_t LexCommentColor = 65280, LexLiteralColor = 255, LexOutputColor = 0x7F7F7F;
 
   const char* AnonymousFormat() const override { return "noname%02d.txt"; }
@@ -123,8 +105,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // Designations.
   void PutOnline();
   void TakeOffline();
-  bool IsInput() const { return input == this; }
-  bool IsOutput() const { return output == this; }
+  bool IsInput() const { return ProgramRun().input == this; }
+  bool IsOutput() const { return ProgramRun().output == this; }
   // The tag the window's roles give: "io", "i", "o" or "".
   const char* RoleTag() const;
   void Retag();
@@ -144,7 +126,6 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // A run from this window or another is queued or under way, or its end not yet handled
   // here (the interpreter may be idle before its notice reaches this thread).
   static bool Busy();
-  static bool runPending;
   // A window the running program waits for opens (the first shows the input window as
   // suspended and flushes pending output) and closes. The run's end clears the count.
   static void SuspendRun();

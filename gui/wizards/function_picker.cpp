@@ -1,5 +1,7 @@
 #include "gui/wizards/function_picker.h"
 
+#include <QDialog>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -206,10 +208,11 @@ LOGICAL FunctionPickDialogClass::Command(short item, long, long) {
     SetText(it::kSyntaxText, FunctionSyntax(row).c_str());
     SetText(it::kDescriptionText, FunctionDetails[row].description);
     MakeEnabled(it::kFunctionHelp, TRUE);
+    // A double click (or Return) on a row is OK, once the list's own event is over: the
+    // run ends with the paste, not under the list.
     if (names->activation == kActivationDone) {
       names->activation = kActivationNone;
-      OnAcceptance();
-      return FALSE;
+      QTimer::singleShot(0, Window(), [this] { ItemAction(OKID()); });
     }
   } else if (item == it::kFunctionHelp) {
     const int row = names->SelectedRow();

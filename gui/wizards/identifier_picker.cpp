@@ -50,8 +50,9 @@ long IdentSearch(const std::vector<int>& shown, const char* typed) {
   return std::min<long>(long(at - shown.begin()), long(shown.size()) - 1);
 }
 
+// A row does nothing when opened, so Return goes on to the dialog's Insert button.
 IdentifierNameSelectList::IdentifierNameSelectList()
-    : DialogSelectList(SELECTSTYLE(kSelectActivate | kSelectEscapePasses), &entries) {
+    : DialogSelectList(kSelectEscapePasses, &entries) {
   sorted = SortedIdentRows();
 }
 

@@ -194,7 +194,7 @@ class ZOTAWizardClass : public EDialog {
 };
 
 LOGICAL ZOTADataWizard(bool inProject, std::shared_ptr<const WizardWorkspace> space) {
-  ZOTADataDocument* doc = CurrentZOTA;
+  ZOTADataDocument* doc = ProgramRun().dataWindow;
   if (doc == nullptr) {
     ShowAlert("Open the file with File-Open\nSelect the series you want to read\nThen choose this wizard");
     return FALSE;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/types.h"
 #include "gui/dialogs/alerts.h"
@@ -45,8 +46,9 @@ void TitleOption(const std::string& typed, std::vector<std::string>& options) {
 
 class CoefficientSelect : public DialogSelectList {
  public:
-  CoefficientSelect(EList* list, const std::vector<std::string>& labels)
-      : DialogSelectList(SELECTSTYLE(kSelectMultiple | kSelectEscapePasses), list), labels_(labels) {}
+  // The list keeps its own copy of the names: it is drawn long after the dialog was set up.
+  CoefficientSelect(EList* list, std::vector<std::string> labels)
+      : DialogSelectList(SELECTSTYLE(kSelectMultiple | kSelectEscapePasses), list), labels_(std::move(labels)) {}
   LOGICAL GetTextLine(ELISTINFO info, char* text) override {
     const int64_t i = info.value;
     std::snprintf(text, EScrollList::kTextSize, "%s",
@@ -55,7 +57,7 @@ class CoefficientSelect : public DialogSelectList {
   }
 
  private:
-  const std::vector<std::string>& labels_;
+  const std::vector<std::string> labels_;
 };
 
 class RestrictionDialogClass : public EDialog {

@@ -44,8 +44,9 @@ std::vector<int> SortedUserNames(const std::vector<WizardUserName>& names) {
   return order;
 }
 
+// A row does nothing when opened, so Return goes on to the dialog's Insert button.
 UserVariableNameSelectList::UserVariableNameSelectList(const WizardWorkspace& w)
-    : DialogSelectList(SELECTSTYLE(kSelectActivate | kSelectEscapePasses), &entries), space(w) {
+    : DialogSelectList(kSelectEscapePasses, &entries), space(w) {
   sorted = SortedUserNames(space.userNames);
 }
 

@@ -44,10 +44,11 @@ void FFTInstructions(bool forward) {
     PartialTransform(re, im, n, width, out);
     return;
   }
-  // Real input of an even length (a periodogram's) takes the half-length transform. Below
-  // 2^16 it gains little (nothing at 10^4) and the values stay as they were to the last bit.
+  // Real input (a periodogram's) takes the real transform: half the work for an even
+  // length, half the outputs for an odd one. Below 2^16 it gains little (nothing at 10^4)
+  // and the values stay as they were to the last bit.
   constexpr long kRealHalfFrom = 1 << 16;
-  if (forward && n >= kRealHalfFrom && n % 2 == 0 && std::all_of(im, im + n, [](double v) { return v == 0; })) {
+  if (forward && n >= kRealHalfFrom && std::all_of(im, im + n, [](double v) { return v == 0; })) {
     RealForwardTransform(re, im, out, n);
     return;
   }

@@ -350,6 +350,28 @@ void Session::SnapshotSeries(std::string name, std::function<void(SeriesSnapshot
   AddSnapshot([name = std::move(name), deliver = std::move(deliver)] { deliver(TakeSeries(name)); });
 }
 
+void Session::SnapshotSeriesList(std::function<void(SeriesListSnapshot)> deliver) {
+  // One job: a program that changes its series between two instructions never shows the
+  // list a state it did not have (names of one instruction, values of a later one).
+  AddSnapshot([deliver = std::move(deliver)] {
+    SeriesListSnapshot s;
+    s.calendar = BaseDate();
+    s.calendar.map = nullptr;
+    s.calendar.mapCount = 0;
+    if (const long* list = Held(GlobalSMPL).smplList; list != nullptr) {
+      for (; *list != 0; ++list) s.sample.push_back(*list);
+      s.sample.push_back(0);
+    }
+    std::vector<std::string> names;  // the walk done before the lookups the copies make
+    WalkGlobals(0, [&names](const char* name, const HASHTYPE& kindtype, void*) {
+      if (kindtype.kind == kSymbolVariable && ttypes != nullptr && ttypes->Kind(kindtype.type) == kKindSeries)
+        names.emplace_back(name);
+    });
+    for (const std::string& name : names) s.series.push_back(TakeSeries(name));
+    deliver(std::move(s));
+  });
+}
+
 void Session::SnapshotSymbols(std::function<void(SymbolTableSnapshot)> deliver) {
   AddSnapshot([deliver = std::move(deliver)] { deliver(TakeSymbols()); });
 }

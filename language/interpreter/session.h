@@ -121,11 +121,14 @@ struct MatrixSnapshot {
   std::vector<double> values;
 };
 
-// The workspace calendar, without a mapped calendar's day map, and the workspace sample's list
-// as SMPL left it: runs of skipped entries, 0 ended; empty when it keeps every entry.
-struct SampleSnapshot {
+// What the series list shows, all taken between the same two instructions: the workspace
+// calendar (without a mapped calendar's day map), the workspace sample's list as SMPL left it
+// (runs of skipped entries, 0 ended; empty when it keeps every entry), and every series of
+// the global table with its values, in the table's order.
+struct SeriesListSnapshot {
   DATEINFO calendar;
-  std::vector<long> list;
+  std::vector<long> sample;
+  std::vector<SeriesSnapshot> series;
 };
 
 // Where a call finds a procedure's file: found, and the file's full name.
@@ -230,7 +233,7 @@ class Session {
   void SnapshotX11(std::function<void(X11SettingsSnapshot)> deliver);
   void SnapshotMatrix(std::string name, std::function<void(MatrixSnapshot)> deliver);
   void SnapshotWorkspace(std::function<void(WorkspaceSnapshot)> deliver);
-  void SnapshotSample(std::function<void(SampleSnapshot)> deliver);
+  void SnapshotSeriesList(std::function<void(SeriesListSnapshot)> deliver);
   // Whether a text compiles as an expression of the type (its errors in an alert); whether
   // the argument texts compile as the types a built-in function's signature (a row of the
   // function table) gives them: the first that does not, -1 for none.

@@ -214,20 +214,6 @@ void Session::SnapshotMatrix(std::string name, std::function<void(MatrixSnapshot
   AddSnapshot([name = std::move(name), deliver = std::move(deliver)] { deliver(TakeMatrix(name)); });
 }
 
-void Session::SnapshotSample(std::function<void(SampleSnapshot)> deliver) {
-  AddSnapshot([deliver = std::move(deliver)] {
-    SampleSnapshot s;
-    s.calendar = BaseDate();
-    s.calendar.map = nullptr;
-    s.calendar.mapCount = 0;
-    if (const long* list = Held(GlobalSMPL).smplList; list != nullptr) {
-      for (; *list != 0; ++list) s.list.push_back(*list);
-      s.list.push_back(0);
-    }
-    deliver(std::move(s));
-  });
-}
-
 void Session::SnapshotWorkspace(std::function<void(WorkspaceSnapshot)> deliver) {
   AddSnapshot([deliver = std::move(deliver)] { deliver(TakeWorkspace()); });
 }

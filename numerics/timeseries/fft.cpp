@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "base/large_block.h"
 #include "base/memory.h"
 #include "base/thread.h"
 
@@ -347,93 +349,201 @@ int ForwardPasses(double* re, double* im, long n, FactorRecord* rec, long* left,
   return nrec;
 }
 
-// Undoes ForwardPasses of a length without cofactor, up to the factor n and conjugation:
-// the conjugate of the result is n times the inverse transform, in natural order. The short
-// passes come first, group by group as in ForwardPasses.
-void AdjointPasses(double* re, double* im, long n, const FactorRecord* rec, int nrec) {
-  long group;
-  const int cached = FirstCachedPass(rec, nrec, n, &group);
-  for (long b = 0; b < n && cached < nrec; b += group) {
-    const long count = std::min(group, n - b);
-    for (int j = nrec - 1; j >= cached; --j)
-      AdjointPass(re + b, im + b, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
-  }
-  for (int j = cached - 1; j >= 0; --j)
-    AdjointPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
-}
-
 // Bluestein's chirp z-transform ("A linear filtering approach to the computation of the
 // discrete Fourier transform", IEEE Trans. Audio Electroacoustics 18, 1970): a length-K
-// transform as a circular convolution of length M >= 2K - 1 with M made of 2, 3 and 5, so
-// that a large prime cofactor costs O(M log M) per block instead of O(K^2). Both spectra
-// stay in digit-reversed order, which suits the pointwise product, and the adjoint passes
-// bring the convolution back in natural order.
-// The smallest length of 2s, 3s and 5s that holds a convolution of two length-K sequences.
-long ChirpLength(long K) {
+// transform as a circular convolution of length M made of 2, 3 and 5, so that a large prime
+// cofactor costs O(M log M) per block instead of O(K^2). Both spectra stay in digit-reversed
+// order, which suits the pointwise product, and the adjoint passes bring the convolution
+// back in natural order.
+// The smallest length of 2s, 3s and 5s that is at least least.
+long SmoothLength(long least) {
   long M = 1;
-  while (M < 2 * K - 1) M *= 2;
+  while (M < least) M *= 2;
   for (long m3 = 1; m3 < M; m3 *= 3)
     for (long m5 = m3; m5 < M; m5 *= 5)
       for (long m = m5; m < M; m *= 2)
-        if (m >= 2 * K - 1) M = m;
+        if (m >= least) M = m;
   return M;
 }
 
-// The chirp e^(-i pi j^2/K), j < K, and the convolution kernel (its conjugate, wrapped
-// around M) before its transform.
-void ChirpTables(long K, long M, double* cr, double* ci, double* kr, double* ki) {
-  // j^2 mod 2K in integers keeps the angle small and exact for long transforms. K is odd
-  // (the factors 2 are gone), so (K - j)^2 = j^2 + K (mod 2K): chirp(K - j) = -chirp(j), and
-  // only half the angles need a sine and cosine.
-  const long twoK = 2 * K;
-  const double unit = std::numbers::pi / static_cast<double>(K);
-  long sq = 0;
-  for (long j = 0; j <= K / 2; ++j) {
-    cr[j] = std::cos(unit * static_cast<double>(sq));
-    ci[j] = -std::sin(unit * static_cast<double>(sq));
-    sq = (sq + 2 * j + 1) % twoK;
+// What a chirp stage of one length needs besides the data: the chirp e^(-i pi j^2/K) for
+// j <= K/2 (K is odd, so chirp(K - j) = -chirp(j) gives the rest), the transform of the
+// convolution kernel, the passes of length M and work space for one block.
+struct ChirpPlan {
+  long K = 0, M = 0, outputs = 0;
+  double *cr = nullptr, *ci = nullptr, *kr = nullptr, *ki = nullptr, *wr = nullptr, *wi = nullptr;
+  FactorRecord rec[kMaxFactors];
+  int nrec = 0;
+  // One block for all the tables, in large pages where the system has them: a fresh block
+  // of tens of megabytes costs more in page faults than in filling it.
+  void* block = nullptr;
+  size_t bytes = 0;
+
+  ChirpPlan() = default;
+  ChirpPlan(const ChirpPlan&) = delete;
+  ChirpPlan& operator=(const ChirpPlan&) = delete;
+  ~ChirpPlan() { Release(); }
+  void Release() {
+    LargeRelease(block, bytes);
+    block = nullptr, bytes = 0, K = M = outputs = 0;
   }
-  for (long j = K / 2 + 1; j < K; ++j) cr[j] = -cr[K - j], ci[j] = -ci[K - j];
-  for (long j = 0; j < M; ++j) kr[j] = 0, ki[j] = 0;
-  kr[0] = cr[0], ki[0] = -ci[0];
-  for (long j = 1; j < K; ++j) {
-    kr[j] = kr[M - j] = cr[j];
-    ki[j] = ki[M - j] = -ci[j];
-  }
+};
+
+// chirp(j) for any 0 <= j < K from the half table.
+inline void ChirpAt(const ChirpPlan& p, long j, double& cr, double& ci) {
+  if (2 * j <= p.K)
+    cr = p.cr[j], ci = p.ci[j];
+  else
+    cr = -p.cr[p.K - j], ci = -p.ci[p.K - j];
 }
 
-void ChirpStage(double* re, double* im, long n, long K) {
-  const long M = ChirpLength(K);
-  double* wr = static_cast<double*>(EMemoryManager::AllocTemp(4 * M + 2 * K, sizeof(double)));
-  double* wi = wr + M;
-  double* kr = wi + M;  // transform of the kernel
-  double* ki = kr + M;
-  double* cr = ki + M;  // the chirp
-  double* ci = cr + K;
-  ChirpTables(K, M, cr, ci, kr, ki);
-  FactorRecord rec[kMaxFactors];
-  long left;
-  const int nrec = ForwardPasses(kr, ki, M, rec, &left, false);
-  const double scale = 1 / static_cast<double>(M);
-  for (long b = 0; b < n; b += K) {
-    for (long j = 0; j < K; ++j) {
-      wr[j] = re[b + j] * cr[j] - im[b + j] * ci[j];
-      wi[j] = re[b + j] * ci[j] + im[b + j] * cr[j];
+// The plan for outputs 0 .. outputs - 1 of a length-K transform. The convolution reads the
+// kernel conj chirp(d) at lags d = q - j from -(K - 1) to outputs - 1, so a length
+// M >= K + outputs - 1 keeps the wrapped lags apart; all K outputs need M >= 2K - 1.
+void BuildChirpPlan(ChirpPlan& p, long K, long outputs) {
+  p.K = K, p.outputs = 0, p.M = SmoothLength(K + outputs - 1);
+  const long M = p.M, half = K / 2;
+  p.bytes = sizeof(double) * static_cast<size_t>(2 * (half + 1) + 4 * M);
+  p.block = LargeAllocate(p.bytes);
+  p.kr = static_cast<double*>(p.block), p.ki = p.kr + M, p.wr = p.ki + M, p.wi = p.wr + M;
+  p.cr = p.wi + M, p.ci = p.cr + half + 1;
+  std::fill(p.kr, p.kr + 2 * M, 0.0);
+  // j^2 mod 2K in integers keeps the angle exact for long transforms. The complex stage
+  // takes a sine and cosine per value, as it always has (its results keep every bit); the
+  // real one forms e^(-i pi m/K), m = a B + b, as the product of two short tables, a few
+  // thousand sines and cosines rather than K/2, for a rounding or two more.
+  const long twoK = 2 * K;
+  constexpr long fine = 1024;
+  const long coarse = twoK / fine + 1;
+  const bool exact = outputs == K;
+  std::vector<double> table(exact ? 0 : 2 * (fine + coarse));
+  double *fr = table.data(), *fi = fr + fine, *gr = fi + fine, *gi = gr + coarse;
+  if (!exact) {
+    for (long b = 0; b < fine; ++b) UnitRoot(b, twoK, fr[b], fi[b]);
+    for (long a = 0; a < coarse; ++a) UnitRoot(a * fine, twoK, gr[a], gi[a]);
+  }
+  const double unit = std::numbers::pi / static_cast<double>(K);
+  long sq = 0;
+  for (long j = 0; j <= half; ++j) {
+    if (exact) {
+      p.cr[j] = std::cos(unit * static_cast<double>(sq));
+      p.ci[j] = -std::sin(unit * static_cast<double>(sq));
+    } else {
+      const long a = sq / fine, b = sq % fine;
+      p.cr[j] = gr[a] * fr[b] - gi[a] * fi[b];
+      p.ci[j] = gr[a] * fi[b] + gi[a] * fr[b];
     }
-    for (long j = K; j < M; ++j) wr[j] = 0, wi[j] = 0;
-    ForwardPasses(wr, wi, M, rec, &left, false);
-    for (long j = 0; j < M; ++j) {  // conj(A . B), the input of the adjoint passes
+    sq += 2 * j + 1;  // below 4K: one subtraction reduces it
+    if (sq >= twoK) sq -= twoK;
+  }
+  for (long j = 0; j < K; ++j) {
+    double cr, ci;
+    ChirpAt(p, j, cr, ci);
+    if (j < outputs) p.kr[j] = cr, p.ki[j] = -ci;
+    if (j > 0) p.kr[M - j] = cr, p.ki[M - j] = -ci;
+  }
+  long left;
+  p.nrec = ForwardPasses(p.kr, p.ki, M, p.rec, &left, false);
+  p.outputs = outputs;  // last: a plan cut short by a failed allocation is never found
+}
+
+// One plan per thread and kind (all outputs, or the half a real input needs), kept for the
+// next call of the same length: a periodogram recomputed, or a cofactor stage run again,
+// skips the kernel's transform, the sines and the page faults of fresh work space. Plans of
+// longer convolutions than this are made for the call and dropped, so that what is kept is
+// bounded (about 85 MB a kind at the limit; 56 MB for real input of 10^6 + 3 values).
+constexpr long kKeptPlanLength = 1L << 21;
+
+ChirpPlan& ChirpPlanFor(long K, long outputs, ChirpPlan& local) {
+  static thread_local ChirpPlan kept[2];
+  ChirpPlan& p = kept[outputs == K ? 0 : 1];
+  if (p.K == K && p.outputs == outputs) return p;
+  if (SmoothLength(K + outputs - 1) > kKeptPlanLength) {
+    BuildChirpPlan(local, K, outputs);
+    return local;
+  }
+  p.Release();  // the old plan's memory goes before the new one's is taken
+  BuildChirpPlan(p, K, outputs);
+  return p;
+}
+
+// The convolution of the block already multiplied by the chirp into p.wr, p.wi (zero past
+// K); leaves conj(M y) there, y the convolution.
+// The forward passes, the product and the adjoint passes (in reverse order, which undoes
+// the forward ones up to the factor M and conjugation and ends in natural order). The short
+// passes of both and the product between them run group by group while a group is in the
+// fast cache, so the data cross the memory once for all of them; each value meets the same
+// operations in the same order as pass by pass.
+void ChirpConvolve(ChirpPlan& p) {
+  double *wr = p.wr, *wi = p.wi;
+  const double *kr = p.kr, *ki = p.ki;
+  const FactorRecord* rec = p.rec;
+  const int nrec = p.nrec;
+  const long M = p.M;
+  long group;
+  const int cached = FirstCachedPass(rec, nrec, M, &group);
+  for (int j = 0; j < cached; ++j)
+    RadixPass(wr, wi, M, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+  for (long b = 0; b < M; b += group) {
+    const long count = std::min(group, M - b);
+    double *gr = wr + b, *gi = wi + b;
+    for (int j = cached; j < nrec; ++j)
+      RadixPass(gr, gi, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+    for (long j = b; j < b + count; ++j) {  // conj(A . B), the input of the adjoint passes
       const double ar = wr[j], ai = wi[j];
       wr[j] = ar * kr[j] - ai * ki[j];
       wi[j] = -(ar * ki[j] + ai * kr[j]);
     }
-    AdjointPasses(wr, wi, M, rec, nrec);
+    for (int j = nrec - 1; j >= cached; --j)
+      AdjointPass(gr, gi, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+  }
+  for (int j = cached - 1; j >= 0; --j)
+    AdjointPass(wr, wi, M, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+}
+
+void ChirpStage(double* re, double* im, long n, long K) {
+  ChirpPlan local;
+  ChirpPlan& p = ChirpPlanFor(K, K, local);
+  double *wr = p.wr, *wi = p.wi;
+  const double scale = 1 / static_cast<double>(p.M);
+  for (long b = 0; b < n; b += K) {
+    for (long j = 0; j < K; ++j) {
+      double cr, ci;
+      ChirpAt(p, j, cr, ci);
+      wr[j] = re[b + j] * cr - im[b + j] * ci;
+      wi[j] = re[b + j] * ci + im[b + j] * cr;
+    }
+    std::fill(wr + K, wr + p.M, 0.0), std::fill(wi + K, wi + p.M, 0.0);
+    ChirpConvolve(p);
     for (long q = 0; q < K; ++q) {
+      double cr, ci;
+      ChirpAt(p, q, cr, ci);
       const double yr = wr[q] * scale, yi = -wi[q] * scale;
-      re[b + q] = yr * cr[q] - yi * ci[q];
-      im[b + q] = yr * ci[q] + yi * cr[q];
+      re[b + q] = yr * cr - yi * ci;
+      im[b + q] = yr * ci + yi * cr;
     }
   }
+}
+
+// Real input of an odd length K through the chirp stage: the output is Hermitian, X(K - q) =
+// conj X(q), so only q <= K/2 is formed, and the convolution needs about 3K/2 points, not 2K.
+void RealChirpTransform(const double* x, COMPLEX* out, long K) {
+  const long half = K / 2;
+  ChirpPlan local;
+  ChirpPlan& p = ChirpPlanFor(K, half + 1, local);
+  double *wr = p.wr, *wi = p.wi;
+  for (long j = 0; j <= half; ++j) wr[j] = x[j] * p.cr[j], wi[j] = x[j] * p.ci[j];
+  for (long j = half + 1; j < K; ++j) wr[j] = -x[j] * p.cr[K - j], wi[j] = -x[j] * p.ci[K - j];
+  std::fill(wr + K, wr + p.M, 0.0), std::fill(wi + K, wi + p.M, 0.0);
+  ChirpConvolve(p);
+  const double scale = 1 / static_cast<double>(p.M);
+  for (long q = 0; q <= half; ++q) {
+    const double cr = p.cr[q], ci = p.ci[q];
+    const double yr = wr[q] * scale, yi = -wi[q] * scale;
+    out[q] = {yr * cr - yi * ci, yr * ci + yi * cr};
+    if (q > 0) out[K - q] = {out[q].re, -out[q].im};
+  }
+  out[0].im = 0;  // the sum of the values
 }
 
 // Below this cofactor the direct stage is faster than three chirp transforms per block.
@@ -551,6 +661,18 @@ void cmplft(double* re, double* im, COMPLEX* out, long n) {
 }
 
 void RealForwardTransform(double* x, double* work, COMPLEX* out, long n) {
+  if (n % 2 != 0) {
+    // An odd length made of 3s, 5s and primes: the chirp stage on the real values where the
+    // whole length goes through it, the complex transform otherwise.
+    if (n >= kChirpFrom && n % 3 != 0 && n % 5 != 0) {
+      YieldCheck(1);
+      RealChirpTransform(x, out, n);
+      return;
+    }
+    std::fill(work, work + n, 0.0);
+    cmplft(x, work, out, n);
+    return;
+  }
   const long m = n / 2;
   if (m == 1) {
     out[0] = {x[0] + x[1], 0.0};

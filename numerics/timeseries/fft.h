@@ -11,9 +11,10 @@ namespace zota {
 // before each radix, so a stop request may abandon it part way.
 void cmplft(double* re, double* im, COMPLEX* out, long n);
 
-// The same transform of real input x[0..n-1] for an even n >= 2: the half-length transform of
-// z_j = x_2j + i x_2j+1, untangled, at about half the cost. x and work (n doubles each) are
-// work space.
+// The same transform of real input x[0..n-1], n >= 1. An even length takes the half-length
+// transform of z_j = x_2j + i x_2j+1, untangled, at about half the cost; an odd length with
+// no factor 3 or 5 forms the outputs k <= n/2 by the chirp stage and the rest as their
+// conjugates. x and work (n doubles each) are work space.
 void RealForwardTransform(double* x, double* work, COMPLEX* out, long n);
 
 }  // namespace zota

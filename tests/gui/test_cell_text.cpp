@@ -21,7 +21,7 @@ QImage Reference(QRectF box, const CELLFORMAT& format, const char* text) {
   QPainter painter(&img);
   EDisplay display;
   painter.fillRect(box, UnpackColour(display.StdBackgroundColor()));
-  const QFont font = StandardDisplayFont(SpecificDisplay::StdFontSize);
+  const QFont font = StandardDisplayFont(StandardFontSize());
   const QFontMetricsF metrics(font);
   const QString shown = QString::fromUtf8(text);
   const double w = metrics.horizontalAdvance(shown);

@@ -169,7 +169,7 @@ TEST(Export, SelectionOnlyIsAskedOnlyForAPartialSelection) {
     answers.clear();
     const std::string bytes = run.Bytes();
     EXPECT_EQ(long(std::count(bytes.begin(), bytes.end(), '\n')), c.rowsWritten + 1) << bytes;
-    EXPECT_EQ(ExportInitType, 123);
+    EXPECT_EQ(ExportInitType(), 123);
     CloseAllDocuments();
   }
   // Tab-delimited into a file: a tab between cells, the file's own line ends, UTF-8 kept.
@@ -178,7 +178,7 @@ TEST(Export, SelectionOnlyIsAskedOnlyForAPartialSelection) {
   ASSERT_TRUE(table->Export("Export", 123));
   EXPECT_EQ(run.Bytes().substr(0, 41), "name\tvalue\tcount\nGDP\t1.5\t3\ncafé\t-2.25\t7\n");
   CloseAllDocuments();
-  ExportInitType = 122;
+  ExportInitType() = 122;
 }
 
 TEST(Export, AFailedExportSaysSoAndLeavesTheOldFile) {

@@ -70,7 +70,7 @@ class GraphPrinting : public ::testing::Test {
     run.setWorkingDirectory(folder_.path());
     run.start(QStringLiteral(ZOTA_BINARY_DIR "/bin/zotapro"), {"RUN", folder_.filePath("g.zpf")});
     run.waitForFinished(60000);
-    printer_ = dynamic_cast<ApplPrinter*>(GraphPrinter);
+    printer_ = dynamic_cast<ApplPrinter*>(TheGraphPrinter());
     ASSERT_NE(printer_, nullptr) << "the application sets up a graph printer";
     settings_ = TheGraphSettings().autoSettings;
     TakeAlerts();
@@ -130,7 +130,7 @@ TEST_F(GraphPrinting, PrintCommandAndAutomaticPrintingWriteTheGraph) {
 }
 
 TEST_F(GraphPrinting, PrintCommandPrintsTheFrontMatrixWindow) {
-  auto* printer = dynamic_cast<ApplPrinter*>(thePrinter);
+  auto* printer = dynamic_cast<ApplPrinter*>(ThePrinter());
   ASSERT_NE(printer, nullptr) << "the application sets up a text printer";
   const QString pdf = folder_.filePath("matrix.pdf");
   auto* matrix = new MatrixDisplay(TRUE, FALSE);

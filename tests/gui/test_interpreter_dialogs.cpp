@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -75,6 +76,23 @@ TEST(InterpreterDialogs, ChooseActionGivesTheChoiceFromOneOrNoneWhenCancelled) {
     EXPECT_EQ(title, "Choose Action");
     EXPECT_EQ(prompt, "What next?");
   }
+  // The arrow keys choose among the radio buttons, as in any radio group: Down, Down, Up from
+  // the first gives the second; Down on the last leaves the choice where it is.
+  ModalMenu keyed;
+  keyed.Begin("Which?");
+  for (const char* label : {"one", "two", "three"}) keyed.Item(label);
+  int64_t chosen = -9;
+  AnswerWhileRunning([&] { chosen = keyed.Choice(); }, [&](QDialog* window) {
+    QTest::keyClick(Button(window, 4), Qt::Key_Down);
+    QTest::keyClick(Button(window, 5), Qt::Key_Down);
+    QTest::keyClick(Button(window, 6), Qt::Key_Down);
+    EXPECT_TRUE(Button(window, 6)->isChecked());
+    QTest::keyClick(Button(window, 6), Qt::Key_Up);
+    EXPECT_FALSE(Button(window, 4)->isChecked() || Button(window, 6)->isChecked());
+    Button(window, 1)->click();
+    return true;
+  });
+  EXPECT_EQ(chosen, 2);
   // Twelve choices at most.
   ModalMenu many;
   many.Begin("");
@@ -218,7 +236,7 @@ TEST(InterpreterDialogs, ModalMatrixWindowsHoldTheInterpreterAndAnswer) {
     }
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(done);
-    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 1);
+    EXPECT_EQ(ProgramRun().suspendedLevel, 1);
     if (auto* rows = dynamic_cast<MatrixSelect*>(window)) {
       rows->SetRow(2, true);
       rows->SetRow(0, true);
@@ -231,7 +249,7 @@ TEST(InterpreterDialogs, ModalMatrixWindowsHoldTheInterpreterAndAnswer) {
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 0);
+    EXPECT_EQ(ProgramRun().suspendedLevel, 0);
     EXPECT_EQ(request.edited, c.edited);
     EXPECT_EQ(request.selection, c.selection);
     EXPECT_EQ(request.values[4], c.edited ? 50 : 5);

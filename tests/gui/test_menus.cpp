@@ -110,7 +110,8 @@ TEST(Menus, TheBarShowsOnlyMenusWithTitledItems) {
     if (menu->isVisible()) shown << menu->text();
   }
   EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&View", "&Project", "&Data", "&Statistics", "&Time Series", "&Window", "&Help"}));
-  EXPECT_FALSE(App().menus.Item(10303)->isVisible());
+  EXPECT_FALSE(App().menus.Item(10802)->isVisible());
+  EXPECT_TRUE(App().menus.Item(10303)->isVisible());
 }
 
 TEST(Menus, ItemsAreSwitchedByNumberButThePlatformsAreLeftAlone) {
@@ -137,10 +138,10 @@ TEST(Menus, ItemsAreSwitchedByNumberButThePlatformsAreLeftAlone) {
   EXPECT_FALSE(menus.Item(10006)->isEnabled());
   menus.MenuItemActivate(10006, TRUE);
   // Titles, check marks, existence; unknown numbers do nothing.
-  EXPECT_FALSE(menus.Item(10302)->isVisible());
-  menus.MenuItemChange(10302, "Series &List");
-  EXPECT_EQ(menus.Item(10302)->text(), "Series &List");
-  EXPECT_TRUE(menus.Item(10302)->isVisible());
+  EXPECT_FALSE(menus.Item(10705)->isVisible());
+  menus.MenuItemChange(10705, "Series &List");
+  EXPECT_EQ(menus.Item(10705)->text(), "Series &List");
+  EXPECT_TRUE(menus.Item(10705)->isVisible());
   menus.MenuItemTag(10078, TRUE);
   EXPECT_TRUE(menus.Item(10078)->isChecked());
   menus.MenuItemTag(10078, FALSE);

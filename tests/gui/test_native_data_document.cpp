@@ -158,7 +158,7 @@ TEST(NativeDataWindow, SaveAsOfSelectionKeepsTheWindowOnItsFile) {
   EXPECT_FALSE(bad->DoDirectOpen(text.c_str()));
   EXPECT_EQ(TakeAlerts(), QStringList{"File is not ZOTA format"});
   CloseAllDocuments();
-  EXPECT_EQ(CurrentZOTA, nullptr);
+  EXPECT_EQ(ProgramRun().dataWindow, nullptr);
 }
 
 TEST(NativeDataWindow, TwoSavesInARowReadBackInBatch) {
@@ -448,7 +448,7 @@ TEST(NativeDataWindow, UntitledWindowAsksWhereToSave) {
     return answer;
   });
   auto* doc = new ZOTADataDocument;
-  const int before = ZOTADataDocument::numberAnonymous;
+  const int before = ZOTADataDocument::AnonymousNumber();
   ASSERT_TRUE(doc->DoNew());
   char expected[32];
   std::snprintf(expected, sizeof expected, "noname%02d.zot", before + 1);

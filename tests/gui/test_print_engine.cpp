@@ -104,11 +104,11 @@ class PrintEngine : public ::testing::Test {
     job.printer = &printer;
     printer.job = &job;
     if (TheUnits().PrintUnit == nullptr) SetupUnits();
-    savedPrinter = thePrinter;
-    thePrinter = &printer;
+    savedPrinter = ThePrinter();
+    UsePrinters(&printer, TheGraphPrinter());
     InstallPrinterUnit();
   }
-  void TearDown() override { thePrinter = savedPrinter; }
+  void TearDown() override { UsePrinters(savedPrinter, TheGraphPrinter()); }
   // Prints lines 1..n through the printer unit and closes the document.
   void PrintLines(int n) {
     TheUnits().PrintUnit->device->TextOutput(1, "test");
@@ -146,6 +146,24 @@ TEST_F(PrintEngine, PageListsChooseThePagesProduced) {
   PrintLines(12);
   EXPECT_EQ(printer.Body(1), (std::vector<std::string>{"l6", "l7", "l8", "l9", "l10"}));
   EXPECT_EQ(printer.Body(2), (std::vector<std::string>{"l11", "l12"}));
+}
+
+// Text with no document open starts the unit's own; the end of the run prints it and gives
+// the printer its job back, and so does a device replaced while that document is open.
+TEST_F(PrintEngine, TheUnitsOwnDocumentEndsWithTheRunOrWithItsDevice) {
+  TheUnits().PrintUnit->device->TextOutput(5, "a\n");
+  EXPECT_NE(printer.job, &job);
+  FinishPrinterUnit();
+  EXPECT_EQ(printer.job, &job);
+  ASSERT_EQ(printer.pages.size(), 1u);
+  EXPECT_EQ(printer.Body(0), std::vector<std::string>{"a"});
+  TheUnits().PrintUnit->device->TextOutput(5, "b\n");
+  EXPECT_NE(printer.job, &job);
+  InstallPrinterUnit();  // a new device in place of the one whose document is open
+  EXPECT_EQ(printer.job, &job);
+  EXPECT_EQ(printer.pages.size(), 2u);
+  FinishPrinterUnit();
+  EXPECT_EQ(printer.pages.size(), 2u);
 }
 
 TEST_F(PrintEngine, LineEndsAndFormFeeds) {

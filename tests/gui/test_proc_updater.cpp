@@ -2,6 +2,7 @@
 // names it may save under, downloads that replace a file only when they arrived, and the
 // dialog writing the selected procedures into the chosen folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -96,6 +97,18 @@ TEST_F(ProcUpdaterServer, DownloadsReplaceOnlyWhatArrived) {
   std::ofstream(old) << "old text\n";
   EXPECT_TRUE(DownloadProcedure(Record("a.src", "/p/a.src"), folder));
   EXPECT_EQ(Slurp(old), "proc a; end;\n");  // replaced without a question
+  // Fetched again unchanged: the file is left as it is (the same file, not a new copy), and
+  // a file longer than the procedure, or holding its start only, is replaced.
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(old.c_str(), &before), 0);
+  EXPECT_TRUE(DownloadProcedure(Record("a.src", "/p/a.src"), folder));
+  ASSERT_EQ(stat(old.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  for (const char* text : {"proc a; end;\nmore\n", "proc a;"}) {
+    std::ofstream(old) << text;
+    EXPECT_TRUE(DownloadProcedure(Record("a.src", "/p/a.src"), folder));
+    EXPECT_EQ(Slurp(old), "proc a; end;\n") << text;
+  }
 
   struct Case {
     ProcedureRecord record;

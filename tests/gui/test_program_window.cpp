@@ -64,15 +64,15 @@ class ProgramWindows : public ::testing::Test {
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    Doc::settings = ProgramWindowSettings{};
+    ProgramRun().interactiveWindows = true;
+    ProgramRun().settings = ProgramWindowSettings{};
   }
   void TearDown() override {
     for (Doc* d : open) d->DoGoAway();
     InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
-    EXPECT_EQ(Doc::input, nullptr);
-    EXPECT_EQ(Doc::output, nullptr);
+    ProgramRun().interactiveWindows = false;
+    EXPECT_EQ(ProgramRun().input, nullptr);
+    EXPECT_EQ(ProgramRun().output, nullptr);
   }
   Doc* New(Doc* made = nullptr) {
     Doc* d = made != nullptr ? made : new Doc(1);
@@ -104,7 +104,7 @@ class ProgramWindows : public ::testing::Test {
   // Return, and the end of the run it started.
   static bool RunLine(Doc* d) {
     const bool taken = Return(d);
-    if (Doc::runPending) Doc::RunHasEnded(App(), false);
+    if (ProgramRun().runPending) Doc::RunHasEnded(App(), false);
     return taken;
   }
 };
@@ -116,7 +116,7 @@ TEST_F(ProgramWindows, DesignationsFollowOpeningClosingAndTheSwitches) {
   Doc* second = New();
   EXPECT_EQ(Tag(second), "");
   // Output to the second window: the first keeps the input.
-  Doc::current = second;
+  ProgramRun().current = second;
   Doc::SwitchOutput();
   EXPECT_EQ(Tag(first), "i");
   EXPECT_EQ(Tag(second), "o");
@@ -125,19 +125,19 @@ TEST_F(ProgramWindows, DesignationsFollowOpeningClosingAndTheSwitches) {
   EXPECT_EQ(Tag(first), "io");
   // An output window alone: the next window opened becomes the input, tagged "i".
   Doc* third = New();
-  Doc::current = third;
+  ProgramRun().current = third;
   Doc::SwitchOutput();
-  Doc::current = third;
+  ProgramRun().current = third;
   first->TakeOffline();
   EXPECT_EQ(Tag(first), "");
   EXPECT_EQ(Tag(third), "o");
   Doc* fourth = New();
   EXPECT_EQ(Tag(fourth), "i");
   // UseForInput on the input window changes nothing; on another it moves.
-  Doc::current = fourth;
+  ProgramRun().current = fourth;
   Doc::SwitchInput();
-  EXPECT_EQ(Doc::input, fourth);
-  Doc::current = first;
+  EXPECT_EQ(ProgramRun().input, fourth);
+  ProgramRun().current = first;
   Doc::SwitchInput();
   EXPECT_EQ(Tag(first), "i");
   EXPECT_EQ(Tag(fourth), "");
@@ -148,7 +148,7 @@ TEST_F(ProgramWindows, DesignationsFollowOpeningClosingAndTheSwitches) {
   EXPECT_EQ(Tag(first), "io");
   EXPECT_EQ(runner.resets, 0);
   Close(first);
-  EXPECT_EQ(Doc::output, nullptr);
+  EXPECT_EQ(ProgramRun().output, nullptr);
   EXPECT_EQ(runner.resets, 1);  // a closed input window starts the interpreter afresh
   Doc* fifth = New();
   EXPECT_EQ(Tag(fifth), "io");
@@ -156,22 +156,22 @@ TEST_F(ProgramWindows, DesignationsFollowOpeningClosingAndTheSwitches) {
 
 TEST_F(ProgramWindows, SplittingMakesAnOutputWindowBelowTheInput) {
   Doc* only = New();
-  Doc::current = only;
+  ProgramRun().current = only;
   SplitIOWindows(true);
-  ASSERT_NE(Doc::output, only);
-  open.push_back(Doc::output);
+  ASSERT_NE(ProgramRun().output, only);
+  open.push_back(ProgramRun().output);
   EXPECT_EQ(Tag(only), "i");
-  EXPECT_EQ(Tag(Doc::output), "o");
+  EXPECT_EQ(Tag(ProgramRun().output), "o");
   // Side by side: the same two windows, no third.
-  Doc* output = Doc::output;
+  Doc* output = ProgramRun().output;
   SplitIOWindows(false);
-  EXPECT_EQ(Doc::output, output);
-  EXPECT_FALSE(splitStacked);
+  EXPECT_EQ(ProgramRun().output, output);
+  EXPECT_FALSE(SplitStacked());
   const QRect zone = EDocumentManager::WorkZone();
   if (!only->Frame().isEmpty() && !zone.isEmpty()) {
     EXPECT_EQ(only->Frame().width(), PlacementFrame(0, false, zone.width(), zone.height()).width());
   }
-  splitStacked = true;
+  SplitStacked() = true;
 }
 
 TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
@@ -214,7 +214,7 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
   EXPECT_TRUE(Return(d));
   EXPECT_TRUE(runner.runs.empty());
   runner.busy = false;
-  Doc::runPending = true;
+  ProgramRun().runPending = true;
   EXPECT_TRUE(Return(d));
   EXPECT_TRUE(runner.runs.empty());
   Doc::RunHasEnded(App(), false);
@@ -224,9 +224,9 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
   EXPECT_EQ(runner.stops, 1);
   runner.busy = false;
   // Suspended: Return is typing.
-  Doc::suspendedLevel = 1;
+  ProgramRun().suspendedLevel = 1;
   EXPECT_FALSE(Return(d));
-  Doc::suspendedLevel = 0;
+  ProgramRun().suspendedLevel = 0;
   // Local mode: Return types; Ctrl+L toggles the mode and changes no text.
   const std::string before = Text(d);
   EXPECT_TRUE(d->DoKeyActivity(10, 12, kModCommand));
@@ -298,7 +298,7 @@ TEST_F(ProgramWindows, ARunsOutputIsOneUndoStepAndARunWithoutOutputNone) {
   SetText(d, "DISPLAY 1");
   d->SetInsertionPosition(0);
   Return(d);
-  ASSERT_EQ(Doc::target, d);
+  ASSERT_EQ(ProgramRun().target, d);
   WINDOWDEVICE screen(3);
   screen.TextOutput(5, "1\n");
   Doc::RunHasEnded(App(), false);
@@ -328,7 +328,7 @@ TEST_F(ProgramWindows, AScratchWindowRunsIntoItselfUnderTheRunLine) {
   SetText(scratch, "DISPLAY 2\nREST");
   scratch->SetInsertionPosition(0);
   EXPECT_TRUE(Return(scratch));
-  EXPECT_EQ(Doc::target, scratch);
+  EXPECT_EQ(ProgramRun().target, scratch);
   WINDOWDEVICE screen(3);
   screen.TextOutput(5, "2\n");
   Doc::RunHasEnded(App(), false);
@@ -343,7 +343,7 @@ TEST_F(ProgramWindows, AScratchWindowRunsIntoItselfUnderTheRunLine) {
   scratch->SetInsertionPosition(0);
   Return(scratch);
   Close(scratch);
-  EXPECT_EQ(Doc::target, io);
+  EXPECT_EQ(ProgramRun().target, io);
   screen.TextOutput(5, "3\n");
   Doc::RunHasEnded(App(), false);
   EXPECT_EQ(Text(io), "3\n");
@@ -364,7 +364,7 @@ TEST_F(ProgramWindows, AUnitWindowTakesItsUnitsOutputAndClosesOnCommand) {
   // 1025 closes unit windows and no others; the device then writes nowhere.
   App().Broadcast(kSpecialWindowCommand2, nullptr);
   EXPECT_EQ(device->Info(), nullptr);
-  EXPECT_EQ(Doc::input, io);
+  EXPECT_EQ(ProgramRun().input, io);
   device->TextOutput(5, "dropped\n");
   delete device;
 }
@@ -486,7 +486,7 @@ TEST_F(ProgramWindows, PreferencesReachTheInterpreterOnlyThroughItsQueue) {
     ASSERT_TRUE(dialog.Stopped());
   }
   TakeAlerts();
-  EXPECT_EQ(Doc::settings.colorizeIn, 1);
+  EXPECT_EQ(ProgramRun().settings.colorizeIn, 1);
   EXPECT_TRUE(d->NeedsColorize());
   EXPECT_EQ(ProcedureLibrary, library);
   EXPECT_EQ(std::string(Folders().DefaultPath), folder);
@@ -547,11 +547,11 @@ TEST_F(ProgramWindows, TheFrontWindowEnablesItsCommands) {
   EXPECT_FALSE(enabled(shell_cmd::kShowLastRunLine));
   EXPECT_TRUE(enabled(shell_cmd::kUseForInput));
   d->SetSelection(0, 2);
-  Doc::lastRunFailed = true;
+  ProgramRun().lastRunFailed = true;
   d->AdjustSpecialMenus();
   EXPECT_TRUE(enabled(shell_cmd::kFirstLineEdit));
   EXPECT_TRUE(enabled(shell_cmd::kShowLastRunLine));
-  Doc::lastRunFailed = false;
+  ProgramRun().lastRunFailed = false;
 }
 
 // Edit's items as a mouse user finds them: Copy and Cut with a selection, Paste with text on
@@ -651,7 +651,7 @@ TEST_F(ProgramWindows, FilesOpenByTheirType) {
   std::fputs("DISPLAY 1\n", file);
   std::fclose(file);
   ASSERT_EQ(Doc::OpenByType(path.c_str(), FileQueryType(path.c_str()), TRUE), 1);
-  Doc* opened = Doc::input;
+  Doc* opened = ProgramRun().input;
   ASSERT_NE(opened, nullptr);
   open.push_back(opened);
   EXPECT_EQ(Text(opened), "DISPLAY 1\n");

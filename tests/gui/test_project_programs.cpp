@@ -107,13 +107,13 @@ class ProjectPrograms : public ::testing::Test {
     WizardMemory<SharedWizardChoices>().textRuns = false;
     output = new ZOTATextDocument(1);
     output->DoNew();
-    savedOutput = ZOTATextDocument::output;
-    ZOTATextDocument::output = output;
+    savedOutput = ProgramRun().output;
+    ProgramRun().output = output;
     doc = new ZOTAProjectDocument();
     doc->SetTitle("Wages", FALSE);
   }
   void TearDown() override {
-    ZOTATextDocument::output = savedOutput;
+    ProgramRun().output = savedOutput;
     SetFileDialogRunner(nullptr);
     WizardMemory<SharedWizardChoices>().textRuns = true;
     doc->SetModifiedFlag(FALSE);
@@ -161,7 +161,7 @@ TEST_F(ProjectPrograms, ForeignDataFileIsReadIntoTheProgramAndAdded) {
   EXPECT_EQ(ZOTAProject::MemberFileForm(doc->members[size_t(data)]), "1\n2\n3\n4\n");
   EXPECT_EQ(doc->Path(data), csv.substr(0, csv.rfind('/')));
   // The program reads the member by its name alone.
-  auto* program = ZOTATextDocument::input;
+  auto* program = ProgramRun().input;
   ASSERT_NE(program, nullptr);
   EXPECT_EQ(program->GetTitle(), "wages.zpf");
   EXPECT_EQ(TextOf(program).substr(0, 25), "OPEN DATA \"sales.csv\"\nDAT");
@@ -177,14 +177,14 @@ TEST_F(ProjectPrograms, ForeignDataFileIsReadIntoTheProgramAndAdded) {
   accept = false;
   ASSERT_TRUE(doc->AddNewProgram("other.txt", "", kSourceForeignFile, EmptySpace()));
   EXPECT_EQ(Names(), (std::vector<std::string>{"wages.zpf", "wages.lst", "sales.csv", "other.zpf", "other.lst"}));
-  EXPECT_EQ(TextOf(ZOTATextDocument::input), "");
+  EXPECT_EQ(TextOf(ProgramRun().input), "");
 }
 
 // A native data file: the series selected in its window are read and the file is a member of
 // the native type; without such a window the wizard's alert, and no data member.
 TEST_F(ProjectPrograms, NativeDataFileIsAddedAsTheNativeKind) {
-  ZOTADataDocument* savedCurrent = CurrentZOTA;
-  CurrentZOTA = nullptr;
+  ZOTADataDocument* savedCurrent = ProgramRun().dataWindow;
+  ProgramRun().dataWindow = nullptr;
   ASSERT_TRUE(doc->AddNewProgram("a", "", kSourceNativeFile, EmptySpace()));
   EXPECT_EQ(TakeAlerts().size(), 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.zpf", "a.lst"}));
@@ -203,15 +203,15 @@ TEST_F(ProjectPrograms, NativeDataFileIsAddedAsTheNativeKind) {
   data->AddSeries(series);
   ASSERT_TRUE(data->SaveAsPath(path.c_str()));
   data->selected = {0};
-  CurrentZOTA = data;
+  ProgramRun().dataWindow = data;
   {
     Answerer ok;
     ASSERT_TRUE(doc->AddNewProgram("b", "", kSourceNativeFile, EmptySpace()));
   }
-  CurrentZOTA = savedCurrent;
+  ProgramRun().dataWindow = savedCurrent;
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.zpf", "a.lst", "b.zpf", "b.lst", "store.zot"}));
   EXPECT_EQ(doc->members.back().fileType, 101);
-  EXPECT_EQ(TextOf(ZOTATextDocument::input).substr(0, 23), "OPEN DATA \"store.zot\"\nC");
+  EXPECT_EQ(TextOf(ProgramRun().input).substr(0, 23), "OPEN DATA \"store.zot\"\nC");
 }
 
 // Types the name into the new-program dialog once it shows, and presses OK.
@@ -253,9 +253,9 @@ TEST_F(ProjectPrograms, NewProgramWaitsForTheWorkspaceCopy) {
   EXPECT_EQ(WindowCount(), windows);
 
   runner.busy = true;
-  ZOTATextDocument::runPending = true;
+  ProgramRun().runPending = true;
   EXPECT_FALSE(doc->NewProgram(request));  // beeps; no dialog
-  ZOTATextDocument::runPending = false;
+  ProgramRun().runPending = false;
   runner.busy = false;
   EXPECT_EQ(pending.size(), 2u);
 }
@@ -340,17 +340,17 @@ TEST_F(ProjectPrograms, RunToolFollowsTheRunsOfEveryProject) {
   EXPECT_TRUE(mine->isEnabled());
   EXPECT_FALSE(theirs->isEnabled());
   EXPECT_EQ(theirs->text(), "Run");
-  ZOTATextDocument::runPending = false;
+  ProgramRun().runPending = false;
   ZOTAProjectDocument::RunFinished();
   EXPECT_EQ(mine->text(), "Run");
   EXPECT_TRUE(mine->isEnabled());
   EXPECT_TRUE(theirs->isEnabled());
   // A program window's run: no project starts one beside it.
-  ZOTATextDocument::runPending = true;
+  ProgramRun().runPending = true;
   App().Broadcast(kSpecialAfterCommand, nullptr);
   EXPECT_FALSE(mine->isEnabled());
   EXPECT_FALSE(theirs->isEnabled());
-  ZOTATextDocument::runPending = false;
+  ProgramRun().runPending = false;
   App().Broadcast(kSpecialInputWait, nullptr);
   EXPECT_TRUE(theirs->isEnabled());
   other->SetModifiedFlag(FALSE);

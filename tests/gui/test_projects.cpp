@@ -495,17 +495,17 @@ TEST_F(ProjectWindow, RunsTheSelectedProgramIntoOneProvisionalListingMember) {
     ASSERT_EQ(listing, 3);
     EXPECT_EQ(doc->members[3].fileType, 8);
     EXPECT_TRUE(doc->members[3].provisional);
-    ZOTATextDocument* window = ZOTATextDocument::target;
+    ZOTATextDocument* window = ProgramRun().target;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTitle(), "model.lst");
     EXPECT_EQ(window->CopyRange(0, window->SelectEOF()), "");  // emptied before the run writes
     window->EditorWait(QsciScintillaBase::SCI_SETTEXT, 0, const_cast<char*>("listing text\n"));
     EXPECT_EQ(ZOTAProject::MemberFileForm(doc->members[3]), "listing text\n");
     // The run ends however it ended (an error, a stop): the project may run again.
-    ZOTATextDocument::runPending = false;  // as the session's end of the run does first
+    ProgramRun().runPending = false;  // as the session's end of the run does first
     ZOTAProjectDocument::RunFinished();
     EXPECT_FALSE(doc->executing);
-    EXPECT_EQ(ZOTAProjectDocument::running, nullptr);
+    EXPECT_EQ(ProgramRun().runningProject, nullptr);
   }
   InstallShellRunner(nullptr);
 }
@@ -552,10 +552,10 @@ TEST_F(ProjectWindow, AddWindowTakesATextOnceAndNeverListsProjects) {
 TEST_F(ProjectWindow, NewProgramAddsAProgramAndTheListingUndoneTogether) {
   auto* output = new ZOTATextDocument(1);
   output->DoNew();
-  ZOTATextDocument* savedOutput = ZOTATextDocument::output;
-  ZOTATextDocument::output = output;
+  ZOTATextDocument* savedOutput = ProgramRun().output;
+  ProgramRun().output = output;
   ASSERT_TRUE(doc->AddNewProgram("wages", "first try"));
-  ZOTATextDocument::output = savedOutput;
+  ProgramRun().output = savedOutput;
   ASSERT_EQ(doc->LiveCount(), 2);
   EXPECT_STREQ(doc->FileName(0), "wages.zpf");
   EXPECT_EQ(doc->members[0].fileType, 3);

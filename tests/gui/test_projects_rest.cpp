@@ -103,9 +103,9 @@ class ProjectStop : public ::testing::Test {
     doc->SetTitle("Wages", FALSE);
   }
   void TearDown() override {
-    ZOTAProjectDocument::stopQuestion = nullptr;
+    ProgramRun().stopQuestion = nullptr;
     ZOTAProjectDocument::RunFinished();
-    ZOTATextDocument::runPending = false;
+    ProgramRun().runPending = false;
     for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc) d->SetModifiedFlag(FALSE);
     CloseAllDocuments();
     InstallShellRunner(nullptr);
@@ -120,7 +120,7 @@ class ProjectStop : public ::testing::Test {
   void StartRun() {
     AddProgram("X = 1\n");
     ASSERT_TRUE(doc->RunProgram());
-    ASSERT_EQ(ZOTAProjectDocument::running, doc);
+    ASSERT_EQ(ProgramRun().runningProject, doc);
   }
   TextRunner runner;
   ZOTAProjectDocument* doc = nullptr;
@@ -149,9 +149,9 @@ TEST_F(ProjectStop, StopAnswersOtherThanEndingTheProgram) {
     SCOPED_TRACE(c.what);
     runner.stops = 0;
     int asked = 0;
-    ZOTAProjectDocument::stopQuestion = nullptr;
+    ProgramRun().stopQuestion = nullptr;
     if (c.ask) {
-      ZOTAProjectDocument::stopQuestion = [&asked, answer = c.answer] {
+      ProgramRun().stopQuestion = [&asked, answer = c.answer] {
         ++asked;
         return answer;
       };
@@ -159,7 +159,7 @@ TEST_F(ProjectStop, StopAnswersOtherThanEndingTheProgram) {
     EXPECT_TRUE(doc->DoToolBar(7));
     EXPECT_EQ(runner.stops, c.stops);
     EXPECT_EQ(asked, c.ask ? 1 : 0);
-    EXPECT_EQ(ZOTAProjectDocument::running, doc);  // the run's end is the interpreter's to report
+    EXPECT_EQ(ProgramRun().runningProject, doc);  // the run's end is the interpreter's to report
     EXPECT_EQ(runner.runs, 1);                     // Stop never starts another run
   }
 }
@@ -177,10 +177,10 @@ TEST_F(ProjectStop, EndingTheProgramQuitsWithStatusZero) {
   doc = new ZOTAProjectDocument();
   doc->SetTitle("Wages", FALSE);
   // The project runs (no listing window: the quit then closes the project alone).
-  ZOTAProjectDocument::running = doc;
+  ProgramRun().runningProject = doc;
   doc->executing = TRUE;
   doc->SetModifiedFlag(TRUE);
-  ZOTAProjectDocument::stopQuestion = [] { return int16_t(3); };
+  ProgramRun().stopQuestion = [] { return int16_t(3); };
   answers = {0};  // do not save
   App().working = true;
   App().stops = 0;
@@ -197,7 +197,7 @@ TEST_F(ProjectStop, EndingTheProgramQuitsWithStatusZero) {
   EXPECT_EQ(App().stops.load(), 1);
   EXPECT_EQ(App().ExitStatus(), 0);
   EXPECT_EQ(App().documents.FirstDocument(), nullptr);
-  EXPECT_EQ(ZOTAProjectDocument::running, nullptr);
+  EXPECT_EQ(ProgramRun().runningProject, nullptr);
   EXPECT_EQ(App().calls, std::vector<std::string>{"PrepareToExit"});
   EXPECT_EQ(runner.stops, 0);
   doc = nullptr;

@@ -491,7 +491,7 @@ TEST(ReportImportDialog, ImportFillsTheWindowAndRunsTheRangeDialog) {
   EXPECT_EQ(doc->BoundRows(), 3);
   EXPECT_EQ(Text(*doc, 0, 1), "y");
   EXPECT_EQ(Text(*doc, 2, 1), "4");
-  EXPECT_EQ(DataImportInitType, FILEFTYPE(122));
+  EXPECT_EQ(DataImportInitType(), FILEFTYPE(122));
   CloseAllDocuments();
 }
 

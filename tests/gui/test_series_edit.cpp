@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -324,12 +325,14 @@ TEST(SeriesEditWindow, FocusOperationsUndoAndCopyRows) {
   // Months four a row from March: row 0 holds Jan..Apr, the series starts in column 2.
   doc.DoSelectAll();
   doc.DoCopy();
+  // The export's tab-delimited rows, and its other tables beside them.
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
-            "\t\t1\t2\n3\t4\t5\t6\n");
+            "\t\t1\t2\r\n3\t4\t5\t6\r\n");
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());
   doc.model.selectFirst = 1;
   doc.model.selectLast = 1;
   doc.DoCopy();
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "2\n");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "2\r\n");
 
   doc.SetFocusEntry(0);
   doc.DoToolBar(6);  // Insert at the first entry
@@ -481,8 +484,8 @@ TEST(SeriesEditWindow, PrintsTheSeriesByDateWithTheFooter) {
   const std::string pdf = folder.filePath("series.pdf").toStdString();
   ApplPrinter printer;
   printer.SetOutputFile(pdf);
-  BasePrinter* saved = thePrinter;
-  thePrinter = &printer;
+  BasePrinter* saved = ThePrinter();
+  UsePrinters(&printer, TheGraphPrinter());
   if (TheUnits().PrintUnit == nullptr) SetupUnits();
   InstallPrinterUnit();
   const DATEINFO q = Calendar(kCalendarPerYear, 4, 1990, 3);
@@ -490,7 +493,7 @@ TEST(SeriesEditWindow, PrintsTheSeriesByDateWithTheFooter) {
   doc.Start("GDP", q, 5);
   doc.WindowSet();
   const bool printed = doc.DoPrint();
-  thePrinter = saved;
+  UsePrinters(saved, TheGraphPrinter());
   ASSERT_TRUE(printed);
   std::string text;
   if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
@@ -662,7 +665,7 @@ TEST(SeriesEditWindow, ShiftExtendsTheSelectionFromTheAnchor) {
   doc.HandleKeystroke2D(0, kKeyRight, kModShift);
   EXPECT_EQ(std::pair(doc.model.selectFirst, doc.model.selectLast), std::pair(1L, 6L));
   doc.DoCopy();
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "\t2\t3\t4\n5\t6\t7\t\n");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "\t2\t3\t4\r\n5\t6\t7\t\r\n");
   doc.HandleKeystroke2D(0, kKeyUp, kModShift);  // back above the anchor
   EXPECT_EQ(std::pair(doc.model.selectFirst, doc.model.selectLast), std::pair(1L, 2L));
   doc.HandleKeystroke2D(0, kKeyLeft, 0);

@@ -35,14 +35,14 @@ class RunStates : public ::testing::Test {
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    Doc::settings = ProgramWindowSettings{};
+    ProgramRun().interactiveWindows = true;
+    ProgramRun().settings = ProgramWindowSettings{};
   }
   void TearDown() override {
-    if (Doc::runPending) Doc::RunHasEnded(App(), false);
+    if (ProgramRun().runPending) Doc::RunHasEnded(App(), false);
     CloseAllDocuments();
     InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
+    ProgramRun().interactiveWindows = false;
   }
   static Doc* New() {
     auto* d = new Doc(1);
@@ -120,9 +120,9 @@ TEST_F(RunStates, AWindowHoldingTheProgramShowsItSuspendedUntilTheRunEnds) {
   // A second window deepens the wait; both must go before the run key runs again.
   Doc::SuspendRun();
   Doc::ResumeRun();
-  EXPECT_EQ(Doc::suspendedLevel, 1);
+  EXPECT_EQ(ProgramRun().suspendedLevel, 1);
   Doc::ResumeRun();
-  EXPECT_EQ(Doc::suspendedLevel, 0);
+  EXPECT_EQ(ProgramRun().suspendedLevel, 0);
   EXPECT_EQ(io->readyWait, kSuspended);
   Doc::RunHasEnded(App(), false);
   EXPECT_EQ(io->readyWait, kReady);
@@ -133,7 +133,7 @@ TEST_F(RunStates, AWindowHoldingTheProgramShowsItSuspendedUntilTheRunEnds) {
   ASSERT_EQ(io->ProcessHotKey(), 1);
   Doc::SuspendRun();
   Doc::RunHasEnded(App(), true);
-  EXPECT_EQ(Doc::suspendedLevel, 0);
+  EXPECT_EQ(ProgramRun().suspendedLevel, 0);
   io->SetInsertionPosition(0);
   EXPECT_EQ(io->ProcessHotKey(), 1);
   Doc::RunHasEnded(App(), false);
@@ -162,9 +162,9 @@ TEST_F(RunStates, TheMenusFollowWhetherAnyWindowIsOpen) {
   for (const MENUITEMROW& row : kMenuItems) {
     if (QAction* item = row.command != 0 ? menus.Item(row.command) : nullptr) before.emplace_back(item, item->isEnabled());
   }
-  Doc::current = New();
+  ProgramRun().current = New();
   AdjustShellDocMenus(menus, false);
-  EXPECT_EQ(Doc::current, nullptr);
+  EXPECT_EQ(ProgramRun().current, nullptr);
   for (int command : {cmd::kSave, cmd::kSaveAs, cmd::kClose, cmd::kPrint, cmd::kFind, cmd::kCalendar,
                       cmd::kStatsWizard, cmd::kCorrsWizard, cmd::kMonteCarloWizard}) {
     EXPECT_FALSE(enabled(command)) << command;
@@ -183,8 +183,7 @@ TEST_F(RunStates, TheMenusFollowWhetherAnyWindowIsOpen) {
 TEST_F(RunStates, AcceptedPreferencesGiveOpenWindowsTheEditorFont) {
   ShellSettings& settings = TheShellSettings();
   const ShellSettings kept = settings;
-  const std::string face = SciTextDocument::Face;
-  const int points = SciTextDocument::Points;
+  const SciTextDocument::EditorFont font = SciTextDocument::Font();
   Doc* open = New();
   settings.editFace = "Liberation Mono";
   settings.editSize = 15;
@@ -196,8 +195,7 @@ TEST_F(RunStates, AcceptedPreferencesGiveOpenWindowsTheEditorFont) {
   Doc* later = New();
   EXPECT_EQ(later->EditorWait(S::SCI_STYLEGETSIZE, S::STYLE_DEFAULT), 15);
   settings = kept;
-  SciTextDocument::Face = face;
-  SciTextDocument::Points = points;
+  SciTextDocument::Font() = font;
 }
 
 TEST_F(RunStates, AProjectsProgramSavesIntoItsProject) {

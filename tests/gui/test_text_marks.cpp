@@ -165,12 +165,9 @@ TEST(TextMarks, AReplicaSharesTheTextAndClosingItKeepsTheOthersHistoryAndMark) {
 
 TEST(TextMarks, ThePreferencesBroadcastSetsTheProgramTextsFontSizeAndTabs) {
   auto* doc = NewWindow("* note\nx = 1\n");
-  const std::string face = SciTextDocument::Face;
-  const int points = SciTextDocument::Points, indenting = SciTextDocument::Indenting;
+  const SciTextDocument::EditorFont kept = SciTextDocument::Font();
   const long newsSize = doc->EditorWait(S::SCI_STYLEGETSIZE, 101);
-  SciTextDocument::Face = "Liberation Mono";
-  SciTextDocument::Points = 15;
-  SciTextDocument::Indenting = 5;
+  SciTextDocument::Font() = {"Liberation Mono", 15, 5};
   EXPECT_TRUE(doc->DoSpecialFunction(kSpecialPreferences, nullptr));
   for (unsigned long style : {0UL, 1UL, 2UL, 6UL}) {
     SCOPED_TRACE(style);
@@ -181,9 +178,7 @@ TEST(TextMarks, ThePreferencesBroadcastSetsTheProgramTextsFontSizeAndTabs) {
   }
   EXPECT_EQ(doc->EditorWait(S::SCI_GETTABWIDTH), 5);
   EXPECT_EQ(doc->EditorWait(S::SCI_STYLEGETSIZE, 101), newsSize);
-  SciTextDocument::Face = face;
-  SciTextDocument::Points = points;
-  SciTextDocument::Indenting = indenting;
+  SciTextDocument::Font() = kept;
   CloseAllDocuments();
 }
 

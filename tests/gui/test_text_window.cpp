@@ -74,7 +74,7 @@ class ShortcutCatcher : public QObject {
 }  // namespace
 
 TEST(TextWindow, NewWindowsShareOneCounter) {
-  ETextDocument::numberAnonymous = 0;
+  ETextDocument::AnonymousNumber() = 0;
   for (const char* title : {"NONAME00.TXT", "NONAME01.TXT", "NONAME02.TXT"}) {
     auto* doc = new ETextDocument;
     ASSERT_TRUE(doc->DoNew());

@@ -169,16 +169,16 @@ class WizardInsertion : public ::testing::Test {
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
+    ProgramRun().interactiveWindows = true;
     d = new Doc(1);
     d->DoNew();
     WizardMemory<SharedWizardChoices>().textRuns = true;
   }
   void TearDown() override {
-    if (Doc::runPending) Doc::RunHasEnded(App(), false);
+    if (ProgramRun().runPending) Doc::RunHasEnded(App(), false);
     d->DoGoAway();
     InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
+    ProgramRun().interactiveWindows = false;
     WizardMemory<SharedWizardChoices>().textRuns = true;
   }
   void SetText(const char* text) {
@@ -190,7 +190,7 @@ class WizardInsertion : public ::testing::Test {
 };
 
 TEST_F(WizardInsertion, TextGoesAfterTheSelectionSelectedAsOneUndoStepAndRuns) {
-  ASSERT_EQ(Doc::input, d);
+  ASSERT_EQ(ProgramRun().input, d);
   const char* lines = "L1\nL2\nL3\nL4\nLINE5\nL6\n";
   const struct {
     const char* name;
@@ -213,7 +213,7 @@ TEST_F(WizardInsertion, TextGoesAfterTheSelectionSelectedAsOneUndoStepAndRuns) {
     EXPECT_EQ(Text(), c.after) << c.name;
     EXPECT_EQ(d->CopyRange(w.insertStart, w.insertEnd), "SET D = T\n") << c.name;
     ASSERT_EQ(runner.runs.size(), 1u) << c.name;
-    if (Doc::runPending) Doc::RunHasEnded(App(), false);
+    if (ProgramRun().runPending) Doc::RunHasEnded(App(), false);
     std::string step;
     ASSERT_TRUE(d->GetUndoCode(step)) << c.name;
     EXPECT_EQ(step, kWizardUndoName) << c.name;

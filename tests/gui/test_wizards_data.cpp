@@ -462,7 +462,7 @@ void AnswerNativeDialog(DialogSeen& seen, short compaction) {
 
 TEST_F(InputWindow, TheNativeFileWizardWritesTheSelectedSeries) {
   TakeAlerts();
-  CurrentZOTA = nullptr;
+  ProgramRun().dataWindow = nullptr;
   EXPECT_FALSE(ZOTADataWizard(false, Space(DATEINFO())));
   const std::string path = TestFile("zota_data_wizards", "mixed.zot");
   std::remove(path.c_str());
@@ -472,7 +472,7 @@ TEST_F(InputWindow, TheNativeFileWizardWritesTheSelectedSeries) {
   doc->AddSeries(Stored("Q1", Scheme(kCalendarPerYear, 4, 1995), 40));
   doc->AddSeries(Stored("LATE", Scheme(kCalendarPerYear, 12, 2010), 12));
   ASSERT_TRUE(doc->SaveAsPath(path.c_str()));
-  CurrentZOTA = doc;
+  ProgramRun().dataWindow = doc;
   doc->selected.clear();
   EXPECT_FALSE(ZOTADataWizard(false, Space(DATEINFO())));
   EXPECT_EQ(TakeAlerts(), (QStringList{
@@ -534,7 +534,7 @@ TEST_F(InputWindow, TheNativeFileWizardWritesTheSelectedSeries) {
   EXPECT_FALSE(ZOTADataWizard(false, Space(DATEINFO())));
   EXPECT_EQ(TakeAlerts(), QStringList{"The series selected have no entries in common"});
   EXPECT_EQ(Text(), "");
-  CurrentZOTA = nullptr;
+  ProgramRun().dataWindow = nullptr;
   doc->DoGoAway();
   const std::string listing =
       RunProgram("native_texts", monthlyText + "CALENDAR(Q) 1990:1\nALLOCATE 1999:4\n" + quarterlyText + "PRINT 1995:1 1995:2 M1 Q1\n");

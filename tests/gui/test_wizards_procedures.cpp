@@ -88,7 +88,7 @@ class ProcedureWizards : public ::testing::Test {
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
+    ProgramRun().interactiveWindows = true;
     d = new Doc(1);
     d->DoNew();
     WizardMemory<SharedWizardChoices>().textRuns = false;
@@ -105,7 +105,7 @@ class ProcedureWizards : public ::testing::Test {
     SetProcedureFinder(nullptr);
     d->DoGoAway();
     InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
+    ProgramRun().interactiveWindows = false;
     WizardMemory<SharedWizardChoices>().textRuns = true;
   }
   std::string Text() { return d->CopyRange(0, d->SelectEOF()); }

@@ -137,7 +137,7 @@ TEST(WorkspaceLists, VariableCellTexts) {
 }
 
 TEST(WorkspaceLists, NewSeriesAreNumberedFromZero) {
-  ZOTATSEditDocument::numberAnonymous = 0;
+  ZOTATSEditDocument::AnonymousNumber() = 0;
   DATEINFO quarterly;
   quarterly.dateClass = kCalendarPerYear;
   quarterly.periods = 4;
@@ -288,7 +288,7 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   EXPECT_EQ(windows[0]->model.seriesName, "X");
   EXPECT_EQ(windows[1]->model.Count(), 8);
   // Each waiting window holds the run, and lets it go once.
-  EXPECT_EQ(ZOTATextDocument::suspendedLevel, 2);
+  EXPECT_EQ(ProgramRun().suspendedLevel, 2);
   // The first two values deleted and saved: the file's series starts two quarters later.
   for (int k = 0; k < 2; ++k) windows[0]->model.Remove(windows[0]->model.firstEntry, true);
   ASSERT_TRUE(windows[0]->DoSave());
@@ -309,7 +309,7 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(Symbol("DONE").value, 0);
   EXPECT_EQ(session_.Pending(), 1);
-  EXPECT_EQ(ZOTATextDocument::suspendedLevel, 1);
+  EXPECT_EQ(ProgramRun().suspendedLevel, 1);
   delete windows[1];
   ASSERT_TRUE(WaitFor([&] { return session_.Pending() == 0; }));
   EXPECT_EQ(Symbol("DONE").value, 1);

@@ -32,8 +32,15 @@ struct QuietRunner : ShellRunner {
 // what a new application starts from, and the application's records come back after.
 class NewSession {
  public:
-  NewSession() { std::swap(App().records, kept_); }
-  ~NewSession() { std::swap(App().records, kept_); }
+  // The windows still open keep their run (the input window the wizard writes to).
+  NewSession() {
+    std::swap(App().records, kept_);
+    ProgramRun() = kept_.Get<ProgramRunState>();
+  }
+  ~NewSession() {
+    kept_.Get<ProgramRunState>() = ProgramRun();
+    std::swap(App().records, kept_);
+  }
   NewSession(const NewSession&) = delete;
   NewSession& operator=(const NewSession&) = delete;
 
@@ -58,7 +65,7 @@ class WizardWindow : public ::testing::Test {
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
-    ZOTATextDocument::interactiveWindows = true;
+    ProgramRun().interactiveWindows = true;
     d = new ZOTATextDocument(1);
     d->DoNew();
     WizardMemory<SharedWizardChoices>().textRuns = false;
@@ -67,7 +74,7 @@ class WizardWindow : public ::testing::Test {
   void TearDown() override {
     d->DoGoAway();
     InstallShellRunner(nullptr);
-    ZOTATextDocument::interactiveWindows = false;
+    ProgramRun().interactiveWindows = false;
     WizardMemory<SharedWizardChoices>().textRuns = true;
   }
 };

@@ -69,3 +69,49 @@ panel_takes() {
   done
   fail "the $1 panel did not take $2"
 }
+# answer TITLE KEYS...: the window whose title matches ^TITLE waited for and given the
+# keyboard, then the keys in order; "type TEXT" among them types TEXT.
+answer() {
+  local box
+  box=$(wait_for_window "^$1")
+  [ -n "$box" ] || fail "no window titled $1"
+  xdotool windowfocus --sync "$box"
+  shift
+  while [ $# -gt 0 ]; do
+    if [ "$1" = type ]; then xdotool type --delay 20 "$2"; shift 2; else xdotool key "$1"; shift; fi
+  done
+}
+# gone TITLE: true once no visible window's title matches ^TITLE (within 5 s).
+gone() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# print_to_pdf TEXT: after a print command, its page setup and print panel taken as they come
+# (with no printer the panel prints to $HOME/print.pdf); the PDF's text, laid out, into TEXT.
+print_to_pdf() {
+  answer 'Page Setup' Return
+  answer 'Print$' Return
+  for _ in $(seq 100); do [ -s "$HOME/print.pdf" ] && break; sleep 0.1; done
+  [ -s "$HOME/print.pdf" ] || fail "printing wrote no $HOME/print.pdf"
+  # The file is whole once its size holds.
+  local size=-1
+  while [ "$(stat -c %s "$HOME/print.pdf")" != "$size" ]; do size=$(stat -c %s "$HOME/print.pdf"); sleep 0.2; done
+  pdftotext -layout "$HOME/print.pdf" "$1"
+}
+# alert_says PROGRAM TEXT SHOT: the program's alert (a box titled PROGRAM) waited for, a
+# screenshot SHOT.png, its text (as its Ctrl+C copies it) holding TEXT, then Return closes it.
+alert_says() {
+  local box
+  box=$(wait_for_window "^$1\$" 5)
+  [ -n "$box" ] || fail "no alert came (waiting for \"$2\")"
+  import -window root "$WORK/$3.png"
+  xdotool windowfocus --sync "$box"
+  put_clipboard none
+  xdotool key ctrl+c
+  wait_for_clipboard "$2" || fail "the alert said: $(clipboard) (not \"$2\")"
+  xdotool key Return
+  gone "$1\$" || fail "the alert \"$2\" stayed"
+}

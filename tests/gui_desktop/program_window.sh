@@ -2,9 +2,11 @@
 # on an empty preferences file with its first program window waited for, the window's whole
 # text through the clipboard, lines pasted at its end and run, and the program stopped.
 
+# start_zotapro [PREFERENCES]: the preferences file holds PREFERENCES (its backslash escapes,
+# \n, taken as printf's %b takes them) or nothing.
 start_zotapro() {
   mkdir -p "$XDG_CONFIG_HOME/zota"
-  : > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+  printf '%b' "${1:-}" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
   chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
   "$PROBE" >"$WORK/zotapro.log" 2>&1 &
   APP=$!
@@ -75,6 +77,34 @@ run_lines() {
   sleep "${3:-1.5}"
 }
 
+# to_front ID: the window in front with the keyboard.
+to_front() {
+  xdotool windowactivate "$1" 2>/dev/null
+  xdotool windowfocus --sync "$1" 2>/dev/null
+}
+
+# front NAME WHAT [SHOT] [TIMEOUT]: the window titled NAME (a regular expression) waited for
+# up to TIMEOUT seconds (15), its id in FRONT, put in front and the screen saved as SHOT.png;
+# the failure names WHAT when it never came.
+front() {
+  FRONT=$(wait_for_window "$1" "${4:-15}")
+  [ -n "$FRONT" ] || fail "$2"
+  to_front "$FRONT"
+  [ -z "${3:-}" ] || import -window root "$WORK/$3.png"
+}
+
+# take_alert WHAT SHOT: the program's alert waited for (the failure names WHAT when none
+# comes), the screen saved as SHOT.png, the alert answered with Return and gone.
+take_alert() {
+  local alert
+  alert=$(wait_for_window '^zotapro$' 10)
+  [ -n "$alert" ] || fail "$1"
+  import -window root "$WORK/$2.png"
+  to_front "$alert"
+  xdotool key Return
+  wait_until 5 '! xdotool search --onlyvisible --name "^zotapro\$" >/dev/null 2>&1' || true
+}
+
 # Asked to quit first; killed if it has not within 5 s.
 stop_zotapro() {
   kill $APP 2>/dev/null
@@ -85,8 +115,13 @@ stop_zotapro() {
 
 # wait_for_window NAME [TIMEOUT]: the id of the first visible window whose title matches the
 # regular expression NAME, waited for up to TIMEOUT seconds (10); empty when none came.
+# (Searched again until then: a search that meets a window going away, a menu closing,
+# ends at once with nothing found.)
 wait_for_window() {
-  timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+  local pattern=$1 found
+  wait_until "${2:-10}" 'found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1); [ -n "$found" ]' &&
+    echo "$found"
+  return 0
 }
 
 # wait_for_text PATTERN [TIMEOUT] [COUNT]: the active window's text read again until COUNT

@@ -161,9 +161,6 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
 // The series and variable lists follow a program's stores through the notices: each
 // refresh after a command is whole, and the last one finds the program's end.
 TEST_F(SessionThreads, ListsRefreshedMidRun) {
-  // Known fault, not yet mended: the series list catches up only after the run, not while it
-  // runs (its cause is not yet found).
-  GTEST_SKIP() << "the series list is not refreshed mid-run (an open fault)";
   Run("ALLOCATE 1000\n");
   InstallListsDocumentNotices(true);
   // Opened by their menu commands, as the user opens them.

@@ -208,7 +208,7 @@ TEST(DataEditorOpen, DesktopFilesOpenByContentAndADamagedOneStaysWhole) {
   ASSERT_TRUE(DataApp().InitialOpen(plain.c_str(), FILEFTYPE(0), TRUE));
   auto* doc = dynamic_cast<ZOTAFileDocument*>(DataApp().documents.FrontDocument());
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(CurrentZOTA, doc);
+  EXPECT_EQ(ProgramRun().dataWindow, doc);
   EXPECT_EQ(doc->directory.entries.size(), 1u);
   CloseAllDocuments();
 
@@ -253,7 +253,7 @@ TEST(DataEditorCommands, SeriesCommandsActOnTheLastDataWindow) {
   // An editor (then a graph) is in front; the graph commands still draw the data window's
   // selected series.
   ASSERT_NE(DataApp().documents.FrontDocument(), doc);
-  EXPECT_EQ(CurrentZOTA, doc);
+  EXPECT_EQ(ProgramRun().dataWindow, doc);
   TakeAlerts();
   const struct {
     int command;
@@ -267,7 +267,7 @@ TEST(DataEditorCommands, SeriesCommandsActOnTheLastDataWindow) {
     auto* window = dynamic_cast<EGraphWindow*>(DataApp().documents.FrontDocument());
     ASSERT_NE(window, nullptr) << g.title;
     EXPECT_EQ(window->GetTitle().rfind(g.title, 0), 0u) << window->GetTitle();
-    EXPECT_EQ(CurrentZOTA, doc);
+    EXPECT_EQ(ProgramRun().dataWindow, doc);
   }
   CloseAllDocuments();
 }

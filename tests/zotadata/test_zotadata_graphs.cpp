@@ -114,7 +114,7 @@ TEST(DataEditorCommands, NewSeriesOpensAnEditorOnANewSeries) {
   auto* editor = dynamic_cast<DataEditDocument*>(DataApp().documents.FrontDocument());
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->position, -1);
-  EXPECT_EQ(CurrentZOTA, doc);
+  EXPECT_EQ(ProgramRun().dataWindow, doc);
   CloseAllDocuments();
 }
 

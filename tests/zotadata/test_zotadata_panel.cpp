@@ -91,7 +91,7 @@ void AnswerPanel(Seen* seen, const char* name, bool toggleBox = false) {
 
 TEST(DataEditorPanel, FullAndBalancedRangesAndMissingBlocks) {
   CloseAllDocuments();
-  PanelDialogClass::lastBalance = 0;
+  PanelDialogClass::LastBalance() = 0;
   // A: 2000-2003, B: 2002-2004.
   ZOTAFileDocument* doc = Window({Yearly("A", 2000, {1, 2, 3, 4}), Yearly("B", 2002, {20, 30, 40})});
   Seen seen;
@@ -124,7 +124,7 @@ TEST(DataEditorPanel, FullAndBalancedRangesAndMissingBlocks) {
   EXPECT_TRUE(seen.first.contains("2002")) << seen.first.toStdString();
   EXPECT_TRUE(seen.last.contains("2003")) << seen.last.toStdString();
   EXPECT_EQ(SeriesValues(*doc, "P"), (std::vector<double>{3, 4, 20, 30}));
-  EXPECT_EQ(PanelDialogClass::lastBalance, 1);
+  EXPECT_EQ(PanelDialogClass::LastBalance(), 1);
   SelectNamed(*doc, {"A", "B"});  // the new series relisted the window
   AnswerPanel(&seen, nullptr);
   EXPECT_FALSE(doc->SeriesFormPanel());
@@ -134,7 +134,7 @@ TEST(DataEditorPanel, FullAndBalancedRangesAndMissingBlocks) {
   // One undo takes the second panel back to the first.
   doc->DoUndo();
   EXPECT_EQ(SeriesValues(*doc, "P").size(), 10u);
-  PanelDialogClass::lastBalance = 0;
+  PanelDialogClass::LastBalance() = 0;
   CloseAllDocuments();
 }
 
@@ -186,7 +186,7 @@ TEST(DataEditorGraphs, TransformationsOpenAGraphWindowOfTheFirstSelectedSeries) 
     EXPECT_EQ(window->GetTitle(), "Data Transformations");
     ASSERT_NE(window->Graph(), nullptr);
     EXPECT_TRUE(window->Graph()->ready);
-    EXPECT_EQ(CurrentZOTA, doc);
+    EXPECT_EQ(ProgramRun().dataWindow, doc);
   }
   CloseAllDocuments();
 }

@@ -32,7 +32,7 @@ TEST(DataEditorPrint, TwoSelectedSeriesPrintToPdf) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const std::string pdf = folder.filePath("series.pdf").toStdString();
-  auto* printer = dynamic_cast<ApplPrinter*>(thePrinter);
+  auto* printer = dynamic_cast<ApplPrinter*>(ThePrinter());
   ASSERT_NE(printer, nullptr);
   printer->SetOutputFile(pdf);
   auto* doc = new ZOTAFileDocument;

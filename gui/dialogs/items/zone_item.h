@@ -24,6 +24,8 @@ ENSScrollView* PutInPlaceholder(EDialog& dialog, short item, Item* zone) {
   zone->contentView = placeholder;
   ENSScrollView* scroll = zone->CreateContent();
   zone->scrollView = scroll;
+  // The layout's size for the item holds for what takes its place.
+  scroll->setMinimumSize(placeholder->minimumSize());
   QWidget* parent = placeholder->parentWidget();
   if (parent != nullptr && parent->layout() != nullptr) {
     delete parent->layout()->replaceWidget(placeholder, scroll);

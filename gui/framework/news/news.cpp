@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "base/preferences.h"
+#include "gui/framework/gui_application.h"
 #include "gui/framework/internet/appl_internet.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/message_alert.h"
@@ -16,7 +17,10 @@ namespace zota {
 
 namespace {
 
-ENewsDocument* latest = nullptr;
+// The news window opened last (GUI thread).
+struct LatestNews {
+  ENewsDocument* window = nullptr;
+};
 
 std::string ChildText(const tinyxml2::XMLElement* item, const char* name) {
   const tinyxml2::XMLElement* child = item->FirstChildElement(name);
@@ -103,13 +107,14 @@ ENewsDocument::ENewsDocument(const std::vector<NewsItem>& items) {
   SetSelection(0, 0);
   QObject::connect(Editor(), &QsciScintillaBase::SCN_HOTSPOTCLICK, Editor(),
                    [this](int position, int) { OnHotSpotClick(position); });
-  latest = this;
+  SessionRecord<LatestNews>().window = this;
   DoActivate();
   Editor()->setFocus();
 }
 
 ENewsDocument::~ENewsDocument() {
-  if (latest == this) latest = nullptr;
+  if (theGui == nullptr) return;
+  if (ENewsDocument*& latest = SessionRecord<LatestNews>().window; latest == this) latest = nullptr;
 }
 
 void ENewsDocument::OnHotSpotClick(long position) {
@@ -121,7 +126,7 @@ void ENewsDocument::OnHotSpotClick(long position) {
   }
 }
 
-ENewsDocument* ENewsDocument::Latest() { return latest; }
+ENewsDocument* ENewsDocument::Latest() { return theGui != nullptr ? SessionRecord<LatestNews>().window : nullptr; }
 
 void StartNewsCheck(std::function<void(bool)> done) {
   const std::string address = NewsURL();

@@ -11,11 +11,17 @@
 #include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "base/unit_manager.h"
+#include "gui/framework/gui_application.h"
 
 namespace zota {
 
-BasePrinter* thePrinter = nullptr;
-BasePrinter* GraphPrinter = nullptr;
+BasePrinter* ThePrinter() { return theGui != nullptr ? theGui->printerInUse_ : nullptr; }
+BasePrinter* TheGraphPrinter() { return theGui != nullptr ? theGui->graphPrinterInUse_ : nullptr; }
+
+void UsePrinters(BasePrinter* text, BasePrinter* graph) {
+  theGui->printerInUse_ = text;
+  theGui->graphPrinterInUse_ = graph;
+}
 
 EPrinterJob::EPrinterJob() {
   const std::time_t now = std::time(nullptr);
@@ -405,8 +411,9 @@ void SeriesGroups(const DATEINFO& dates, int first, int& group, int& lead) {
 
 short SeriesPrint(const double* values, int first, int last, const char* name, const DATEINFO* dates,
                   const char* comment1, const char* comment2) {
-  if (thePrinter == nullptr || TheUnits().PrintUnit == nullptr || dates == nullptr) return 1;
-  thePrinter->OpenPage();
+  BasePrinter* printer = ThePrinter();
+  if (printer == nullptr || TheUnits().PrintUnit == nullptr || dates == nullptr) return 1;
+  printer->OpenPage();
   char from[kDateTextSize], to[kDateTextSize], frequency[64];
   fmtOutputUnit(TheUnits().PrintUnit, "\n%Fs\n", name != nullptr ? name : "");
   fmtOutputUnit(TheUnits().PrintUnit, "%s Data From %s To %s\n", dates->frequencyName(frequency, FALSE),
@@ -449,7 +456,7 @@ short SeriesPrint(const double* values, int first, int last, const char* name, c
     --rowLeft;
   }
   endRow();
-  thePrinter->EndPage();
+  printer->EndPage();
   return 1;
 }
 

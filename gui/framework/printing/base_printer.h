@@ -208,8 +208,12 @@ class BasePrinter : public ETabStops {
 short SeriesPrint(const double* values, int first, int last, const char* name, const DATEINFO* dates,
                   const char* comment1, const char* comment2);
 
-// The two printers of the program (text, tables and series; graphs), made by the shell.
-extern BasePrinter* thePrinter;
-extern BasePrinter* GraphPrinter;
+// The two printers of the program (text, tables and series; graphs), the application's;
+// null before it is set up. Read from the interpreter thread too: they change only at set-up
+// and in tests.
+BasePrinter* ThePrinter();
+BasePrinter* TheGraphPrinter();
+// Puts these printers in use (a test's own; the application's at set-up).
+void UsePrinters(BasePrinter* text, BasePrinter* graph);
 
 }  // namespace zota

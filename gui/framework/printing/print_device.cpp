@@ -19,44 +19,48 @@ class UnitJob : public EPrinterJob {
   short Print() override { return 1; }
 };
 
-// State of the unit's own document (the device itself keeps none).
-struct UnitDocument {
-  std::unique_ptr<UnitJob> job;
-  EPrinterJob* previous = nullptr;
-  bool declined = false;  // the page setup was cancelled: later text is dropped until the end
-};
-UnitDocument unitDocument;
-
-// Opens the unit's own document; false when the setup or the batch was cancelled.
-bool OpenUnitDocument(BasePrinter& printer) {
-  auto job = std::make_unique<UnitJob>();
-  job->printer = &printer;
-  job->footer = ChartFooter;
-  unitDocument.previous = printer.job;
-  printer.job = job.get();
-  if (!printer.Setup(FALSE) || !printer.PrinterOpenBatch() || !printer.PrintJob()) {
-    printer.job = unitDocument.previous;
-    return false;
-  }
-  unitDocument.job = std::move(job);
-  printer.UnitOpenDocument("PRINTER");
-  return true;
-}
-
 }  // namespace
 
 PRINTDEVICE::PRINTDEVICE() { access = kAccessWrite | kAccessCreate; }
 
+// A device replaced while its document is open leaves no job of its own on the printer.
+PRINTDEVICE::~PRINTDEVICE() { FinishUnitDocument(); }
+
+bool PRINTDEVICE::OpenUnitDocument(BasePrinter& printer) {
+  auto job = std::make_unique<UnitJob>();
+  job->printer = &printer;
+  job->footer = ChartFooter;
+  previous_ = printer.job;
+  printer.job = job.get();
+  if (!printer.Setup(FALSE) || !printer.PrinterOpenBatch() || !printer.PrintJob()) {
+    printer.job = previous_;
+    return false;
+  }
+  unitJob_ = std::move(job);
+  printer.UnitOpenDocument("PRINTER");
+  return true;
+}
+
+void PRINTDEVICE::FinishUnitDocument() {
+  declined_ = false;
+  BasePrinter* printer = ThePrinter();
+  if (unitJob_ == nullptr || printer == nullptr) return;
+  printer->UnitCloseDocument();
+  printer->PrinterCloseBatch();
+  printer->job = previous_;
+  unitJob_.reset();
+}
+
 int PRINTDEVICE::TextOutput(int kind, const char* text) {
-  BasePrinter* printer = thePrinter;
+  BasePrinter* printer = ThePrinter();
   if (printer == nullptr) return 0;
   switch (kind) {
     case 1:
       printer->UnitOpenDocument(text);
       return 1;
     case 2:
-      if (unitDocument.job != nullptr) {
-        FinishPrinterUnit();
+      if (unitJob_ != nullptr) {
+        FinishUnitDocument();
       } else if (printer->documentOpen) {
         printer->UnitCloseDocument();
       }
@@ -69,9 +73,9 @@ int PRINTDEVICE::TextOutput(int kind, const char* text) {
       return 1;
     case 5:
       if (!printer->documentOpen) {
-        if (unitDocument.declined) return 1;
+        if (declined_) return 1;
         if (!OpenUnitDocument(*printer)) {
-          unitDocument.declined = true;
+          declined_ = true;
           return 0;
         }
       }
@@ -86,13 +90,8 @@ void InstallPrinterUnit() {
 }
 
 void FinishPrinterUnit() {
-  unitDocument.declined = false;
-  BasePrinter* printer = thePrinter;
-  if (unitDocument.job == nullptr || printer == nullptr) return;
-  printer->UnitCloseDocument();
-  printer->PrinterCloseBatch();
-  printer->job = unitDocument.previous;
-  unitDocument.job.reset();
+  UNIT* unit = TheUnits().PrintUnit;
+  if (auto* device = unit != nullptr ? dynamic_cast<PRINTDEVICE*>(unit->device) : nullptr) device->FinishUnitDocument();
 }
 
 }  // namespace zota

@@ -4,9 +4,14 @@
 // one of the unit's own, which FinishPrinterUnit prints (at the end of each run).
 #pragma once
 
+#include <memory>
+
 #include "base/devices.h"
 
 namespace zota {
+
+class BasePrinter;
+class EPrinterJob;
 
 class PRINTDEVICE : public virtual UNITDEVICE {
  public:
@@ -14,6 +19,19 @@ class PRINTDEVICE : public virtual UNITDEVICE {
   // 1 open a document (text: its title), 2 close it, 3 begin a page, 4 end a page, 5 text.
   // 0 when the text cannot be printed (the page setup was cancelled).
   int TextOutput(int kind, const char* text) override;
+  ~PRINTDEVICE() override;
+  // Prints the unit's own document, if one is open.
+  void FinishUnitDocument();
+
+ private:
+  // Opens the unit's own document; false when the setup or the batch was cancelled.
+  bool OpenUnitDocument(BasePrinter& printer);
+
+  // The unit's own document: its job, the printer's job before it, and whether the page
+  // setup was cancelled (later text is dropped until the end).
+  std::unique_ptr<EPrinterJob> unitJob_;
+  EPrinterJob* previous_ = nullptr;
+  bool declined_ = false;
 };
 
 // Puts a PRINTDEVICE behind the PRINTER unit.

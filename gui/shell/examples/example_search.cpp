@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gui/framework/gui_application.h"
+
 namespace zota {
 
 namespace {
@@ -45,10 +47,7 @@ void CollectFiles(const std::string& folder, const ExampleSearchSettings& settin
 
 }  // namespace
 
-ExampleSearchSettings& ExampleSettings() {
-  static ExampleSearchSettings settings;
-  return settings;
-}
+ExampleSearchSettings& ExampleSettings() { return SessionRecord<ExampleSearchSettings>(); }
 
 std::string TranslatePattern(const std::string& pattern) {
   std::string out;

@@ -21,10 +21,11 @@ namespace zota {
 namespace {
 
 // The open lists, so that an answer arriving after its window closed goes nowhere.
-std::set<ZOTAHashList*>& OpenLists() {
-  static std::set<ZOTAHashList*> lists;
-  return lists;
-}
+struct OpenHashLists {
+  std::set<ZOTAHashList*> lists;
+};
+
+std::set<ZOTAHashList*>& OpenLists() { return SessionRecord<OpenHashLists>().lists; }
 
 constexpr const char* kHeaders[] = {"Name", "Type", "Value"};
 // Widths in characters of the column's width character.
@@ -57,7 +58,9 @@ ZOTAHashList::ZOTAHashList(Session* session) : session_(session) {
   buildPhase = kBuildRealized | kBuildFinished;
 }
 
-ZOTAHashList::~ZOTAHashList() { OpenLists().erase(this); }
+ZOTAHashList::~ZOTAHashList() {
+  if (theGui != nullptr) OpenLists().erase(this);  // else the registry went with the application
+}
 
 void ZOTAHashList::Regenerate(SymbolTableSnapshot symbols) {
   rows = SortedSymbols(std::move(symbols));
@@ -85,7 +88,7 @@ void ZOTAHashList::Refresh() {
   ZOTAHashList* self = this;
   session_->SnapshotSymbols([self](SymbolTableSnapshot symbols) {
     PostToMainThread([self, symbols = std::move(symbols)]() mutable {
-      if (OpenLists().count(self) == 0) return;
+      if (theGui == nullptr || OpenLists().count(self) == 0) return;
       const bool again = self->gate_.Arrived();
       self->Regenerate(std::move(symbols));
       if (again) self->Refresh();

@@ -21,27 +21,24 @@ namespace {
 
 static_assert(kEditedFileQuitNotice == kSpecialQuitInstruction);
 
-// Whether a code's broadcast is already on its way.
-std::atomic<bool>& Underway(short code) {
-  static std::atomic<bool> storage{false}, symbols{false}, quit{false};
-  return code == kSpecialStorageChanged ? storage : code == kSpecialSymbolsChanged ? symbols : quit;
-}
-
-}  // namespace
-
-namespace {
-
 class ListsDocumentWindows : public DocumentWindows {
  public:
   void Notice(short code) override {
     if (code != kSpecialStorageChanged && code != kSpecialSymbolsChanged && code != kEditedFileQuitNotice) return;
     // A run may store thousands of times: one broadcast stands for all that came before it.
     if (Underway(code).exchange(true)) return;
-    PostToMainThread([code] {
+    PostToMainThread([this, code] {
       Underway(code).store(false);
       if (theGui != nullptr) theGui->Broadcast(code, nullptr);
     });
   }
+
+ private:
+  // Whether a code's broadcast is already on its way; set on the interpreter thread.
+  std::atomic<bool>& Underway(short code) {
+    return code == kSpecialStorageChanged ? storage_ : code == kSpecialSymbolsChanged ? symbols_ : quit_;
+  }
+  std::atomic<bool> storage_{false}, symbols_{false}, quit_{false};
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "gui/data_windows/contents_dialog.h"
+#include "gui/data_windows/program_run_state.h"
 #include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/dialogs/date_dialog.h"
@@ -31,7 +32,6 @@
 
 namespace zota {
 
-ZOTASeriesList* ZOTASeriesList::current_ = nullptr;
 
 const TOOLBARITEM ZOTASeriesTools[] = {
     {"SelectAll", nullptr, 1, 0}, {"ChangeLayout", nullptr, 2, 0}, {"Search", nullptr, 4, 0},
@@ -59,10 +59,11 @@ const FILEFTYPE kExportTypes[] = {FILEFTYPE(kFileTypeXLS), FILEFTYPE(kFileTypeXL
                                   FILEFTYPE(kFileTypeRTF), FILEFTYPE(0)};
 
 // The type the last export chose, the next one's first row.
-FILEFTYPE& LastExportType() {
-  static FILEFTYPE last = kFileTypeXLS;  // GUI thread only
-  return last;
-}
+// The type the series list's export panel offers first: the one last chosen this session.
+struct SeriesExportChoice {
+  FILEFTYPE type = kFileTypeXLS;
+};
+FILEFTYPE& LastExportType() { return SessionRecord<SeriesExportChoice>().type; }
 
 // Text formats go through text units, the others through binary ones.
 ACCESSCODE ReadAccess(FILEFTYPE type) {
@@ -79,10 +80,9 @@ EReport* ShowInFront(std::unique_ptr<SPREADREPORT> table) {
   return report;
 }
 
-// The answers of one refresh, gathered on the interpreter thread.
+// One refresh's answer, made on the interpreter thread.
 struct Gathering {
   unsigned generation = 0;
-  size_t awaited = 0;
   std::vector<WorkspaceSeries> series;
   DATEINFO calendar;
   std::vector<long> sample;
@@ -91,7 +91,7 @@ struct Gathering {
 }  // namespace
 
 ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
-  current_ = this;
+  ProgramRun().seriesList = this;
   SetTitle("List of Series", FALSE);
   if (contentView == nullptr) return;
   view_ = new SeriesDragView(contentView, this, [this](size_t k, DATALISTELEMENT& out) { return LoadDragged(k, out); });
@@ -109,12 +109,16 @@ ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
   buildPhase = kBuildRealized | kBuildFinished;
 }
 
+ZOTASeriesList* ZOTASeriesList::Current() { return ProgramRun().seriesList; }
+
 ZOTASeriesList::~ZOTASeriesList() {
-  if (current_ == this) current_ = nullptr;
+  ForgetInProgramRun([this](ProgramRunState& run) {
+    if (run.seriesList == this) run.seriesList = nullptr;
+  });
 }
 
 ZOTASeriesList* ZOTASeriesList::Create(Session* session) {
-  ZOTASeriesList* list = current_;
+  ZOTASeriesList* list = Current();
   if (list == nullptr) {
     list = new ZOTASeriesList(session);
     list->Refresh();
@@ -140,38 +144,23 @@ void ZOTASeriesList::Refresh() {
   if (session_ == nullptr) return;
   if (!gate_.Ask()) return;
   const unsigned generation = ++generation_;
-  Session* session = session_;
-  // The calendar and sample first, then the names; each series' copy follows between two
-  // instructions, and the whole answer reaches the list in one piece on the GUI thread.
-  session->SnapshotSample([session, generation](SampleSnapshot sample) {
-    auto gathering = std::make_shared<Gathering>();
-    gathering->generation = generation;
-    gathering->calendar = sample.calendar;
-    gathering->sample = std::move(sample.list);
-    session->SnapshotSymbols([session, gathering](SymbolTableSnapshot symbols) {
-      std::vector<std::string> names;
-      for (const SymbolSnapshotEntry& e : symbols)
-        if (e.kind == kSymbolVariable && e.typeKind == kKindSeries) names.push_back(e.name);
-      auto deliver = [](std::shared_ptr<Gathering> done) {
-        PostToMainThread([done] {
-          ZOTASeriesList* list = ZOTASeriesList::Current();
-          if (list == nullptr || list->generation_ != done->generation) return;
-          const bool again = list->gate_.Arrived();
-          list->workspaceCalendar = done->calendar;
-          list->sampleList = std::move(done->sample);
-          list->Fill(std::move(done->series));
-          if (again) list->Refresh();
-        });
-      };
-      gathering->awaited = names.size();
-      gathering->series.resize(names.size());
-      if (names.empty()) return deliver(gathering);
-      for (size_t k = 0; k < names.size(); ++k) {
-        session->SnapshotSeries(names[k], [gathering, k, deliver](SeriesSnapshot s) {
-          gathering->series[k] = FromSnapshot(s);
-          if (--gathering->awaited == 0) deliver(gathering);
-        });
-      }
+  // The whole list is copied between the same two instructions and reaches the list in one
+  // piece on the GUI thread.
+  session_->SnapshotSeriesList([generation](SeriesListSnapshot snapshot) {
+    auto done = std::make_shared<Gathering>();
+    done->generation = generation;
+    done->calendar = snapshot.calendar;
+    done->sample = std::move(snapshot.sample);
+    done->series.reserve(snapshot.series.size());
+    for (const SeriesSnapshot& s : snapshot.series) done->series.push_back(FromSnapshot(s));
+    PostToMainThread([done] {
+      ZOTASeriesList* list = ZOTASeriesList::Current();
+      if (list == nullptr || list->generation_ != done->generation) return;
+      const bool again = list->gate_.Arrived();
+      list->workspaceCalendar = done->calendar;
+      list->sampleList = std::move(done->sample);
+      list->Fill(std::move(done->series));
+      if (again) list->Refresh();
     });
   });
 }

@@ -43,7 +43,7 @@ class ZOTASeriesList : public virtual EDocument, public ESeriesDropTarget {
 
   // The open list brought to the front, made first when there is none.
   static ZOTASeriesList* Create(Session* session);
-  static ZOTASeriesList* Current() { return current_; }
+  static ZOTASeriesList* Current();
 
   std::vector<WorkspaceSeries> series;  // by directory position - 1
   DataDirectory directory;
@@ -103,7 +103,6 @@ class ZOTASeriesList : public virtual EDocument, public ESeriesDropTarget {
   Session* GetSession() const { return session_; }
 
  private:
-  static ZOTASeriesList* current_;
   Session* session_;
   QTableView* view_ = nullptr;
   SeriesListModel* model_ = nullptr;

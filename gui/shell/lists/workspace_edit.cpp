@@ -19,7 +19,15 @@
 
 namespace zota {
 
-int ZOTATSEditDocument::numberAnonymous = 0;
+namespace {
+
+struct UntitledSeries {
+  int opened = 0;
+};
+
+}  // namespace
+
+int& ZOTATSEditDocument::AnonymousNumber() { return SessionRecord<UntitledSeries>().opened; }
 
 namespace {
 
@@ -48,7 +56,7 @@ LOGICAL ZOTATSEditDocument::Initialize(const WorkspaceSeries* series, const DATE
   if (series == nullptr) {
     isNew_ = true;
     char name[33];
-    std::snprintf(name, sizeof name, AnonymousForm(), numberAnonymous++);
+    std::snprintf(name, sizeof name, AnonymousForm(), AnonymousNumber()++);
     DATEINFO::DateBaseSetRelative(1, &workspace, &calendar);
     base_ = 1;
     return Start(name, calendar, 0);
@@ -118,10 +126,11 @@ ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* 
 namespace {
 
 // The open file editors, so that an answer arriving after its window went goes nowhere.
-std::set<DeditEditDocument*>& OpenFileEditors() {
-  static std::set<DeditEditDocument*> editors;
-  return editors;
-}
+struct OpenEditors {
+  std::set<DeditEditDocument*> editors;
+};
+
+std::set<DeditEditDocument*>& OpenFileEditors() { return SessionRecord<OpenEditors>().editors; }
 
 }  // namespace
 
@@ -131,7 +140,7 @@ DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, Session* s
 }
 
 DeditEditDocument::~DeditEditDocument() {
-  OpenFileEditors().erase(this);
+  if (theGui != nullptr) OpenFileEditors().erase(this);  // else the registry went with the application
   Release();
 }
 
@@ -140,7 +149,7 @@ LOGICAL DeditEditDocument::DoSpecialFunction(int code, void* argument) {
   DeditEditDocument* self = this;
   session_->WhenFileReleased(fileName_, [self] {
     PostToMainThread([self] {
-      if (OpenFileEditors().count(self) != 0) delete self;
+      if (theGui != nullptr && OpenFileEditors().count(self) != 0) delete self;
     });
   });
   return TRUE;

@@ -19,7 +19,7 @@ class ZOTATSEditDocument : public TSEditDocument {
   ZOTATSEditDocument(EDocument* list, Session* session);
 
   // The new-series windows opened so far (names NewSeries00, NewSeries01, ...).
-  static int numberAnonymous;
+  static int& AnonymousNumber();
 
   // An existing series from its copy, or a new one on the workspace calendar (series null).
   LOGICAL Initialize(const WorkspaceSeries* series, const DATEINFO& workspace);

@@ -45,11 +45,15 @@
 
 namespace zota {
 
-ZOTAProjectDocument* ZOTAProjectDocument::current = nullptr;
-int ZOTAProjectDocument::numberAnonymous = 0;
-ZOTAProjectDocument* ZOTAProjectDocument::running = nullptr;
-std::function<int16_t()> ZOTAProjectDocument::stopQuestion;
-WorkspaceRequest ZOTAProjectDocument::workspaceRequest;
+namespace {
+
+struct UntitledProjects {
+  int next = 0;
+};
+
+}  // namespace
+
+int& ZOTAProjectDocument::AnonymousNumber() { return SessionRecord<UntitledProjects>().next; }
 
 namespace {
 
@@ -89,8 +93,10 @@ ZOTAProjectDocument::ZOTAProjectDocument() : EListDocument(3) {
 }
 
 ZOTAProjectDocument::~ZOTAProjectDocument() {
-  current = nullptr;
-  if (running == this) running = nullptr;
+  ForgetInProgramRun([this](ProgramRunState& run) {
+    run.project = nullptr;
+    if (run.runningProject == this) run.runningProject = nullptr;
+  });
 }
 
 void ZOTAProjectDocument::FinalPrep() { EListDocument::FinalPrep(); }
@@ -139,11 +145,12 @@ void ZOTAProjectDocument::OnActivation() {
   EListDocument::OnActivation();
   UpdateRunTool();
   toolbarDirty = 1;
-  current = this;
+  ProgramRun().project = this;
 }
 
 bool ZOTAProjectDocument::RunToolAllowed() const {
-  if (running != nullptr) return running == this;
+  ProgramRunState& run = ProgramRun();
+  if (run.runningProject != nullptr) return run.runningProject == this;
   // A program window's run is under way: no project may start one beside it.
   return !ZOTATextDocument::Busy();
 }
@@ -252,7 +259,7 @@ LOGICAL ZOTAProjectDocument::DoDirectOpen(const char* path) {
 
 LOGICAL ZOTAProjectDocument::DoNew() {
   char name[32];
-  std::snprintf(name, sizeof name, "noname%02d.zpfz", numberAnonymous++);
+  std::snprintf(name, sizeof name, "noname%02d.zpfz", AnonymousNumber()++);
   untitled = TRUE;
   fileName = name;
   SetTitle(name, FALSE);
@@ -533,7 +540,8 @@ bool StillOpen(const EDocument* doc) {
 }  // namespace
 
 LOGICAL ZOTAProjectDocument::NewProgram(const WorkspaceRequest& request) {
-  if (running != nullptr || ZOTATextDocument::Busy()) {
+  ProgramRunState& run = ProgramRun();
+  if (run.runningProject != nullptr || ZOTATextDocument::Busy()) {
     // The wizards read the workspace, which a run is changing.
     QApplication::beep();
     return FALSE;
@@ -546,7 +554,7 @@ LOGICAL ZOTAProjectDocument::NewProgram(const WorkspaceRequest& request) {
   const EDocument* self = this;
   request([this, self, name = dialog.name, comment = dialog.comment, source = dialog.dataSource](
               std::shared_ptr<WizardWorkspace> space) {
-    if (StillOpen(self) && running == nullptr && !ZOTATextDocument::Busy()) AddNewProgram(name, comment, source, space);
+    if (StillOpen(self) && ProgramRun().runningProject == nullptr && !ZOTATextDocument::Busy()) AddNewProgram(name, comment, source, space);
   });
   return TRUE;
 }
@@ -585,11 +593,11 @@ LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::
                      kStateRemoved, kStateMember};
   RegisterUndo(kUndoState, &record, sizeof record);
   if (!window->IsInput()) {
-    if (ZOTATextDocument::input != nullptr) ZOTATextDocument::input->TakeOffline();
+    if (ProgramRun().input != nullptr) ProgramRun().input->TakeOffline();
     window->PutOnline();
   }
-  if (ZOTATextDocument::interactiveWindows) SplitIOWindows(splitStacked);
-  if (ZOTATextDocument* out = ZOTATextDocument::output; out != nullptr && out != window) {
+  if (ProgramRun().interactiveWindows) SplitIOWindows(SplitStacked());
+  if (ZOTATextDocument* out = ProgramRun().output; out != nullptr && out != window) {
     const std::string listing = ListingName(typed);
     out->fileName = listing;
     out->untitled = FALSE;
@@ -646,6 +654,7 @@ ZOTATextDocument* ZOTAProjectDocument::ListingWindow(const std::string& name) {
 }
 
 LOGICAL ZOTAProjectDocument::RunProgram() {
+  ProgramRunState& run = ProgramRun();
   ShellRunner* runner = TheShellRunner();
   long chosen = -1;
   for (long index : SelectedMembers()) {
@@ -659,7 +668,7 @@ LOGICAL ZOTAProjectDocument::RunProgram() {
     ShowAlert("Select One or More Program Files to Do Run Operation");
     return FALSE;
   }
-  if (runner == nullptr || running != nullptr || ZOTATextDocument::Busy()) {
+  if (runner == nullptr || run.runningProject != nullptr || ZOTATextDocument::Busy()) {
     QApplication::beep();
     return FALSE;
   }
@@ -671,14 +680,14 @@ LOGICAL ZOTAProjectDocument::RunProgram() {
   CopyInPieces(form, [&text](std::string_view part) { text.append(part); }, YieldBetweenPieces);
   const std::string name = FileName(chosen);
   ZOTATextDocument* window = ListingWindow(ListingName(name));
-  ZOTATextDocument::target = window;
+  run.target = window;
   WINDOWDEVICE::SetRunTarget(window);
   if (window != nullptr) window->Select();
   runner->Reinitialize();
-  running = this;
+  run.runningProject = this;
   executing = TRUE;
   toolbarDirty = 2;
-  ZOTATextDocument::runPending = true;
+  run.runPending = true;
   SetCursor();
   runner->RunInProject(std::move(text), name, static_cast<ZOTAProject*>(this));
   UpdateRunTools();
@@ -688,7 +697,8 @@ LOGICAL ZOTAProjectDocument::RunProgram() {
 }
 
 void ZOTAProjectDocument::StopRun() {
-  const int16_t answer = stopQuestion ? stopQuestion() : int16_t(1);
+  const std::function<int16_t()>& ask = ProgramRun().stopQuestion;
+  const int16_t answer = ask ? ask() : int16_t(1);
   if (answer == 1) {
     if (ShellRunner* runner = TheShellRunner()) runner->Stop();
   } else if (answer == 3 && theGui != nullptr) {
@@ -699,15 +709,16 @@ void ZOTAProjectDocument::StopRun() {
 }
 
 void ZOTAProjectDocument::RunFinished() {
-  ZOTAProjectDocument* project = running;
-  running = nullptr;
+  ProgramRunState& run = ProgramRun();
+  ZOTAProjectDocument* project = run.runningProject;
+  run.runningProject = nullptr;
   if (project == nullptr) return;
   project->executing = FALSE;
   project->toolbarDirty = 2;
   project->SetCursor();
   UpdateRunTools();
   // The listing window showed the run under way: it shows Run again.
-  if (ZOTATextDocument* listing = ZOTATextDocument::target) listing->OnEndExecution();
+  if (ZOTATextDocument* listing = run.target) listing->OnEndExecution();
 }
 
 void ZOTAProjectDocument::DocClosedWOSave(FILEFTYPE, void* contents) {
@@ -740,7 +751,7 @@ LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {
     case 5: AddFile(); return TRUE;
     case 6: ExportDocs(); return TRUE;
     case 7:
-      if (running == this) {
+      if (ProgramRun().runningProject == this) {
         StopRun();
       } else {
         RunProgram();
@@ -758,7 +769,7 @@ LOGICAL ZOTAProjectDocument::ToolbarSpecs(const TOOLBARITEM*& tools, const char*
 
 LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {
   switch (command) {
-    case cmd::kNewProjectProgram: NewProgram(workspaceRequest); return TRUE;
+    case cmd::kNewProjectProgram: NewProgram(ProgramRun().workspaceRequest); return TRUE;
     case cmd::kAddFileToProject: AddFile(); return TRUE;
     case cmd::kAddWindowToProject: AddWindow(); return TRUE;
     case cmd::kViewProjectItem: ViewDocs(); return TRUE;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/data_windows/program_run_state.h"
 #include "gui/shell/projects/zota_project.h"
 #include "gui/views/lists/line_document.h"
 
@@ -15,9 +16,6 @@ namespace zota {
 class ZOTATextDocument;
 struct WizardWorkspace;
 
-// Hands a copy of the workspace to the callback on the GUI thread, once the interpreter has
-// given it (the shell asks the session; tests answer at once).
-using WorkspaceRequest = std::function<void(std::function<void(std::shared_ptr<WizardWorkspace>)>)>;
 
 class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
  public:
@@ -27,9 +25,8 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   ZOTAProjectDocument();
   ~ZOTAProjectDocument() override;
 
-  // The project window activated last: the target of the project commands.
-  static ZOTAProjectDocument* current;
-  static int numberAnonymous;
+  // The number of the next untitled project, counted for the session.
+  static int& AnonymousNumber();
 
   // Class commands: a new project through the properties dialog; a project file chosen.
   static ZOTAProjectDocument* DoNewProject();
@@ -101,7 +98,6 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   // the program is made once the workspace copy its data source's wizard needs has come.
   // FALSE when the dialog was cancelled or a run is under way.
   LOGICAL NewProgram(const WorkspaceRequest& request);
-  static WorkspaceRequest workspaceRequest;  // the shell's; null: no wizard runs
   // The program window for the typed name (its extension made "zpf") as a provisional member,
   // the output window as the listing member, then the data source's wizard (with a workspace
   // copy) and the data file it read as a member; one undo group "Add ZOTA Program".
@@ -115,10 +111,6 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   LOGICAL RunProgram();
   // Whatever way the run ended (its end, an error, a stop): the project is idle again.
   static void RunFinished();
-  static ZOTAProjectDocument* running;  // the project whose program runs, or null
-  // What a Stop of the run does, as the user answers: 1 stop the run, 3 end the program, any
-  // other answer nothing. Null: the run stops without a question.
-  static std::function<int16_t()> stopQuestion;
   // The Run tool while this project runs.
   void StopRun();
   LOGICAL executing = FALSE;

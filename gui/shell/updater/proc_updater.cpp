@@ -34,6 +34,19 @@ bool StartsWithHttps(const std::string& address) {
   return scheme == "https://";
 }
 
+// Whether the regular file at path holds exactly these bytes.
+bool SameContents(const std::string& path, const char* data, size_t size) {
+  if (PathIsIrregular(path.c_str())) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return false;
+  char buffer[4096];
+  size_t at = 0;
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0; at += n) {
+    if (at + n > size || std::memcmp(buffer, data + at, n) != 0) return false;
+  }
+  return at == size;
+}
+
 // The text of the entry's first child element of the name, when its first node is text.
 std::string Field(const tinyxml2::XMLElement* entry, const char* name) {
   const tinyxml2::XMLElement* child = entry->FirstChildElement(name);
@@ -122,6 +135,8 @@ bool DownloadProcedure(const ProcedureRecord& record, const std::string& folder)
   EInternet page;
   if (!Fetch(page, "https://" + record.location)) return false;
   const std::string target = folder + "/" + record.name;
+  // A procedure that has not changed is left alone: its file keeps its date and its links.
+  if (SameContents(target, page.page.data(), page.page.size())) return true;
   if (!SafeWriteFile(target.c_str(), page.page.data(), page.page.size())) {
     AlertMessage(msg::kProcedureNotWritten, target.c_str(), FileErrorMsg);
     return false;

@@ -22,7 +22,15 @@
 namespace zota {
 
 const FILEFTYPE EExportTypes[] = {122, 123, 129, 125, 126, 127, 131, 130, 128, 124, 136, 0};
-FILEFTYPE ExportInitType = 122;
+namespace {
+
+struct ExportPanelType {
+  FILEFTYPE type = 122;
+};
+
+}  // namespace
+
+FILEFTYPE& ExportInitType() { return SessionRecord<ExportPanelType>().type; }
 
 namespace {
 
@@ -164,7 +172,7 @@ LOGICAL EExportDocument::ExportToFile(const char* path, FILEFTYPE type, LOGICAL 
 }
 
 LOGICAL EExportDocument::Export(const char* prompt, FILEFTYPE type) {
-  if (type == 1) type = ExportInitType;
+  if (type == 1) type = ExportInitType();
   FILE* file = nullptr;
   // Opened to append, so the old file is never emptied before the new content is in place.
   const int status = FDialogFileName(&file, nullptr, prompt, EExportTypes, type,
@@ -172,7 +180,7 @@ LOGICAL EExportDocument::Export(const char* prompt, FILEFTYPE type) {
   if (file != nullptr) std::fclose(file);
   if (status < 1) return FALSE;
   const FILEFTYPE chosen = FileDialogType();
-  ExportInitType = chosen;
+  ExportInitType() = chosen;
   LOGICAL selectionOnly = FALSE;
   const long selected = SelectionCount();
   if (selected >= 1 && selected < Available()) selectionOnly = YesNoBox("Selection Only?", TRUE);
@@ -220,7 +228,7 @@ char* EExportDocument::GetPrintTitle(char* out) {
 }
 
 void EExportDocument::SetPrinterSpecs() {
-  BasePrinter* printer = printTarget != nullptr ? printTarget : thePrinter;
+  BasePrinter* printer = printTarget != nullptr ? printTarget : ThePrinter();
   if (printer == nullptr) return;
   printer->SetFont(GetPrinterFont(), printFontSize);
   printer->footerReserve = 3.0;
@@ -228,7 +236,7 @@ void EExportDocument::SetPrinterSpecs() {
 
 PRINTMODE EExportDocument::SetDesiredSize() {
   PRINTMODE mode = SetDesiredMode();
-  BasePrinter* printer = printTarget != nullptr ? printTarget : thePrinter;
+  BasePrinter* printer = printTarget != nullptr ? printTarget : ThePrinter();
   if (printer == nullptr) return mode;
   printFontSize = printer->FindFontSize(GetPrinterFont(), mode, GetPrinterSize());
   printMode = mode;
@@ -255,7 +263,7 @@ LOGICAL EExportDocument::PrintOn(BasePrinter& printer) {
   return printed;
 }
 
-LOGICAL EExportDocument::DoPrint() { return thePrinter != nullptr ? PrintOn(*thePrinter) : FALSE; }
+LOGICAL EExportDocument::DoPrint() { return ThePrinter() != nullptr ? PrintOn(*ThePrinter()) : FALSE; }
 
 short ExportPrintController::Print() {
   BasePrinter& p = *printer;

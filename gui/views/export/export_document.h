@@ -17,7 +17,7 @@ class UNIT;
 // The types the export panel offers, in its order, ending with 0.
 extern const FILEFTYPE EExportTypes[];
 // The type the export panel starts on: the last one chosen (GUI thread).
-extern FILEFTYPE ExportInitType;
+FILEFTYPE& ExportInitType();
 
 class EExportDocument : public virtual EDocument, public virtual EMultipleChoice {
  public:
@@ -50,7 +50,7 @@ class EExportDocument : public virtual EDocument, public virtual EMultipleChoice
   virtual LOGICAL DoCopyToClip(FILEFTYPE type);
   LOGICAL DoCopySpecial() override { return DoCopyToClip(FILEFTYPE(130)); }
 
-  // Printing: the table on titled, numbered pages through thePrinter.
+  // Printing: the table on titled, numbered pages through ThePrinter().
   LOGICAL DoPrint() override;
   // The same on another printer (a test's, or a PDF file's).
   LOGICAL PrintOn(BasePrinter& printer);

@@ -26,8 +26,9 @@ TextBox::TextBox(QWidget* parent, ETableEdit* editor) : QLineEdit(parent), itsEd
   });
 }
 
-void TextBox::PassThroughKey(int key) {
-  itsEditor->HandleKeystroke2D(10, key, 0);
+// With its modifiers: Shift with an arrow extends the grid's selection from the field too.
+void TextBox::PassThroughKey(int key, unsigned long modifiers) {
+  itsEditor->HandleKeystroke2D(10, key, modifiers);
   itsEditor->CheckFocusSituation(FALSE);
 }
 
@@ -47,7 +48,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     case kMoveUp:
     case kMoveDown:
     case kMovePageUp:
-    case kMovePageDown: PassThroughKey(key); return;
+    case kMovePageDown: PassThroughKey(key, PlatformModifiers(event->modifiers())); return;
     case kMoveLeft:
     case kMoveRight:
     case kMoveHome:
@@ -55,7 +56,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     case kMoveSpace:
       // Until the user edits the text, these move between cells, as they do from the grid.
       if (itsEditor->navigation) {
-        PassThroughKey(key);
+        PassThroughKey(key, PlatformModifiers(event->modifiers()));
         return;
       }
       break;

@@ -27,7 +27,7 @@ class TextBox : public QLineEdit {
   bool event(QEvent* event) override;
 
  private:
-  void PassThroughKey(int key);
+  void PassThroughKey(int key, unsigned long modifiers);
 };
 
 class ETableEdit : public virtual ETable {

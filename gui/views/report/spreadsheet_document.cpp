@@ -230,7 +230,7 @@ LOGICAL ESpreadSheetDocument::PrintOn(ApplPrinter& printer) {
 }
 
 LOGICAL ESpreadSheetDocument::DoPrint() {
-  auto* printer = dynamic_cast<ApplPrinter*>(thePrinter);
+  auto* printer = dynamic_cast<ApplPrinter*>(ThePrinter());
   return printer != nullptr ? PrintOn(*printer) : FALSE;
 }
 

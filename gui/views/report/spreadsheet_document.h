@@ -43,11 +43,13 @@ class ReportFormatDialogClass : public EDialog {
 extern const FILEFTYPE ZOTADataImportTypes[];
 extern const FILEFTYPE StdDataImportTypes[];
 // The type preselected by the import dialog: the last one chosen (GUI thread).
-extern FILEFTYPE DataImportInitType;
+FILEFTYPE& DataImportInitType();
 
+// Its table is locked storage: a program's reset frees permanent storage, and the window
+// outlives it.
 class ESpreadSheetDocument : public ETwoDDisplayDocument,
                              public EExportDocument,
-                             public SPREADREPORT_PERM,
+                             public SPREADREPORT_LOCKED,
                              public ETableRectSelect {
  public:
   ESpreadSheetDocument(SPREADSTYLE style, SPREADSELECTSTYLE selectStyle);

@@ -26,7 +26,15 @@ namespace rf = item::ReportFormatDialog;
 
 const FILEFTYPE ZOTADataImportTypes[] = {122, 123, 125, 126, 127, 133, 134, 124, 128, 0};
 const FILEFTYPE StdDataImportTypes[] = {122, 123, 125, 126, 127, 124, 128, 0};
-FILEFTYPE DataImportInitType = 122;
+namespace {
+
+struct ImportPanelType {
+  FILEFTYPE type = 122;
+};
+
+}  // namespace
+
+FILEFTYPE& DataImportInitType() { return SessionRecord<ImportPanelType>().type; }
 
 ReportFormatDialogClass::ReportFormatDialogClass(int32_t* width, int32_t* decimals)
     : EDialog("ReportFormatDialog", item::ReportFormatDialog::kCount), width_(width), decimals_(decimals) {}
@@ -191,11 +199,11 @@ LOGICAL ESpreadSheetDocument::DoImport() {
   // The main program, which has its own view commands, reads its own workfiles too.
   const bool main = theGui != nullptr && theGui->menus.MenuItemExists(10062);
   const FILEFTYPE* types = main ? ZOTADataImportTypes : StdDataImportTypes;
-  const int status = FDialogFileName(&file, nullptr, "Import Data", types, DataImportInitType, ACCESSCODE(0));
+  const int status = FDialogFileName(&file, nullptr, "Import Data", types, DataImportInitType(), ACCESSCODE(0));
   if (file != nullptr) std::fclose(file);
   if (status < 1) return FALSE;
   const FILEFTYPE type(FileDialogType());
-  DataImportInitType = type;
+  DataImportInitType() = type;
   const bool binary = (type.Specs().word2 & 0x4) != 0;
   std::unique_ptr<EBaseRead> base = GetReader(type);
   auto* reader = dynamic_cast<ETableRead*>(base.get());

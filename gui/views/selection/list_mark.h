@@ -2,18 +2,13 @@
 // with the time and the program's one running sequence, so owners can sort by pick order.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "base/elist.h"
 
 namespace zota {
 
-// The pick order of every mark in the program; never reset. Atomic because worker threads
-// may build lists while the GUI thread marks them.
-extern std::atomic<int64_t> gListMarkSequence;
-
-// Sets the selected bit; a mark already set keeps its stamp and number unless restamp.
+// Sets the selected bit and stamps the program's next pick number; a mark already set keeps its stamp and number unless restamp.
 void MarkItem(ELISTMARK& mark, bool restamp = false);
 inline void UnmarkItem(ELISTMARK& mark) { mark.flags &= uint8_t(~ELISTMARK::kSelected); }
 inline bool IsMarked(const ELISTMARK& mark) { return (mark.flags & ELISTMARK::kSelected) != 0; }

@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "gui/dialogs/alerts.h"
+#include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/message_alert.h"
 #include "platform/files.h"
@@ -93,9 +94,7 @@ void LexCommandText(const char* text, long length, bool colouriseLines,
   }
 }
 
-std::string SciTextDocument::Face = "DejaVu Sans Mono";
-int SciTextDocument::Points = 12;
-int SciTextDocument::Indenting = 3;
+SciTextDocument::EditorFont& SciTextDocument::Font() { return SessionRecord<EditorFont>(); }
 
 SciTextDocument::SciTextDocument(QsciScintillaBase* editor) : editor_(editor) {
   clock = [] { return static_cast<long>(std::time(nullptr)); };
@@ -132,15 +131,15 @@ void SciTextDocument::SetStandardStyles() {
   using S = QsciScintillaBase;
   // UTF-8, so text beyond ASCII shows as written; positions stay byte offsets.
   EditorWait(S::SCI_SETCODEPAGE, S::SC_CP_UTF8);
-  EditorWait(S::SCI_STYLESETFONT, S::STYLE_DEFAULT, const_cast<char*>(Face.c_str()));
-  EditorWait(S::SCI_STYLESETSIZE, S::STYLE_DEFAULT, Points);
+  EditorWait(S::SCI_STYLESETFONT, S::STYLE_DEFAULT, const_cast<char*>(Font().face.c_str()));
+  EditorWait(S::SCI_STYLESETSIZE, S::STYLE_DEFAULT, Font().points);
   EditorWait(S::SCI_STYLECLEARALL);
-  EditorWait(S::SCI_SETTABWIDTH, Indenting);
+  EditorWait(S::SCI_SETTABWIDTH, Font().indenting);
   EditorWait(S::SCI_SETUSETABS, 0);
   EditorWait(S::SCI_ALLOCATEEXTENDEDSTYLES, 512);
   EditorWait(S::SCI_ANNOTATIONSETSTYLEOFFSET, kAnnotationStyle);
   EditorWait(S::SCI_STYLESETFONT, kAnnotationStyle, const_cast<char*>("Liberation Sans"));
-  EditorWait(S::SCI_STYLESETSIZE, kAnnotationStyle, Points);
+  EditorWait(S::SCI_STYLESETSIZE, kAnnotationStyle, Font().points);
   EditorWait(S::SCI_STYLESETBACK, kAnnotationStyle, AnnotationBackground());
   EditorWait(S::SCI_STYLESETFORE, kAnnotationStyle, AnnotationForeground());
   // Ctrl+L belongs to the menus, not to the editor's line cut.
@@ -152,10 +151,10 @@ void SciTextDocument::ApplyPreferences() {
   // The program text's styles and the default that new styles start from; windows with
   // styles of their own (the news) keep them.
   for (unsigned long style : {0UL, 1UL, 2UL, 3UL, 6UL, 7UL, 9UL, static_cast<unsigned long>(S::STYLE_DEFAULT)}) {
-    EditorWait(S::SCI_STYLESETFONT, style, const_cast<char*>(Face.c_str()));
-    EditorWait(S::SCI_STYLESETSIZE, style, Points);
+    EditorWait(S::SCI_STYLESETFONT, style, const_cast<char*>(Font().face.c_str()));
+    EditorWait(S::SCI_STYLESETSIZE, style, Font().points);
   }
-  EditorWait(S::SCI_SETTABWIDTH, Indenting);
+  EditorWait(S::SCI_SETTABWIDTH, Font().indenting);
 }
 
 void SciTextDocument::UseCommandLexer(bool colouriseLines) {

@@ -54,12 +54,15 @@ class SciTextDocument : public QObject {
 
   // Font family, size and tab width of every text window; the preferences set them and
   // then broadcast the change (special function 1001). GUI thread.
-  static std::string Face;
-  static int Points;
-  static int Indenting;
+  struct EditorFont {
+    std::string face = "DejaVu Sans Mono";
+    int points = 12;
+    int indenting = 3;
+  };
+  static EditorFont& Font();
 
   void SetStandardStyles();
-  // Font, size and tab width again from Face, Points and Indenting, for the program text's
+  // Font, size and tab width again from Font(), for the program text's
   // styles (special function 1001).
   void ApplyPreferences();
   // Colours the command language through the container lexer; colouring off gives style 1.

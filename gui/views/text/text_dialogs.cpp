@@ -1,5 +1,6 @@
 #include "gui/views/text/text_dialogs.h"
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstring>
@@ -32,6 +33,14 @@ LOGICAL HistoryEntry(unsigned index, void* history, char* out) {
   return TRUE;
 }
 
+// A history is offered by its list, not completed inline: an inline completion takes the
+// field's selected text (the one taken from the window) for its own suffix, and Return then
+// put the newest entry in its place and left the dialog open.
+void FillHistory(EDialog& dialog, short item, SearchHistory& history) {
+  if (auto* combo = qobject_cast<QComboBox*>(dialog.Reference(item))) combo->setCompleter(nullptr);
+  dialog.ComboBoxFill(item, HistoryEntry, &history);
+}
+
 std::string Field(const EDialog& dialog, short item) {
   std::string text = dialog.GetText(item);
   if (text.size() > kSearchTextMax) text.resize(kSearchTextMax);
@@ -52,7 +61,7 @@ void TakeFindTextFromSelection(SciTextDocument& doc) {
 void SearchDialogClass::Initialize() {
   const SearchSettings& s = SharedSearch();
   TakeFindTextFromSelection(doc_);
-  ComboBoxFill(find::kFindText, HistoryEntry, &FindHistory());
+  FillHistory(*this, find::kFindText, FindHistory());
   ComboBoxSet(find::kFindText, s.find.c_str());
   ButtonSet(find::kMatchCase, s.caseSensitive);
   ButtonSet(find::kRegularExpression, s.regExp);
@@ -88,9 +97,9 @@ LOGICAL SearchDialogClass::HelpIDs(long& id, const char*& topic) {
 void ReplaceDialogClass::Initialize() {
   const SearchSettings& s = SharedSearch();
   TakeFindTextFromSelection(doc_);
-  ComboBoxFill(repl::kFindText, HistoryEntry, &FindHistory());
+  FillHistory(*this, repl::kFindText, FindHistory());
   ComboBoxSet(repl::kFindText, s.find.c_str());
-  ComboBoxFill(repl::kReplaceText, HistoryEntry, &ReplaceHistory());
+  FillHistory(*this, repl::kReplaceText, ReplaceHistory());
   ComboBoxSet(repl::kReplaceText, s.replace.c_str());
   ButtonSet(repl::kVerify, s.verify);
   ButtonSet(repl::kMatchCase, s.caseSensitive);

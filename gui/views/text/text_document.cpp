@@ -102,7 +102,15 @@ void SciTextEditor::keyPressEvent(QKeyEvent* e) {
   QsciScintillaBase::keyPressEvent(e);
 }
 
-int ETextDocument::numberAnonymous = 0;
+namespace {
+
+struct UntitledTexts {
+  int next = 0;
+};
+
+}  // namespace
+
+int& ETextDocument::AnonymousNumber() { return SessionRecord<UntitledTexts>().next; }
 
 ETextDocument::ETextDocument() : SciTextDocument(new SciTextEditor) {
   SciTextEditor* editor = Editor();
@@ -257,7 +265,7 @@ LOGICAL ETextDocument::DoGotoLine(int mode) {
 
 LOGICAL ETextDocument::DoNew() {
   char name[512];
-  std::snprintf(name, sizeof name, AnonymousFormat(), numberAnonymous++);
+  std::snprintf(name, sizeof name, AnonymousFormat(), AnonymousNumber()++);
   untitled = TRUE;
   Initialize(TRUE, name);
   TextClear();
@@ -416,7 +424,7 @@ LOGICAL ETextDocument::PrintOn(ApplPrinter& printer) {
 }
 
 LOGICAL ETextDocument::DoPrint() {
-  auto* printer = dynamic_cast<ApplPrinter*>(thePrinter);
+  auto* printer = dynamic_cast<ApplPrinter*>(ThePrinter());
   return printer != nullptr ? PrintOn(*printer) : FALSE;
 }
 

@@ -137,7 +137,7 @@ class ETextDocument : public EDocument, public SciTextDocument {
   void SetReadOnlyFlag(LOGICAL on) override { readOnly = on; }
 
   // The number the next untitled window takes; shared by every text window.
-  static int numberAnonymous;
+  static int& AnonymousNumber();
 };
 
 }  // namespace zota

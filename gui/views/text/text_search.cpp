@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include "gui/dialogs/alerts.h"
+#include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/views/text/sci_text_document.h"
 
@@ -27,10 +28,17 @@ bool Search(SciTextDocument& doc, int flags, const std::string& text, long from,
 
 }  // namespace
 
-SearchSettings& SharedSearch() {
-  static SearchSettings settings;
-  return settings;
-}
+namespace {
+
+// What every text window's find and replace share for the session (GUI thread).
+struct SearchSession {
+  SearchSettings settings;
+  SearchHistory find, replace;
+};
+
+}  // namespace
+
+SearchSettings& SharedSearch() { return SessionRecord<SearchSession>().settings; }
 
 void SearchHistory::AddString(const char* text) {
   const std::string entry = std::string(text).substr(0, kHistoryLength);
@@ -46,15 +54,8 @@ bool SearchHistory::Entry(unsigned index, std::string& out) const {
   return true;
 }
 
-SearchHistory& FindHistory() {
-  static SearchHistory history;
-  return history;
-}
-
-SearchHistory& ReplaceHistory() {
-  static SearchHistory history;
-  return history;
-}
+SearchHistory& FindHistory() { return SessionRecord<SearchSession>().find; }
+SearchHistory& ReplaceHistory() { return SessionRecord<SearchSession>().replace; }
 
 int SearchFlags(const SearchSettings& settings) {
   int flags = settings.caseSensitive ? S::SCFIND_MATCHCASE : 0;

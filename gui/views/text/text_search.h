@@ -17,7 +17,7 @@ struct SearchSettings {
   bool regExp = false;
   bool verify = true;    // ask before each replacement
   bool global = true;    // replace in the whole text, else in the selection
-  int direction = 0;     // 0 whole text, 1 from the selection on, 2 before the selection
+  int direction = 1;     // 0 whole text, 1 from the selection on, 2 before the selection
 };
 SearchSettings& SharedSearch();
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <condition_variable>
 #include <mutex>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -327,6 +328,43 @@ TEST_F(SessionTest, SnapshotsDuringARunSeeWholeInstructions) {
   EXPECT_GT(passes.size(), 1u) << "every snapshot came at the same point of the run";
   ASSERT_EQ(watcher_.idle.size(), 1u);
   EXPECT_FALSE(watcher_.idle[0].failed);
+}
+
+// The series list's copy is taken between the same two instructions: of two series a loop
+// sets one after the other, the second is the first or one pass behind, never further.
+TEST_F(SessionTest, TheSeriesListIsCopiedBetweenTheSameTwoInstructions) {
+  Delivered<SeriesListSnapshot> seen;
+  int asked = 0;
+  {
+    Session session;
+    session.Start();
+    session.Run("CALENDAR(A) 1900\nALLOCATE 50\nSET A = 0\nSET B = 0\n{\n"
+                "DO I=1,20000\n  SET A = I\n  SET B = I\nEND\n}\n",
+                "pair.zpf");
+    ASSERT_TRUE(watcher_.WaitBusy(1));
+    while (session.Pending() > 0 && asked < 100) {
+      session.SnapshotSeriesList(seen.Receiver());
+      ASSERT_TRUE(seen.Wait(size_t(++asked)));
+    }
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+  }
+  std::set<double> passes;
+  for (const SeriesListSnapshot& list : seen.Values()) {
+    std::map<std::string, double> at;  // the program's two (the table has its own too)
+    for (const SeriesSnapshot& s : list.series) {
+      if (s.name != "A" && s.name != "B") continue;
+      ASSERT_TRUE(s.found) << s.name;
+      ASSERT_EQ(s.values.size(), 50u) << s.name;
+      at[s.name] = s.values[0];
+    }
+    if (at.size() < 2) continue;  // copied before the loop began
+    const double behind = at["A"] - at["B"];
+    EXPECT_TRUE(behind == 0 || behind == 1) << at["A"] << " " << at["B"];
+    passes.insert(at["A"]);
+  }
+  EXPECT_GT(passes.size(), 1u) << "every copy came at the same point of the run";
+  ASSERT_EQ(watcher_.idle.size(), 1u);
+  EXPECT_FALSE(watcher_.idle[0].failed) << Printed();
 }
 
 // Another thread's change to what the interpreter reads is made on the interpreter's thread,

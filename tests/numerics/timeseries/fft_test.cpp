@@ -48,6 +48,18 @@ std::vector<COMPLEX> Fft(std::vector<double> re, std::vector<double> im) {
   return out;
 }
 
+// The largest distance from the direct transform, relative to its largest magnitude.
+double ErrorAgainstDirect(const std::vector<COMPLEX>& got, const std::vector<double>& re,
+                          const std::vector<double>& im) {
+  const std::vector<Cx> ref = DirectDft(re, im);
+  long double worst = 0, scale = 0;
+  for (size_t k = 0; k < got.size(); ++k) {
+    worst = std::max(worst, std::abs(Cx(got[k].re, got[k].im) - ref[k]));
+    scale = std::max(scale, std::abs(ref[k]));
+  }
+  return static_cast<double>(worst / scale);
+}
+
 class FftLength : public ::testing::TestWithParam<long> {};
 
 TEST_P(FftLength, AgreesWithDirectTransformAndInverts) {
@@ -57,13 +69,7 @@ TEST_P(FftLength, AgreesWithDirectTransformAndInverts) {
   randomNormals(re.data(), n);
   randomNormals(im.data(), n);
   const std::vector<COMPLEX> got = Fft(re, im);
-  const std::vector<Cx> ref = DirectDft(re, im);
-  long double worst = 0, scale = 0;
-  for (long k = 0; k < n; ++k) {
-    worst = std::max(worst, std::abs(Cx(got[k].re, got[k].im) - ref[k]));
-    scale = std::max(scale, std::abs(ref[k]));
-  }
-  EXPECT_LT(static_cast<double>(worst / scale), 1e-12) << "n = " << n;
+  EXPECT_LT(ErrorAgainstDirect(got, re, im), 1e-12) << "n = " << n;
 
   // Inverse: conjugate, transform, conjugate, divide by n.
   std::vector<double> br(n), bi(n);
@@ -108,6 +114,56 @@ TEST(Fft, RealInputTakesTheHalfLengthTransform) {
     EXPECT_LT(worst / scale, 1e-13) << "n = " << n;
     EXPECT_EQ(half[0].im, 0.0) << "n = " << n;  // the mean's ordinate is real
   }
+}
+
+// Real input of an odd length: the direct transform's values within 1e-12 of the largest
+// magnitude (the chirp's upper half exactly the conjugates of the lower), over lengths that take the
+// chirp stage on the real values (67 and 1031 primes, 1001 = 7.11.13, 100003 past the
+// block of work space of a shorter length) and those that take the complex transform (1, 7
+// direct, 63 = 3.3.7, 3125 = 5^5). Each length runs twice between the others, so a kept plan
+// is found again and one of another length is replaced: the second run's values are the
+// first's to the bit.
+TEST(Fft, RealInputOfAnOddLength) {
+  const long lengths[] = {1, 7, 63, 67, 1031, 1001, 3125, 67, 100003};
+  std::vector<std::vector<COMPLEX>> first(std::size(lengths));
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t c = 0; c < std::size(lengths); ++c) {
+      const long n = lengths[c];
+      RandomSeed(n);
+      std::vector<double> re(n), zero(n, 0.0);
+      randomNormals(re.data(), n);
+      std::vector<double> x = re, work(n);
+      std::vector<COMPLEX> got(n);
+      {
+        TempScope scope;
+        RealForwardTransform(x.data(), work.data(), got.data(), n);
+      }
+      if (pass == 1) {
+        for (long k = 0; k < n; ++k)
+          ASSERT_TRUE(got[k].re == first[c][k].re && got[k].im == first[c][k].im) << n << " " << k;
+        continue;
+      }
+      first[c] = got;
+      EXPECT_EQ(got[0].im, 0.0) << "n = " << n;
+      const bool chirp = n >= 64 && n % 3 != 0 && n % 5 != 0;
+      for (long k = 1; k < n && chirp; ++k)
+        ASSERT_TRUE(got[n - k].re == got[k].re && got[n - k].im == -got[k].im) << n << " " << k;
+      if (n > 5000) continue;  // the direct transform is of order n^2
+      EXPECT_LT(ErrorAgainstDirect(got, re, zero), 1e-12) << "n = " << n;
+    }
+  // The longest against the complex transform of the same values.
+  const long n = 100003;
+  RandomSeed(n);
+  std::vector<double> re(n), zero(n, 0.0);
+  randomNormals(re.data(), n);
+  const std::vector<COMPLEX> full = Fft(re, zero);
+  const std::vector<COMPLEX>& got = first.back();
+  double worst = 0, scale = 0;
+  for (long k = 0; k < n; ++k) {
+    worst = std::max(worst, std::hypot(got[k].re - full[k].re, got[k].im - full[k].im));
+    scale = std::max(scale, std::hypot(full[k].re, full[k].im));
+  }
+  EXPECT_LT(worst / scale, 1e-13);
 }
 
 TEST(Fft, ClosedForms) {
