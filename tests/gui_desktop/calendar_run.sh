@@ -10,6 +10,7 @@ ZOTAPRO=$2
 set -- "$1" "$3"
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 . "$(dirname "$0")/popups.sh"
 cd "$WORK"
 open_sales "$PROBE" "$ZOTAPRO"
@@ -24,20 +25,13 @@ xdotool type --delay 30 1990
 xdotool mousemove --window "$DIALOG" 183 60 click 1
 import -window root "$WORK/calendar_quarterly.png"
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Calendar$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Calendar$' >/dev/null 2>&1 && fail "OK left the calendar dialog open"
+wait_none '^Calendar$' 5 || fail "OK left the calendar dialog open"
 import -window root "$WORK/redated.png"
 xdotool windowfocus --sync "$DATA"
 touch saved_after
 xdotool key ctrl+s
 # The save is done when the file is newer than the program that made it.
-for _ in $(seq 50); do
-  [ -n "$(find sales.zot -newer saved_after -print 2>/dev/null)" ] && break
-  sleep 0.1
-done
+wait_written sales.zot saved_after 5
 stop_zotapro
 printf 'CALENDAR(Q) 1990:1\nALLOCATE 1991:4\nOPEN DATA sales.zot\nDATA(FORMAT=ZOTA) / SALES\nPRINT / SALES\n' > read.zpf
 "$ZOTAPRO" RUN read.zpf >/dev/null 2>&1

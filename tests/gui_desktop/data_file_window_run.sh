@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -25,7 +26,7 @@ clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 APP=$!
 WINDOW=$(window_named 'sales\.zot')
 [ -n "$WINDOW" ] || fail "no window titled with the data file within 10 s"
-sleep 0.7
+wait_drawn "$WINDOW"
 import -window root "$WORK/data_window.png"
 
 # A program window reads the file through DATA, with no OPEN of its own.
@@ -43,7 +44,7 @@ xdotool key Home Return
 EDITOR=$(window_named '^Series Edit: ')
 [ -n "$EDITOR" ] || fail "Return on the first row opened no series editor"
 TITLE=$(xdotool getwindowname "$EDITOR")
-sleep 0.7
+wait_drawn "$EDITOR"
 import -window root "$WORK/editor.png"
 case $TITLE in
   "Series Edit: SALES from "*sales.zot*) ;;
@@ -51,29 +52,28 @@ case $TITLE in
 esac
 # Its values, copied as rows.
 xdotool windowfocus --sync "$EDITOR"
-sleep 0.3
 echo -n none | put_clipboard
-xdotool key --delay 150 ctrl+a ctrl+c
-sleep 0.5
+xdotool key ctrl+a ctrl+c
+wait_until 5 '[ "$(clipboard_text)" != none ]' || fail "the editor copied nothing"
 clipboard > "$WORK/editor_copy.txt"
 for value in 10.5 20.5 30.5 40.5; do
   grep -q -- "$value" "$WORK/editor_copy.txt" || fail "the editor's copy lacks $value: $(cat "$WORK/editor_copy.txt")"
 done
 # 99 typed into the first cell, the editor saved and closed, the data window saved: a batch
 # run reads 99 and the other values as they were.
-sleep 0.2
 xdotool type --delay 40 '99'
 xdotool key Return
 xdotool key ctrl+s
-sleep 0.5
+wait_drawn "$EDITOR"
 import -window root "$WORK/editor_typed.png"
 import -window root "$WORK/editor_saved.png"
 xdotool key ctrl+w
-sleep 0.7
+wait_closed "$EDITOR" || fail "Ctrl+W left the series editor open"
 import -window root "$WORK/editor_closed.png"
 xdotool windowfocus --sync "$WINDOW"
+touch saved_before
 xdotool key ctrl+s
-sleep 1
+wait_written sales.zot saved_before || fail "Ctrl+S in the data window wrote no sales.zot"
 import -window root "$WORK/saved.png"
 read_in_batch 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA sales.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES COST\nPRINT SALES COST\n'
 grep -q "2001:01 *99\.0 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.out ||
@@ -87,7 +87,7 @@ xdotool key alt+d
 xdotool key n
 WIZARD=$(window_named '^Native Data File$')
 [ -n "$WIZARD" ] || fail "the native data-file wizard did not open over the data window"
-sleep 0.5
+wait_drawn "$WIZARD"
 import -window root "$WORK/wizard.png"
 xdotool windowfocus --sync "$WIZARD"
 xdotool key Return
@@ -102,6 +102,6 @@ xdotool key alt+f
 xdotool key w
 NEWDATA=$(window_named '^noname[0-9][0-9]\.zot')
 [ -n "$NEWDATA" ] || fail "New Data File opened no noname window"
-sleep 0.5
+wait_drawn "$NEWDATA"
 import -window root "$WORK/new_data.png"
 echo "PASS ($TITLE)"

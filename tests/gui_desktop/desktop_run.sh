@@ -16,6 +16,8 @@ printf 'MRU1=3,%s\nMRU2=3,%s\nNEWWIND=0\n' "$WORK/second.zpf" "$WORK/first.zpf" 
 chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
 
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
@@ -34,27 +36,21 @@ start() {
 
 # Waits for the program to end (5 s at most) and gives its status.
 finish() {
-  for _ in $(seq 50); do
-    kill -0 $APP 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 $APP 2>/dev/null && fail "still running after $1"
+  wait_ended $APP 5 || fail "still running after $1"
   wait $APP
   STATUS=$?
   APP=
 }
 
-visible() { xdotool search --onlyvisible --all --pid "$APP" --name '' 2>/dev/null | wc -l; }
-
 start keys
 import -window root "$WORK/window.png"
-BEFORE=$(visible)
+BEFORE=$(visible_windows)
 xdotool key --delay 100 alt+f
 # Down to "Open Recent" (after New and Open), then Right opens the submenu.
 xdotool key --delay 150 Down Down Right
-sleep 0.5
+wait_until 5 '[ "$(visible_windows)" -ge $((BEFORE + 2)) ]'
 import -window root "$WORK/recent_files.png"
-AFTER=$(visible)
+AFTER=$(visible_windows)
 [ "$AFTER" -ge $((BEFORE + 2)) ] || fail "File and its recent submenu did not open ($BEFORE -> $AFTER windows)"
 xdotool key --delay 100 Escape Escape Escape
 xdotool key ctrl+q

@@ -5,6 +5,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 ${ZOTA_DEBUGGER:-} "$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
@@ -45,11 +46,8 @@ find_window() {
 # Waits up to 6 s for a line starting with $2 in the program window; its text goes to
 # $1.txt, a screenshot to $1.png.
 wait_for_line() {
-  for _ in $(seq 30); do
-    window_text >"$WORK/$1.txt"
-    grep -q "^$2" "$WORK/$1.txt" && break
-    sleep 0.2
-  done
+  local line_file="$WORK/$1.txt" line_start=$2
+  wait_until 6 'window_text >"$line_file"; grep -q "^$line_start" "$line_file"'
   import -window root "$WORK/$1.png"
 }
 
@@ -70,7 +68,7 @@ wait_until 10 '[ "$(running)" = 1 ]' || fail "the program does not run on while 
 import -window root "$WORK/dbox_open.png"
 to_front "$DIALOG"
 xdotool key Tab Tab space  # from OK through Cancel to the check box, ticked
-sleep 0.3
+wait_drawn "$DIALOG"
 import -window root "$WORK/dbox_ticked.png"
 xdotool key Return
 wait_for_line dbox_closed AFTERDBOX
@@ -79,9 +77,10 @@ grep -q '^AFTERDBOX *1' "$WORK/dbox_closed.txt" || fail "the line after DBOX did
 # MEDIT(MOD): the window holds the next line until it closes.
 run_lines $'\nDECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\nMEDIT(MOD) M\nDISPLAY "AFTERMEDIT"' 3
 MATRIX=$(find_window M) || exit 1
-sleep 0.5
 xdotool windowmove "$MATRIX" 520 420
-sleep 0.3
+wait_until 5 '[ "$(xdotool getwindowgeometry "$MATRIX" | grep -o "Position: [0-9]*,[0-9]*")" = "Position: 520,420" ]'
+wait_drawn "$MATRIX"
+# The line after MEDIT, had it run, would have come in the time the moves and copies take.
 window_text >"$WORK/medit_open.txt"
 import -window root "$WORK/medit_open.png"
 grep -q '^AFTERMEDIT' "$WORK/medit_open.txt" && fail "the line after MEDIT ran while its window was open"
@@ -98,7 +97,7 @@ xdotool type --delay 30 '1, 2'
 xdotool key Return
 run_lines $'\nDECLARE INTEGER N\nDECLARE VECTOR[INTEGER] L(3)\nCOMPUTE L = ||10,20,30||\nSELECT(LIS=L) N\nDISPLAY "SELECTED" N' 4
 SELECTION=$(find_window Selection) || exit 1
-sleep 0.3
+wait_drawn "$SELECTION"
 import -window root "$WORK/selection_open.png"
 to_front "$SELECTION"
 # A double click on the second row (the list's rows start 50 points down the window).
@@ -106,6 +105,7 @@ xdotool mousemove --window "$SELECTION" 70 56 click --repeat 2 --delay 80 1
 wait_for_line answers SELECTED
 grep -q '^QUERIED *1 *2' "$WORK/answers.txt" || fail "QUERY's answer did not reach the output"
 grep -q '^SELECTED *20' "$WORK/answers.txt" || fail "SELECT's second row did not reach the output"
+# An end that must not come: nothing to wait on but the time it would take.
 sleep 0.5
 kill -0 "$APP" 2>/dev/null || fail "the program ended after the selection window closed"
 # By keys: the list has them when the window opens; Down, Return picks the second row.
@@ -119,7 +119,7 @@ grep -q '^KEYED *20' "$WORK/keyed.txt" || fail "Down and Return in SELECT's list
 # the first.
 run_lines $'\nDECLARE VECTOR[STRING] S(3)\nCOMPUTE S = ||"Alpha\t12","Beta\t3456","A name longer than sixteen letters"||\nSELECT(STR=S) N\nDISPLAY "COLUMNS" N' 4
 SELECTION=$(find_window Selection) || exit 1
-sleep 0.3
+wait_drawn "$SELECTION"
 import -window root "$WORK/selection_columns.png"
 to_front "$SELECTION"
 xdotool key Return

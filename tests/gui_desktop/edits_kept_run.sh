@@ -9,6 +9,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 . "$(dirname "$0")/program_end.sh"
 ZOTAPRO=$PROBE
 cd "$WORK"
@@ -21,12 +22,8 @@ box_text() {
   echo -n none | put_clipboard
   xdotool windowfocus --sync "$1" 2>/dev/null
   xdotool key ctrl+c
-  for _ in $(seq 20); do
-    local text
-    text=$(clipboard)
-    [ "$text" != none ] && { printf '%s\n' "$text"; return; }
-    sleep 0.1
-  done
+  local text
+  wait_until 2 'text=$(clipboard); [ "$text" != none ]' && printf '%s\n' "$text"
 }
 # GNP's 1947 value as a batch run reads it from the file.
 read_gnp() {
@@ -57,7 +54,7 @@ BOX=$(wait_for_window '^zotapro$' 5)
 import -window root editor_question.png
 box_text "$BOX" | grep -q 'Save Changes Before Close' || fail "the editor asked: $(box_text "$BOX")"
 xdotool key Escape
-sleep 0.3
+wait_closed "$BOX" || fail "Escape left the question open"
 xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null || fail "Cancel closed the editor"
 # Text that is no number: the close is refused with "Bad number" and the window stays.
 xdotool windowfocus --sync "$EDITOR"
@@ -68,7 +65,7 @@ BOX=$(wait_for_window '^zotapro$' 5)
 import -window root editor_bad_number.png
 box_text "$BOX" | grep -q 'Bad number' || fail "the refused close said: $(box_text "$BOX")"
 xdotool key Return
-sleep 0.3
+wait_closed "$BOX" || fail "Return left the Bad number alert open"
 xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null || fail "the editor closed over a cell holding 12x"
 # The bad text undone, then Yes: the value goes into the data window, which is saved.
 xdotool windowfocus --sync "$EDITOR"
@@ -77,11 +74,10 @@ xdotool key ctrl+w
 BOX=$(wait_for_window '^zotapro$' 5)
 [ -n "$BOX" ] || fail "the second Ctrl+W asked nothing"
 xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null && fail "Yes did not close the editor"
+wait_none '^Series Edit: GNP' 5 || fail "Yes did not close the editor"
 xdotool windowfocus --sync "$DATA"
 xdotool key ctrl+s
-for _ in $(seq 50); do read_gnp longley.zot | grep -q '1947:01 *999' && break; sleep 0.2; done
+wait_until 10 "read_gnp longley.zot | grep -q '1947:01 *999'"
 read_gnp longley.zot | grep -q '1947:01 *999' || fail "the data file reads back as: $(read_gnp longley.zot)"
 import -window root data_saved.png
 xdotool key ctrl+q
@@ -90,7 +86,7 @@ wait_for_end quit_hung || fail "Ctrl+Q left the program running"
 # DEDIT, EDIT GNP, 6666 typed and stored with Ctrl+S, the window closed, the program quit:
 # the program window's question (No), then the data file's (Yes).
 start_zotapro
-run_lines "$(printf 'CALENDAR(A) 1947\nDEDIT %s/dedit.zot\nEDIT GNP' "$WORK")" 2
+run_lines "$(printf 'CALENDAR(A) 1947\nDEDIT %s/dedit.zot\nEDIT GNP' "$WORK")" 2 0
 EDITOR=$(wait_for_window '^Series Edit: GNP')
 [ -n "$EDITOR" ] || fail "EDIT GNP opened no series editor"
 xdotool windowfocus --sync "$EDITOR"
@@ -102,28 +98,29 @@ BOX=$(wait_for_window '^zotapro$' 5)
 [ -n "$BOX" ] || fail "Ctrl+W closed the EDIT window with an unsaved value without a question"
 box_text "$BOX" | grep -q 'Save Changes Before Close' || fail "the EDIT window asked: $(box_text "$BOX")"
 xdotool key Escape
-for _ in $(seq 30); do xdotool search --onlyvisible --name '^zotapro$' >/dev/null || break; sleep 0.1; done
+wait_closed "$BOX" || fail "Escape left the EDIT window's question open"
 xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null || fail "Cancel closed the EDIT window"
 xdotool windowfocus --sync "$EDITOR"
 xdotool key ctrl+s
-sleep 0.3
+wait_drawn "$EDITOR"
 import -window root edit_stored.png
 xdotool key ctrl+w
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null || break; sleep 0.1; done
+wait_none '^Series Edit: GNP' 5 || fail "Ctrl+W left the stored EDIT window open"
 xdotool windowfocus --sync "$WINDOW"
 xdotool key ctrl+q
 BOX=$(wait_for_window '^zotapro$' 5)
 [ -n "$BOX" ] || fail "Ctrl+Q asked nothing about the changed program window"
 box_text "$BOX" | grep -q 'Save Changes Before Close' || fail "the first question was: $(box_text "$BOX")"
 xdotool key n
-BOX=
-for _ in $(seq 50); do
-  kill -0 $APP 2>/dev/null || break
+# BOX: the question about the DEDIT file once it is up; empty while it is not.
+dedit_asked() {
   BOX=$(xdotool search --onlyvisible --name '^zotapro$' 2>/dev/null | head -1)
-  [ -n "$BOX" ] && box_text "$BOX" | grep -q 'DEDIT' && break
+  [ -n "$BOX" ] && box_text "$BOX" | grep -q 'DEDIT' && return
   BOX=
-  sleep 0.1
-done
+  return 1
+}
+BOX=
+wait_until 5 'dedit_asked || ! kill -0 $APP 2>/dev/null'
 [ -n "$BOX" ] || fail "the program ended without asking about the DEDIT file"
 import -window root dedit_question.png
 xdotool key Return

@@ -8,6 +8,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 ZOTAPRO=$PROBE
 . "$(dirname "$0")/tls_server.sh"
 KEY=Zk3yDesktopE2e7
@@ -59,14 +60,7 @@ xdotool key ctrl+v
 xdotool key shift+Up shift+Up shift+Up shift+Home
 xdotool key Return
 # The run's output comes below the lines (the first run starts the interpreter).
-for _ in $(seq 15); do
-  sleep 1
-  xdotool key ctrl+a
-  xdotool key ctrl+c
-  sleep 0.3
-  TEXT=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-  printf '%s\n' "$TEXT" | grep -q '12\.75' && break
-done
+TEXT=$(wait_for_text '12\.75' 15)
 xdotool key ctrl+End
 import -window root "$WORK/program_run.png"
 printf '%s\n' "$TEXT" > "$WORK/program_window.txt"
@@ -78,14 +72,14 @@ grep -q '12\.75' "$WORK/program_window.txt" || fail "no values printed: '$TEXT'"
 xdotool key --delay 200 alt+d f
 MAIN=$(timeout 10 xdotool search --sync --onlyvisible --name '^FRED - Main Categories$' | head -1)
 [ -n "$MAIN" ] || fail "no FRED - Main Categories window"
-sleep 0.7
+wait_drawn "$MAIN"
 import -window root "$WORK/main_categories.png"
 # The first line, chosen when the window opens, activated by Return (the list has the
 # keyboard; a double click does the same, tested offscreen).
 xdotool key Return
 SERIES=$(timeout 10 xdotool search --sync --onlyvisible --name '^FRED - Series from Money, Banking, & Finance$' | head -1)
 [ -n "$SERIES" ] || fail "no series window for the first category"
-sleep 0.7
+wait_drawn "$SERIES"
 import -window root "$WORK/series_window.png"
 
 # The key: in no title, no window text, nothing the program wrote to its log.

@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 mkdir -p "$XDG_CONFIG_HOME/zota"
 : > "$XDG_CONFIG_HOME/zota/zotapro.conf"
 chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -28,19 +29,14 @@ refused() {
   local alert copied
   alert=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP" --name '' 2>/dev/null | head -1)
   [ -n "$alert" ] || fail "${1##*/} showed no window at all for $2 within 10 s"
-  sleep 0.5
+  wait_drawn "$alert"
   import -window root "$WORK/alert_${1##*/}_$2.png"
   # Copied again until the text comes (10 s at most): a loaded machine draws the alert late.
-  local deadline=$((SECONDS + 10))
-  while :; do
-    xdotool windowfocus --sync "$alert" 2>/dev/null
-    xdotool key ctrl+c
-    copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-    printf '%s\n' "$copied" >"$WORK/alert_${1##*/}_$2.txt"
-    grep -qF "$WORK/$2 is not a regular file and cannot be read" "$WORK/alert_${1##*/}_$2.txt" && break
-    [ "$SECONDS" -lt "$deadline" ] || fail "${1##*/}'s alert for $2 reads '$copied'"
-    sleep 0.2
-  done
+  local want="$WORK/$2 is not a regular file and cannot be read"
+  put_clipboard none
+  wait_until 10 'xdotool windowfocus --sync "$alert" 2>/dev/null; xdotool key ctrl+c; copied=$(clipboard_text); grep -qF -- "$want" <<<"$copied"'
+  printf '%s\n' "$copied" >"$WORK/alert_${1##*/}_$2.txt"
+  grep -qF -- "$want" "$WORK/alert_${1##*/}_$2.txt" || fail "${1##*/}'s alert for $2 reads '$copied'"
   xdotool key Return
 }
 
@@ -68,7 +64,7 @@ else
   APP=$!
   WINDOW=$(wait_for_window 'v\.zot' 15)
   [ -n "$WINDOW" ] || fail "zotadata opened no window for v.zot under ulimit -v: $(cat "$WORK/zotadata_limit.log")"
-  sleep 0.5
+  wait_drawn "$WINDOW"
   import -window root "$WORK/zotadata_limit.png"
   stop_zotapro
 fi

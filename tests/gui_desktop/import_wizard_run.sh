@@ -36,14 +36,9 @@ import_file() {
   local named=0 answered=" " w
   while :; do
     NAME=
-    for _ in $(seq 30); do
-      for w in $(xdotool search --onlyvisible --name '^Series Name$' 2>/dev/null); do
+    wait_until 3 'for w in $(xdotool search --onlyvisible --name "^Series Name\$" 2>/dev/null); do
         case "$answered" in *" $w "*) ;; *) NAME=$w; break ;; esac
-      done
-      [ -n "$NAME" ] && break
-      sleep 0.1
-    done
-    [ -n "$NAME" ] || break
+      done; [ -n "$NAME" ]' || break
     [ "$named" -eq 0 ] && import -window root "$WORK/${2}_name.png"
     xdotool windowfocus --sync "$NAME" key Return
     answered="$answered$NAME "

@@ -19,14 +19,14 @@ time_series_wizard() {
   xdotool key "$1"
   DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" | head -1)
   [ -n "$DIALOG" ] || fail "no $2 dialog within 5 s"
-  sleep 0.5
+  wait_for_focus "$DIALOG" || fail "the $2 dialog never took the keyboard"
   [ -n "$3" ] && xdotool type --delay 40 "$3"
   import -window root "$WORK/$1.png"
   xdotool key Return
   TEXT=$(wait_for_text "$4" 30)
 }
 
-run_lines $'\nCALENDAR(M) 1990:1\nALLOCATE 2020:12\nSET GDP = %RAN(1.0)\nACCUMULATE GDP' 3
+run_lines $'\nCALENDAR(M) 1990:1\nALLOCATE 2020:12\nSET GDP = %RAN(1.0)\nACCUMULATE GDP' 3 0
 time_series_wizard u 'Unit Root Tests' '' '^Dickey-Fuller Unit Root Test, Series GDP'
 printf '%s\n' "$TEXT" > "$WORK/unit_root.txt"
 grep -qx '@DFUNIT GDP' "$WORK/unit_root.txt" || fail "no @DFUNIT GDP in the window: '$TEXT'"

@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -31,19 +32,20 @@ cd "$WORK"
 APP=$!
 WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Wages Project' | head -1)
 [ -n "$WINDOW" ] || fail "no window titled by the project within 10 s"
-sleep 0.7
+wait_drawn "$WINDOW"
 import -window root "$WORK/project.png"
 
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool key ctrl+shift+s
 PANEL=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save Project$' | head -1)
 [ -n "$PANEL" ] || fail "Ctrl+Shift+S showed no Save Project panel"
-sleep 0.5
+wait_for_focus "$PANEL" || fail "the Save Project panel never took the keyboard"
+wait_drawn "$PANEL"
 import -window root "$WORK/save_as.png"
 xdotool type --delay 20 "$WORK/copy.zprj"
 xdotool key Return
-for _ in $(seq 50); do [ -s "$WORK/copy.zprj" ] && break; sleep 0.1; done
-sleep 0.3
+wait_until 5 '[ -s "$WORK/copy.zprj" ]'
+wait_closed "$PANEL" 5
 import -window root "$WORK/saved.png"
 [ -s "$WORK/copy.zprj" ] || fail "Save As wrote nothing"
 [ "$(unzip -Z1 "$WORK/copy.zprj" | head -1)" = "ZPFZDirectory" ] || fail "the directory entry is not first"
@@ -55,25 +57,21 @@ LIST=$(unzip -p "$WORK/copy.zprj" ZPFZDirectory | jq -r '[.content[] | .filename
 # project, shows its output.
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool mousemove --window "$WINDOW" 30 69 click 1
-sleep 0.3
-# The Run tool is the toolbar's last: the rightmost green of the toolbar's middle row.
-RUNX=$(import -window "$WINDOW" -crop 600x1+0+34 +repage -depth 8 txt:- 2>/dev/null |
-  awk -F'[,:() ]+' 'NR > 1 && $3 < 120 && $4 > 120 && $5 < 80 { x = $1 } END { print x }')
+# The Run tool is the toolbar's last: the rightmost green of the toolbar's middle row (green
+# once the selection enables it).
+run_tool_x() {
+  RUNX=$(import -window "$WINDOW" -crop 600x1+0+34 +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:() ]+' 'NR > 1 && $3 < 120 && $4 > 120 && $5 < 80 { x = $1 } END { print x }')
+  [ -n "$RUNX" ]
+}
+wait_until 5 run_tool_x
 [ -n "$RUNX" ] || fail "no Run tool in the project window's toolbar"
 xdotool mousemove --window "$WINDOW" $((RUNX - 5)) 34 click 1
 LISTING=$(timeout 10 xdotool search --sync --onlyvisible --name '^model\.lst' | head -1)
 [ -n "$LISTING" ] || { import -window root "$WORK/run.png"; fail "no model.lst window after Run"; }
 # The run starts after the interpreter's reset: the listing is read until it shows the output.
 OUT=
-for _ in $(seq 20); do
-  sleep 0.5
-  xdotool windowactivate --sync "$LISTING" 2>/dev/null
-  xdotool key ctrl+a
-  xdotool key ctrl+c
-  sleep 0.3
-  OUT=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-  printf '%s\n' "$OUT" | grep -q 'FROM MEMBER *42' && break
-done
+wait_until 10 'xdotool windowactivate --sync "$LISTING" 2>/dev/null; OUT=$(copy_window_text); printf "%s\n" "$OUT" | grep -q "FROM MEMBER *42"'
 import -window root "$WORK/run.png"
 printf '%s\n' "$OUT" > "$WORK/listing.txt"
 grep -q 'FROM MEMBER *42' "$WORK/listing.txt" || fail "the listing shows '$OUT'"
@@ -88,8 +86,10 @@ timeout 5 xdotool search --onlyvisible --name '^Wages Project' >/dev/null || fai
 xdotool windowraise "$WINDOW"
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool mousemove --window "$WINDOW" 30 69 click 1
+BEFORE=$(visible_windows)
 xdotool mousemove --window "$WINDOW" 30 69 click 3
-sleep 0.7
+wait_until 5 '[ "$(visible_windows)" -gt "$BEFORE" ]' || fail "the member's contextual menu did not open"
+wait_drawn root
 import -window root "$WORK/context.png"
 xdotool key Escape
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
@@ -103,19 +103,19 @@ import -window root "$WORK/new_program.png"
 xdotool key Return
 CAL=$(timeout 10 xdotool search --sync --onlyvisible --name '^Calendar$' | head -1)
 [ -n "$CAL" ] || { import -window root "$WORK/calendar.png"; fail "no calendar wizard for a program needing no data"; }
-sleep 0.3
+wait_drawn "$CAL"
 import -window root "$WORK/calendar.png"
 xdotool key Escape
 PROGRAM=$(timeout 10 xdotool search --sync --onlyvisible --name '^fresh\.zpf' | head -1)
 [ -n "$PROGRAM" ] || fail "no fresh.zpf window"
 timeout 5 xdotool search --onlyvisible --name '^fresh\.lst' >/dev/null || fail "the output window is not fresh.lst"
-sleep 0.3
+wait_drawn "$PROGRAM"
 import -window root "$WORK/fresh.png"
 xdotool windowraise "$WINDOW"
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool mousemove --window "$WINDOW" 30 69 click 1
 xdotool key ctrl+s
-for _ in $(seq 50); do unzip -Z1 "$WORK/wages.zprj" 2>/dev/null | grep -qx 'fresh.zpf' && break; sleep 0.1; done
+wait_until 5 'unzip -Z1 "$WORK/wages.zprj" 2>/dev/null | grep -qx fresh.zpf'
 ENTRIES=$(unzip -Z1 "$WORK/wages.zprj" | tr '\n' ',')
 [ "$ENTRIES" = "ZPFZDirectory,model.zpf,sub.zpf,model.lst,fresh.zpf,fresh.lst," ] || fail "saved entries '$ENTRIES'"
 echo "PASS"

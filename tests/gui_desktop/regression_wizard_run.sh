@@ -22,7 +22,7 @@ xdotool key alt+s
 xdotool key l
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Linear Regressions$' | head -1)
 [ -n "$DIALOG" ] || fail "no Linear Regressions dialog within 5 s"
-sleep 0.5
+wait_for_focus "$DIALOG" || fail "the Linear Regressions dialog never took the keyboard"
 import -window root "$WORK/dialog.png"
 xdotool key Return
 TEXT=$(wait_for_text '^Dependent Variable X' 20 2)

@@ -6,6 +6,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 printf 'COLORIZEIN=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
@@ -15,20 +16,17 @@ chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
 APP=$!
 WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
 [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
+wait_for_focus "$WINDOW" || fail "noname01.txt{io} never took the keyboard"
 
 # There is no window manager: a window takes the keyboard by being raised and focused.
 focus() {
   xdotool windowraise "$1" windowfocus --sync "$1" 2>/dev/null
-  sleep 0.4
+  wait_for_focus "$1"
 }
 
 clip_of() {
   focus "$1"
-  xdotool key ctrl+a
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
+  copy_window_text
 }
 
 printf 'REPORT(ACT=DEF)\nREPORT(ATC=1) "alpha" 0.125 2\nREPORT(ATC=1) "beta" 7.5 3' | put_clipboard
@@ -39,9 +37,8 @@ xdotool type --delay 20 'REPORT(ACT=SHOW,WINDOW="Bar Report")'
 xdotool key Return
 BAR=$(timeout 10 xdotool search --sync --onlyvisible --name '^Bar Report' | head -1)
 [ -n "$BAR" ] || fail "no window titled Bar Report within 10 s"
-sleep 0.5
+wait_until 10 'clip_of "$BAR" > "$WORK/bar_report.txt"; grep -q beta "$WORK/bar_report.txt"'
 import -window root "$WORK/bar_report.png"
-clip_of "$BAR" > "$WORK/bar_report.txt"
 grep -q 'alpha' "$WORK/bar_report.txt" || fail "the Bar Report cells lack alpha: $(cat "$WORK/bar_report.txt")"
 grep -q '0.125' "$WORK/bar_report.txt" || fail "the Bar Report cells lack 0.125: $(cat "$WORK/bar_report.txt")"
 grep -q 'beta' "$WORK/bar_report.txt" || fail "the Bar Report cells lack beta"
@@ -59,21 +56,19 @@ sed -n '/^REPORT(ACT=SHOW)$/,$p' "$WORK/printed.txt" | grep -q 'beta.*7.5' ||
 
 # Window > Reports > 1: a new window over the newest queued copy.
 BEFORE=$(xdotool search --onlyvisible --name '^User Report' 2>/dev/null | wc -l)
+MENUS=$(visible_windows)
 xdotool key alt+w
 xdotool key r
-sleep 0.5
+wait_until 5 '[ "$(visible_windows)" -ge $((MENUS + 2)) ]'
+wait_drawn root
 import -window root "$WORK/reports_menu.png"
 xdotool key 1
-for _ in $(seq 50); do
-  AFTER=$(xdotool search --onlyvisible --name '^User Report' 2>/dev/null | wc -l)
-  [ "$AFTER" -gt "$BEFORE" ] && break
-  sleep 0.1
-done
-sleep 0.3  # painted before the screenshot
+wait_until 5 'AFTER=$(xdotool search --onlyvisible --name "^User Report" 2>/dev/null | wc -l); [ "$AFTER" -gt "$BEFORE" ]'
+wait_drawn root
 import -window root "$WORK/reports_item.png"
 [ "$AFTER" -gt "$BEFORE" ] || fail "Window > Reports > 1 opened no window ($BEFORE -> $AFTER)"
 kill $APP 2>/dev/null
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+wait_ended $APP 5
 kill -9 $APP 2>/dev/null
 wait $APP 2>/dev/null
 APP=

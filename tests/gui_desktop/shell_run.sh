@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
 
@@ -25,7 +26,7 @@ start() {
 
 stop() {
   kill $APP 2>/dev/null
-  for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+  wait_ended $APP 5
   kill -9 $APP 2>/dev/null
   wait $APP 2>/dev/null
   APP=
@@ -91,9 +92,11 @@ xdotool key shift+Up shift+Up shift+Up shift+Home Return
 run_tool_grey() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:abs(r-g)<0.08 && abs(g-b)<0.08 && r<0.8 ? 1 : 0]' info: 2>/dev/null; }
 wait_until 10 '[ "$(run_tool_grey)" = 1 ]' || fail "the Run tool is not a disabled Stop while the program waits on its menu"
 import -window "$WINDOW" "$WORK/suspended.png"
+MENUS=$(visible_windows)
 xdotool key alt
 xdotool key Left Down
-sleep 0.5
+wait_until 5 '[ "$(visible_windows)" -gt "$MENUS" ]' || fail "the user menu did not open"
+wait_drawn root
 import -window root "$WORK/user_menu.png"
 xdotool key Down Return
 TEXT=$(wait_for_text '^CHOSE' 10)
@@ -103,9 +106,7 @@ grep -q '^CHOSE *30' "$WORK/user_menu.txt" || fail "the user menu's choice did n
 # A comment, green with COLORIZEIN=1.
 xdotool key ctrl+End
 xdotool type --delay 20 '* a comment line that is long enough to count'
-sleep 0.5
-import -window "$WINDOW" "$WORK/colour_on.png"
-GREEN_ON=$(green_pixels "$WORK/colour_on.png")
+wait_until 5 'import -window "$WINDOW" "$WORK/colour_on.png"; GREEN_ON=$(green_pixels "$WORK/colour_on.png"); [ "${GREEN_ON%.*}" -ge 50 ]'
 
 # A long loop, stopped with Escape: the Run tool shows Stop while it runs and Run again
 # within a second of the Escape; the next line then runs.
@@ -119,19 +120,11 @@ wait_until 10 '[ "$(run_tool)" = 1 ]' || fail "the Run tool does not show Stop d
 import -window "$WINDOW" "$WORK/running.png"
 T0=$(date +%s.%N)
 xdotool key Escape
-for _ in $(seq 40); do
-  [ "$(run_tool)" = 0 ] && break
-  sleep 0.05
-done
+wait_until 2 '[ "$(run_tool)" = 0 ]'
 T1=$(date +%s.%N)
 xdotool type --delay 10 'DISPLAY "AFTER"'
 xdotool key Return
-for _ in $(seq 20); do
-  TEXT=$(window_text)
-  printf '%s\n' "$TEXT" | grep -q '^AFTER' && break
-  xdotool key ctrl+End
-  sleep 0.1
-done
+wait_until 2 'TEXT=$(window_text); printf "%s\n" "$TEXT" | grep -q "^AFTER" || { xdotool key ctrl+End; false; }'
 import -window root "$WORK/stopped.png"
 printf '%s\n' "$TEXT" > "$WORK/stopped.txt"
 grep -q '^AFTER' "$WORK/stopped.txt" || fail "the stopped loop did not end: '$TEXT'"
@@ -150,8 +143,7 @@ xdotool key ctrl+q
 [ -n "$(wait_for_window '^zotapro$' 5)" ] || fail "Ctrl+Q mid-run asked nothing about the unsaved window"
 import -window root "$WORK/quit_question.png"
 xdotool key alt+n
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -0 $APP 2>/dev/null && fail "still running 5 s after a quit mid-run"
+wait_ended $APP 5 || fail "still running 5 s after a quit mid-run"
 wait $APP
 STATUS=$?
 APP=
@@ -160,7 +152,7 @@ APP=
 start plain 'COLORIZEIN=0
 '
 xdotool type --delay 20 '* a comment line that is long enough to count'
-sleep 0.5
+wait_drawn "$WINDOW"
 import -window "$WINDOW" "$WORK/colour_off.png"
 GREEN_OFF=$(green_pixels "$WORK/colour_off.png")
 stop

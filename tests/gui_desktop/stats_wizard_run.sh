@@ -9,7 +9,7 @@ set -u
 . "$(dirname "$0")/program_window.sh"
 start_zotapro
 
-run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2010:4\nSET X = SIN(0.9*T)+0.05*T' 2
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2010:4\nSET X = SIN(0.9*T)+0.05*T' 2 0
 import -window root "$WORK/program_run.png"
 
 # The dialog opens once the workspace copy has come back from the interpreter, on X, the
@@ -19,7 +19,7 @@ xdotool key alt+t
 xdotool key a
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Autocorrelations$' | head -1)
 [ -n "$DIALOG" ] || fail "no Autocorrelations dialog within 5 s"
-sleep 0.5
+wait_for_focus "$DIALOG" || fail "the Autocorrelations dialog never took the keyboard"
 import -window root "$WORK/dialog.png"
 xdotool key Return
 TEXT=$(wait_for_text '^Autocorrelations' 20)

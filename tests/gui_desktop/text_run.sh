@@ -7,6 +7,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 
 "$PROBE" >"$WORK/probe.log" 2>&1 &
 APP=$!
@@ -51,7 +52,7 @@ import -window root "$WORK/undone.png"
 xdotool key ctrl+End ctrl+g
 GOTO=$(timeout 10 xdotool search --sync --onlyvisible --name "^Go to Line$" | head -1)
 [ -n "$GOTO" ] || fail "Ctrl+G showed no box"
-sleep 0.3
+wait_for_focus "$GOTO" || fail "the Go to Line box never took the keyboard"
 import -window root "$WORK/goto.png"
 xdotool type --delay 50 "1"
 xdotool key Return
@@ -67,12 +68,13 @@ xdotool key ctrl+Home ctrl+l
 xdotool key ctrl+Home ctrl+shift+s
 PANEL=$(timeout 10 xdotool search --sync --onlyvisible --name "^Save As$" | head -1)
 [ -n "$PANEL" ] || fail "Ctrl+Shift+S showed no panel"
-sleep 0.5
+wait_for_focus "$PANEL" || fail "the Save As panel never took the keyboard"
+wait_drawn "$PANEL"
 import -window root "$WORK/save_as.png"
 xdotool type --delay 20 "$WORK/saved.prg"
 xdotool key Return
-for _ in $(seq 50); do [ -s "$WORK/saved.prg" ] && break; sleep 0.1; done
-sleep 0.5
+wait_until 5 '[ -s "$WORK/saved.prg" ]'
+wait_closed "$PANEL" 5
 import -window root "$WORK/saved.png"
 printf '* note\nX = "abc"\nplain caf\xc3\xa9\n' | cmp -s - "$WORK/saved.prg" ||
   fail "Save As wrote '$(od -c "$WORK/saved.prg" | head -5)'"

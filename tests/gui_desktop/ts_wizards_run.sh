@@ -8,13 +8,15 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 start_zotapro
 
-PROGRAM=$'\nCALENDAR(M) 1990:1\nALLOCATE 2005:12\nSEED 5\nSET X = 100+10*SIN(T*0.5236)+0.1*T+%RAN(1.0)\nSET Y = 50+0.05*T+%RAN(1.0)\nSYSTEM(MODEL=VM)\nVARIABLES X Y\nLAGS 1 TO 2\nDETERM CONSTANT\nEND(SYSTEM)\nZEZOROTE(NOPRINT) 1991:1 1999:12\nX11(PRINT=NONE,GRADUATE,LOWER=1.2,UPPER=2.8) X'
+PROGRAM=$'\nCALENDAR(M) 1990:1\nALLOCATE 2005:12\nSEED 5\nSET X = 100+10*SIN(T*0.5236)+0.1*T+%RAN(1.0)\nSET Y = 50+0.05*T+%RAN(1.0)\nSYSTEM(MODEL=VM)\nVARIABLES X Y\nLAGS 1 TO 2\nDETERM CONSTANT\nEND(SYSTEM)\nZEZOROTE(NOPRINT) 1991:1 1999:12\nX11(PRINT=NONE,GRADUATE,LOWER=1.2,UPPER=2.8) X\nDISPLAY "RAN"'
 LINES=$(printf '%s' "$PROGRAM" | grep -c '')
-run_lines "$PROGRAM" $((LINES - 1)) 2.5
+run_lines "$PROGRAM" $((LINES - 1)) 0
+# The last line's output tells the run is over.
+TEXT=$(wait_for_text '^RAN' 20)
 import -window root "$WORK/program_run.png"
-TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/program.txt"
 grep -q '^##' "$WORK/program.txt" && fail "the program gave an error: '$TEXT'"
 xdotool key ctrl+End
@@ -25,12 +27,12 @@ open_wizard() {
   xdotool key "$2"
   DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name "^$3\$" | head -1)
   [ -n "$DIALOG" ] || fail "no $3 dialog within 5 s"
-  sleep 0.6
+  wait_for_focus "$DIALOG" || fail "the $3 dialog never took the keyboard"
+  wait_drawn "$DIALOG"
   import -window root "$WORK/$4.png"
   xdotool key Escape
-  for _ in $(seq 30); do xdotool search --onlyvisible --name "^$3\$" >/dev/null 2>&1 || break; sleep 0.1; done
-  xdotool search --onlyvisible --name "^$3\$" >/dev/null 2>&1 && fail "$3 still open after Escape"
-  sleep 0.3
+  wait_none "^$3\$" 3 || fail "$3 still open after Escape"
+  wait_for_focus "$WINDOW" || fail "the program window did not take the keyboard back from $3"
 }
 open_wizard d x 'X11' x11
 open_wizard t e 'Exponential Smoothing' esmooth
@@ -43,14 +45,16 @@ xdotool key alt+e
 xdotool key s
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Preferences$' | head -1)
 [ -n "$DIALOG" ] || fail "no Preferences dialog within 5 s"
-sleep 0.6
+wait_for_focus "$DIALOG" || fail "the Preferences dialog never took the keyboard"
+wait_drawn "$DIALOG"
 import -window root "$WORK/preferences.png"
 # The "Graphics" tab, fourth of five along the top.
 xdotool mousemove --window "$DIALOG" 277 64 click 1
-sleep 0.6
+wait_drawn "$DIALOG"
 import -window root "$WORK/preferences_graphics.png"
 xdotool key Escape
-sleep 0.5
+wait_closed "$DIALOG" 5 || fail "Escape left the Preferences dialog open"
+wait_for_focus "$WINDOW" || fail "the program window did not take the keyboard back"
 
 # Nothing the wizards did was written into the window or run.
 TEXT=$(window_text)

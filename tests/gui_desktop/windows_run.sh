@@ -7,6 +7,8 @@
 # Usage: with_xvfb.sh windows_run.sh PROBE WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 
 "$PROBE" >"$WORK/probe.log" 2>&1 &
 APP=$!
@@ -15,7 +17,7 @@ for n in 1 2 3 4; do
   [ -n "$W" ] || fail "no Window $n within 10 s"
   eval "WIN$n=$W"
 done
-sleep 0.5
+wait_drawn root
 import -window root "$WORK/windows.png"
 
 # The frame's top-left corner and size, as the X server has it.
@@ -24,11 +26,23 @@ geometry() {
     /Geometry/ {split($2, g, "x"); print x, y, g[1], g[2]}'
 }
 
+MENUS=$(visible_windows)
 xdotool key --delay 100 alt+w
-sleep 0.4
+wait_until 5 '[ "$(visible_windows)" -gt "$MENUS" ]' || fail "Alt+W opened no menu"
+wait_drawn root
 import -window root "$WORK/window_menu.png"
 xdotool key --delay 100 t
-sleep 1
+# Tiled once each window is its share of the screen (checked one by one below).
+tiled() {
+  local n w
+  for n in 1 2 3 4; do
+    eval "w=\$WIN$n"
+    read -r _ _ w _ < <(geometry "$w")
+    [ "$w" -ge 500 ] && [ "$w" -le 513 ] || return 1
+  done
+}
+wait_until 5 tiled
+wait_drawn root
 import -window root "$WORK/tiled.png"
 # Side by side on the 1024 x 768 screen: two columns of two, each half the screen's width.
 declare -A XS YS
@@ -44,14 +58,21 @@ done
 [ "${#XS[@]}" -eq 2 ] && [ "${#YS[@]}" -eq 2 ] || fail "not two columns of two: $(cat "$WORK/geometry.txt")"
 
 # Quitting asks about the unsaved window; Ctrl+C copies the box's text.
+# ALERT: a visible window of the program's that was not on the screen before (SHOWN), once
+# one is, for up to 10 s.
+shown_windows() { xdotool search --onlyvisible --all --pid "$APP" --name '' 2>/dev/null | sort; }
+new_window() { ALERT=$(comm -13 <(printf '%s\n' "$SHOWN") <(shown_windows) | head -1); [ -n "$ALERT" ]; }
+alert_window() { ALERT=; wait_until 10 new_window; }
+SHOWN=$(shown_windows)
 xdotool key ctrl+q
-ALERT=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP" --name '' | while read -r w; do
-  case "$(xdotool getwindowname "$w")" in Window*) ;; *) echo "$w";; esac; done | head -1)
-sleep 0.5
+alert_window
+[ -n "$ALERT" ] || fail "Ctrl+Q asked nothing"
+wait_drawn "$ALERT"
 import -window root "$WORK/alert.png"
+put_clipboard none
 xdotool key ctrl+c
-sleep 0.3
-COPIED=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+wait_until 5 '[ "$(clipboard_text)" != none ]'
+COPIED=$(clipboard_text)
 echo "$COPIED" >"$WORK/copied.txt"
 grep -q "Save Changes Before Close?" "$WORK/copied.txt" || fail "Ctrl+C copied '$COPIED'"
 grep -q "Window 4" "$WORK/copied.txt" || fail "the copied text does not name the window: '$COPIED'"
@@ -59,21 +80,21 @@ grep -q "Window 4" "$WORK/copied.txt" || fail "the copied text does not name the
 # Escape cancels: the quit stops at the unsaved window, which stays (those closed before it,
 # with nothing to save, stay closed).
 xdotool key Escape
-sleep 0.5
+wait_closed "$ALERT" || fail "Escape left the question open"
+wait_drawn root
 import -window root "$WORK/after_escape.png"
 kill -0 $APP 2>/dev/null || fail "Escape ended the program"
 [ "$(xdotool search --onlyvisible --name '^Window 4' | wc -l)" -eq 1 ] || fail "the unsaved window went on Escape"
 
 # The keyboard came back to a window by itself: Ctrl+Q reaches the program again.
+SHOWN=$(shown_windows)
 xdotool key ctrl+q
-sleep 0.5
+alert_window
+[ -n "$ALERT" ] || fail "the second Ctrl+Q asked nothing"
+wait_drawn "$ALERT"
 import -window root "$WORK/alert_again.png"
 xdotool key alt+n
-for _ in $(seq 50); do
-  kill -0 $APP 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 $APP 2>/dev/null && fail "still running after Ctrl+Q, Alt+N"
+wait_ended $APP 5 || fail "still running after Ctrl+Q, Alt+N"
 wait $APP
 STATUS=$?
 APP=

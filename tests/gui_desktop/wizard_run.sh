@@ -8,6 +8,7 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/waits.sh"
 start_zotapro
 
 
@@ -25,7 +26,7 @@ create_series() {
   TEXT=$(wait_for_text "^SET $1 = T\$" 10)
 }
 
-run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4' 1 1.2
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4' 1 0
 create_series D
 printf '%s\n' "$TEXT" > "$WORK/created.txt"
 grep -qx 'SET D = T' "$WORK/created.txt" || fail "no SET D = T in the window: '$TEXT'"
@@ -43,8 +44,7 @@ import -window root "$WORK/not_run.png"
 printf '%s\n' "$TEXT" > "$WORK/written.txt"
 grep -qx 'SET E = T' "$WORK/written.txt" || fail "no SET E = T in the window: '$TEXT'"
 xdotool key ctrl+z
-sleep 0.4
-TEXT=$(window_text)
+wait_until 5 'TEXT=$(window_text); ! printf "%s\n" "$TEXT" | grep -q "SET E"'
 printf '%s\n' "$TEXT" > "$WORK/undone.txt"
 grep -q 'SET E' "$WORK/undone.txt" && fail "Ctrl+Z left the text: '$TEXT'"
 run_lines $'\nDISPLAY "EDEFINED" %DEFINED(E)' 0 0
@@ -64,9 +64,10 @@ xdotool type --delay 40 Y
 xdotool mousemove --window "$DIALOG" 270 133 click 1
 xdotool type --delay 40 'NOSUCH*2'
 xdotool key Return
-sleep 1.5
+wait_focus_left "$DIALOG" || fail "the formula NOSUCH*2 brought no alert"
 import -window root "$WORK/formula_refused.png"
 xdotool key Return
+wait_for_focus "$DIALOG" || fail "the dialog did not take the keyboard back from the alert"
 xdotool mousemove --window "$DIALOG" 270 133 click 1
 xdotool key ctrl+a
 xdotool type --delay 40 'D*2'
