@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QResizeEvent>
 
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/items/zone_item.h"
@@ -58,6 +59,31 @@ void StdTableZone::keyPressEvent(QKeyEvent* event) {
   PassDialogKeys(event);
 }
 
+namespace {
+
+// The form lays its grid out after the grid is set up, and again when the dialog is resized:
+// the table's rectangle follows the viewport, or its cells are placed for the placeholder's
+// size in the form (wider than the laid-out grid) and their right-justified values fall
+// outside it. A child of the viewport, gone with it.
+class ViewportSize : public QObject {
+ public:
+  ViewportSize(QWidget* viewport, DialogTable* table) : QObject(viewport), table_(table) {
+    viewport->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Resize) return false;
+    const QSize size = static_cast<QResizeEvent*>(event)->size();
+    table_->SetTableRect({0, 0, double(size.height()), double(size.width())});
+    if (table_->drawingView != nullptr) table_->drawingView->update();
+    return false;
+  }
+
+ private:
+  DialogTable* table_;
+};
+
+}  // namespace
+
 void EDialog::DialogTableSetup(short item, DialogTable* table) {
   ENSScrollView* scroll = PutInPlaceholder(*this, item, table);
   if (scroll == nullptr) return;
@@ -65,6 +91,7 @@ void EDialog::DialogTableSetup(short item, DialogTable* table) {
   table->VViewScroll::SetView(scroll);
   const QSizeF extent = scroll->viewport()->size();
   table->SetTableRect({0, 0, extent.height(), extent.width()});
+  new ViewportSize(scroll->viewport(), table);
   table->FinalPrep();
 }
 
