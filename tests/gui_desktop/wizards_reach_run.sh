@@ -13,15 +13,13 @@ set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
 . "$(dirname "$0")/menu_dialog.sh"
+. "$(dirname "$0")/waits.sh"
 start_zotapro
 
 PROGRAM=$'\nCALENDAR(Q) 1980:1\nALLOCATE 2019:4\nSEED 7\nSET X1 = %RAN(1.0)\nSET X2 = %RAN(1.0)\nSET Y = 1+0.5*X1-0.3*X2+%RAN(1.0)\nSET D = Y>1\nSET P = 100+T+%RAN(1.0)\nACCUMULATE P\nCOMPUTE K = 3\nLINREG Y\n# CONSTANT X1 X2'
 LINES=$(printf '%s' "$PROGRAM" | grep -c '')
 run_lines "$PROGRAM" $((LINES - 1)) 0
 wait_for_text '^3\. X2 ' 20 >/dev/null || fail "the program's regression did not come out"
-
-# gone TITLE: until no window titled to match TITLE is shown (5 s); fails the status if one is.
-gone() { wait_until 5 "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
 
 # back_to_program: the program window given the keyboard again.
 back_to_program() {
@@ -38,7 +36,7 @@ pick_name() {
   xdotool type --delay 30 "$3"
   import -window root "$WORK/$4.png"
   xdotool key Return
-  gone '^Insert Identifier$' || fail "the $2 stayed open after Return"
+  wait_none '^Insert Identifier$' 5 || fail "the $2 stayed open after Return"
   back_to_program
 }
 
@@ -61,7 +59,7 @@ wait_for_focus "$ARGUMENTS" || fail "the argument dialog never took the keyboard
 xdotool type 4
 import -window root "$WORK/function_arguments.png"
 xdotool key Return
-gone '^Function Wizard$' || fail "the function picker stayed open after the paste"
+wait_none '^Function Wizard$' 5 || fail "the function picker stayed open after the paste"
 back_to_program
 xdotool type +
 pick_name e 'reserved variable picker' %NOBS reserved_picker
@@ -137,7 +135,7 @@ while IFS='|' read -r NAME MENU ROW TITLE STEPS WRITTEN OUTPUT; do
   wait_for_focus "$DIALOG" || fail "$NAME: the dialog never took the keyboard"
   do_steps "$STEPS"
   # The dialog gone (an alert left open names the field it refused), the text is read back.
-  gone "^$TITLE\$" || { import -window root "$WORK/$NAME-refused.png"; fail "$NAME: the dialog is still open after OK"; }
+  wait_none "^$TITLE\$" 5 || { import -window root "$WORK/$NAME-refused.png"; fail "$NAME: the dialog is still open after OK"; }
   back_to_program
   IFS=';' read -ra LINES_WRITTEN <<< "$WRITTEN"
   TEXT=$(wait_for_text "^${LINES_WRITTEN[-1]}\$" 20) || fail "$NAME: no '${LINES_WRITTEN[-1]}' written: $(printf '%s\n' "$TEXT" | tail -n +$BEFORE)"
@@ -165,7 +163,7 @@ xdotool key ctrl+a
 xdotool type NOSUCH
 import -window root "$WORK/garch_mv_cancel.png"
 xdotool mousemove --window "$DIALOG" 361 347 click 1
-gone '^GARCH \(multivariate\)$' || { import -window root "$WORK/garch_mv_cancel_refused.png"; fail "the dialog stayed open after Cancel"; }
+wait_none '^GARCH \(multivariate\)$' 5 || { import -window root "$WORK/garch_mv_cancel_refused.png"; fail "the dialog stayed open after Cancel"; }
 xdotool search --onlyvisible --name '^zotapro$' >/dev/null 2>&1 &&
   { import -window root "$WORK/garch_mv_cancel_alert.png"; fail "Cancel gave an alert"; }
 wait_for_focus "$WINDOW" || fail "the program window did not take the keyboard back after Cancel"
