@@ -105,12 +105,19 @@ void RunText(TextUnit& unit, const std::string& text, const std::string& sourceN
   TheUnits().Manager->ResolveAliases();
 }
 
+// The workspace's calendar for a copy that leaves the interpreter thread: a day map stays
+// with the workspace, whose storage a later instruction may free.
+DATEINFO CalendarWithoutMap() {
+  DATEINFO c = BaseDate();
+  c.map = nullptr;
+  c.mapCount = 0;
+  return c;
+}
+
 SeriesSnapshot TakeSeries(const std::string& name) {
   SeriesSnapshot s;
   s.name = name;
-  s.calendar = BaseDate();
-  s.calendar.map = nullptr;
-  s.calendar.mapCount = 0;
+  s.calendar = CalendarWithoutMap();
   HASHENTRY entry{};
   if (!HashTableOut(name.c_str(), &entry, 1) || entry.value == nullptr) return s;
   if (ttypes == nullptr || ttypes->Kind(entry.type) != kKindSeries) return s;
@@ -355,9 +362,7 @@ void Session::SnapshotSeriesList(std::function<void(SeriesListSnapshot)> deliver
   // list a state it did not have (names of one instruction, values of a later one).
   AddSnapshot([deliver = std::move(deliver)] {
     SeriesListSnapshot s;
-    s.calendar = BaseDate();
-    s.calendar.map = nullptr;
-    s.calendar.mapCount = 0;
+    s.calendar = CalendarWithoutMap();
     if (const long* list = Held(GlobalSMPL).smplList; list != nullptr) {
       for (; *list != 0; ++list) s.sample.push_back(*list);
       s.sample.push_back(0);
