@@ -23,6 +23,12 @@ PKGS="$PKGS qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libqsc
   xvfb xauth xdotool xclip imagemagick x11-utils"
 # The grids' and exports' tests read what they write back in a spreadsheet program.
 PKGS="$PKGS libreoffice-calc"
+# The peers the bench/ scripts time beside the project, asked for by `install-deps.sh --bench`
+# (neither the build nor the tests need them).
+if [ "$1" = "--bench" ]; then
+  PKGS="$PKGS r-base-core r-cran-data.table r-cran-tseries python3-statsmodels python3-pandas \
+    gnuplot hyperfine"
+fi
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
