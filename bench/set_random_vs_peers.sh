@@ -1,82 +1,104 @@
 #!/bin/bash
-# Random series: 10 series of 10^6 uniform draws and 10 of normal draws made by SET in
-# "zotapro RUN", beside R (runif, rnorm) and gretl (uniform(), normal()). Each side runs a
-# program that makes the draws and one that only sets up the data set, RUNS times
-# interleaved; a figure is the median of (with - without) in wall time, so start-up cancels
-# out. Builds zotapro in Release first. Needs r-base-core and gretl (Debian); not part of
-# the tests. Usage: bench/set_random_vs_peers.sh [runs]
+# Random series: 10 series of 10^6 uniform draws (SET X = %UNIFORM(0.0,1.0)) and 10 of normal
+# draws (SET X = %RAN(1.0)) made by "zotapro RUN", beside R (runif, rnorm) and gretl
+# (uniform(), normal()). Whole processes are timed in pairs by bench/support/paired.py, each
+# side once with the draws and once setting up the data set alone, so a figure is the draws
+# net of start-up. Every side runs pinned to one core (the first of the script's own; gretl
+# starts extra threads even when told to use one) at one thread. The generators differ, so
+# the same-number check is each side's mean and variance of its 10^7 draws, made in runs of
+# their own (0.5 and 1/12 for the uniforms, 0 and 1 for the normals). ZOTAPRO names a
+# Release zotapro to time instead of building one; RUNS pairs (default 7). Needs r-base-core
+# and gretl (Debian; a peer that is missing is said and skipped); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-RUNS=${1:-5}
+root=$(pwd)
 N=1000000
 . bench/support/zotapro_timing.sh
-# ZOTAPRO names a zotapro already built (no build then).
-[ -n "$ZOTAPRO" ] || zota_build zotapro
-ZOTAPRO=${ZOTAPRO:-$PWD/build-rel/bin/zotapro}
+if [ -z "$ZOTAPRO" ]; then
+  zota_build zotapro
+  ZOTAPRO="$root/build-rel/bin/zotapro"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cd "$work"
 have_r=0; command -v Rscript >/dev/null 2>&1 && have_r=1
 have_gretl=0; command -v gretlcli >/dev/null 2>&1 && have_gretl=1
 
-# <side>_<kind>: none (the data set alone), uniform or normal draws.
+# <side>_<kind>: none (the data set alone), uniform or normal draws; <side>_<kind>_check
+# adds the mean and variance of all the draws.
+sum=$(seq -s+ -f 'X%g' 10)
+squares=$(for i in $(seq 10); do printf '+X%d*X%d' "$i" "$i"; done | cut -c2-)
 for kind in none uniform normal; do
-  {
-    echo "ALLOCATE $N"
-    echo "SEED 1"
-    for i in $(seq 10); do
-      [ $kind = uniform ] && echo "SET X$i = %UNIFORM(0.0,1.0)"
-      [ $kind = normal ] && echo "SET X$i = %RAN(1.0)"
-    done
-    echo "DISPLAY 1"
-  } > "$work/z_$kind.zpf"
-  {
-    echo "set.seed(1); n <- $N"
-    for i in $(seq 10); do
-      [ $kind = uniform ] && echo "x$i <- runif(n)"
-      [ $kind = normal ] && echo "x$i <- rnorm(n)"
-    done
-    echo "cat(1, '\n')"
-  } > "$work/r_$kind.R"
-  {
-    echo "nulldata $N --preserve"
-    echo "set seed 1"
-    for i in $(seq 10); do
-      [ $kind = uniform ] && echo "series x$i = uniform()"
-      [ $kind = normal ] && echo "series x$i = normal()"
-    done
-    # printf(1) keeps the backslash that sh's echo would turn into a newline.
-    printf '%s\n' 'printf "1\n"'
-  } > "$work/g_$kind.inp"
+  for check in "" _check; do
+    {
+      echo "ALLOCATE $N"
+      echo "SEED 1"
+      for i in $(seq 10); do
+        [ $kind = uniform ] && echo "SET X$i = %UNIFORM(0.0,1.0)"
+        [ $kind = normal ] && echo "SET X$i = %RAN(1.0)"
+      done
+      if [ -n "$check" ]; then
+        echo "SSTATS / $sum>>S1 $squares>>S2"
+        echo "COMPUTE M = S1/(10.0*$N), V = S2/(10.0*$N) - M*M"
+        echo 'DISPLAY "DRAWS" *.###### M V'
+      fi
+      echo "DISPLAY 1"
+    } > "z_$kind$check.zpf"
+    {
+      echo "set.seed(1); n <- $N"
+      for i in $(seq 10); do
+        [ $kind = uniform ] && echo "x$i <- runif(n)"
+        [ $kind = normal ] && echo "x$i <- rnorm(n)"
+      done
+      if [ -n "$check" ]; then
+        echo "a <- c($(for i in $(seq 10); do printf 'x%d,' "$i"; done | sed 's/,$//'))"
+        echo 'cat(sprintf("DRAWS %.6f %.6f\n", mean(a), mean(a * a) - mean(a)^2))'
+      fi
+      echo "cat(1, '\n')"
+    } > "r_$kind$check.R"
+    {
+      echo "nulldata $N --preserve"
+      echo "set seed 1"
+      for i in $(seq 10); do
+        [ $kind = uniform ] && echo "series x$i = uniform()"
+        [ $kind = normal ] && echo "series x$i = normal()"
+      done
+      if [ -n "$check" ]; then
+        echo "scalar m = ($(for i in $(seq 10); do printf 'sum(x%d)+' "$i"; done | sed 's/+$//')) / (10 * $N)"
+        echo "scalar v = ($(for i in $(seq 10); do printf 'sum(x%d^2)+' "$i"; done | sed 's/+$//')) / (10 * $N) - m^2"
+        printf '%s\n' 'printf "DRAWS %.6f %.6f\n", m, v'
+      fi
+      # printf(1) keeps the backslash that sh's echo would turn into a newline.
+      printf '%s\n' 'printf "1\n"'
+    } > "g_$kind$check.inp"
+  done
 done
 
-# gretl starts extra threads even when told to use one: it runs pinned to one core.
-gretl_cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
-seconds() { local s=$(date +%s%N); "$@" >/dev/null 2>&1; echo "$(( $(date +%s%N) - s ))"; }
-for run in $(seq "$RUNS"); do
-  (cd "$work" && for kind in none uniform normal; do
-    echo "z $kind $(seconds "$ZOTAPRO" RUN "z_$kind.zpf")"
-    [ $have_r = 1 ] && echo "r $kind $(seconds Rscript "r_$kind.R")"
-    [ $have_gretl = 1 ] && echo "g $kind $(seconds taskset -c "$gretl_cpu" gretlcli -b "g_$kind.inp")"
-  done) >> "$work/times"
+cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
+pin="taskset -c $cpu"
+export ZOTA_THREADS=1 OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1
+for kind in uniform normal; do
+  case $kind in
+    uniform) echo "== SET X = %UNIFORM(0.0,1.0), 10 series of $N" ;;
+    normal) echo "== SET X = %RAN(1.0), 10 series of $N" ;;
+  esac
+  echo "same-number check (mean and variance of the 10^7 draws):"
+  $pin "$ZOTAPRO" RUN "z_${kind}_check.zpf" >/dev/null 2>&1 || true
+  line=$(grep '^ *DRAWS' "z_${kind}_check.lst" | sed 's/^ *DRAWS *//')
+  [ -n "$line" ] || { echo "zotapro failed:"; tail -n 5 "z_${kind}_check.lst"; exit 1; }
+  printf '  zotapro %s\n' "$line"
+  set -- "zotapro|$pin $ZOTAPRO RUN $work/z_$kind.zpf|$pin $ZOTAPRO RUN $work/z_none.zpf"
+  if [ $have_gretl = 1 ]; then
+    printf '  gretl   %s\n' "$($pin gretlcli -b "g_${kind}_check.inp" 2>/dev/null | sed -n 's/^DRAWS //p')"
+    set -- "$@" "gretl (1 core)|$pin gretlcli -b $work/g_$kind.inp|$pin gretlcli -b $work/g_none.inp"
+  else
+    echo "  gretl: not installed (gretlcli not found)"
+  fi
+  if [ $have_r = 1 ]; then
+    printf '  R       %s\n' "$($pin Rscript "r_${kind}_check.R" 2>/dev/null | sed -n 's/^DRAWS //p')"
+    set -- "$@" "R|$pin Rscript $work/r_$kind.R|$pin Rscript $work/r_none.R"
+  else
+    echo "  R: not installed (Rscript not found)"
+  fi
+  python3 "$root/bench/support/paired.py" "${RUNS:-7}" "$@"
 done
-grep -q "^ *1" "$work/z_normal.lst" || { echo "zotapro failed:"; cat "$work/z_normal.lst"; exit 1; }
-echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-# Pairs each run's draws with its run without them: milliseconds for the 10 series.
-awk '
-  { n[$1,$2]++; t[$1,$2,n[$1,$2]] = $3 }
-  END {
-    split("z r g", sides, " "); split("uniform normal", kinds, " ")
-    name["z"] = "zotapro SET"; name["r"] = "R"; name["g"] = "gretl (1 core)"
-    for (q = 1; q <= 2; q++) for (k = 1; k <= 3; k++) {
-      s = sides[k]; c = kinds[q]; m = n[s,c]; if (m == 0) continue
-      for (i = 1; i <= m; i++) d[i] = (t[s,c,i] - t[s,"none",i]) / 1e6
-      for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (d[j] < d[i]) { x = d[i]; d[i] = d[j]; d[j] = x }
-      med[s,c] = d[int((m + 1) / 2)]
-      printf "%-8s %-12s %8.1f ms for 10 series of %d (median of %d)\n", c, name[s], med[s,c], '"$N"', m
-    }
-    for (q = 1; q <= 2; q++) {
-      c = kinds[q]
-      if (med["r",c] > 0) printf "%-8s ratio R / zotapro:     %.2f\n", c, med["r",c] / med["z",c]
-      if (med["g",c] > 0) printf "%-8s ratio gretl / zotapro: %.2f\n", c, med["g",c] / med["z",c]
-    }
-  }' "$work/times"
