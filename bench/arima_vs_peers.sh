@@ -78,8 +78,7 @@ if (args[2] == "fit") cat(sprintf("FIT %.10f %.10f %.10f\n", if (args[1] == "cls
                                   coef(a)[1], coef(a)[2]))
 R
 
-cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
-pin="taskset -c $cpu"
+pin=$(zota_pin)
 have_gretl=$(command -v gretlcli >/dev/null 2>&1 && echo 1 || true)
 have_r=$(command -v Rscript >/dev/null 2>&1 && echo 1 || true)
 for row in ap ml cls; do

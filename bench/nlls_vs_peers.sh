@@ -60,8 +60,7 @@ model exp exp.csv 'B1+B2*EXP(B3*X)' 'B1=0.0, B2=1.0, B3=-1.0' 'b1 + b2*exp(b3*x)
 model decay decay.csv 'B1*(1-EXP(-B2*X))+B3*X' 'B1=1.0, B2=1.0, B3=0.0' \
   'b1*(1-exp(-b2*x)) + b3*x' 1 1 0
 
-cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
-pin="taskset -c $cpu"
+pin=$(zota_pin)
 export ZOTA_THREADS=1 OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1
 for m in exp decay; do
   case $m in

@@ -24,6 +24,15 @@ cd "$work"
 have_r=0; command -v Rscript >/dev/null 2>&1 && have_r=1
 have_gretl=0; command -v gretlcli >/dev/null 2>&1 && have_gretl=1
 
+# draws KIND UNIFORM NORMAL: the ten lines that make KIND's draws (none for "none"), from the
+# line formats given for each kind, %d the series' number.
+draws() {
+  [ "$1" = none ] && return
+  local format=$2
+  [ "$1" = normal ] && format=$3
+  for i in $(seq 10); do printf "$format\n" "$i"; done
+}
+
 # <side>_<kind>: none (the data set alone), uniform or normal draws; <side>_<kind>_check
 # adds the mean and variance of all the draws.
 sum=$(seq -s+ -f 'X%g' 10)
@@ -33,10 +42,7 @@ for kind in none uniform normal; do
     {
       echo "ALLOCATE $N"
       echo "SEED 1"
-      for i in $(seq 10); do
-        [ $kind = uniform ] && echo "SET X$i = %UNIFORM(0.0,1.0)"
-        [ $kind = normal ] && echo "SET X$i = %RAN(1.0)"
-      done
+      draws $kind 'SET X%d = %%UNIFORM(0.0,1.0)' 'SET X%d = %%RAN(1.0)'
       if [ -n "$check" ]; then
         echo "SSTATS / $sum>>S1 $squares>>S2"
         echo "COMPUTE M = S1/(10.0*$N), V = S2/(10.0*$N) - M*M"
@@ -46,10 +52,7 @@ for kind in none uniform normal; do
     } > "z_$kind$check.zpf"
     {
       echo "set.seed(1); n <- $N"
-      for i in $(seq 10); do
-        [ $kind = uniform ] && echo "x$i <- runif(n)"
-        [ $kind = normal ] && echo "x$i <- rnorm(n)"
-      done
+      draws $kind 'x%d <- runif(n)' 'x%d <- rnorm(n)'
       if [ -n "$check" ]; then
         echo "a <- c($(for i in $(seq 10); do printf 'x%d,' "$i"; done | sed 's/,$//'))"
         echo 'cat(sprintf("DRAWS %.6f %.6f\n", mean(a), mean(a * a) - mean(a)^2))'
@@ -59,10 +62,7 @@ for kind in none uniform normal; do
     {
       echo "nulldata $N --preserve"
       echo "set seed 1"
-      for i in $(seq 10); do
-        [ $kind = uniform ] && echo "series x$i = uniform()"
-        [ $kind = normal ] && echo "series x$i = normal()"
-      done
+      draws $kind 'series x%d = uniform()' 'series x%d = normal()'
       if [ -n "$check" ]; then
         echo "scalar m = ($(for i in $(seq 10); do printf 'sum(x%d)+' "$i"; done | sed 's/+$//')) / (10 * $N)"
         echo "scalar v = ($(for i in $(seq 10); do printf 'sum(x%d^2)+' "$i"; done | sed 's/+$//')) / (10 * $N) - m^2"
@@ -74,14 +74,12 @@ for kind in none uniform normal; do
   done
 done
 
-cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
-pin="taskset -c $cpu"
+pin=$(zota_pin)
 export ZOTA_THREADS=1 OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1
 for kind in uniform normal; do
-  case $kind in
-    uniform) echo "== SET X = %UNIFORM(0.0,1.0), 10 series of $N" ;;
-    normal) echo "== SET X = %RAN(1.0), 10 series of $N" ;;
-  esac
+  what="%UNIFORM(0.0,1.0)"
+  [ $kind = normal ] && what="%RAN(1.0)"
+  echo "== SET X = $what, 10 series of $N"
   echo "same-number check (mean and variance of the 10^7 draws):"
   $pin "$ZOTAPRO" RUN "z_${kind}_check.zpf" >/dev/null 2>&1 || true
   line=$(grep '^ *DRAWS' "z_${kind}_check.lst" | sed 's/^ *DRAWS *//')

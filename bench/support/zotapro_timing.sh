@@ -19,6 +19,10 @@ zota_build() {
   nice -n 5 cmake --build build-rel --target "$@" -j3 >/dev/null
 }
 
+# zota_pin: the taskset command that pins a program to the first core this shell may use
+# (gretl starts extra threads even when told to use one, so every side runs on one core).
+zota_pin() { echo "taskset -c $(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')"; }
+
 zota_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # zota_median_ms ZOTAPRO DIR FILE RUNS: median wall time in ms of "ZOTAPRO RUN FILE" run in
