@@ -206,12 +206,16 @@ row "100 PNG graphs of 10^4 points" "$(headed "$L" zotapro '^ +png ' 1000)" "$L"
   gnuplot "$(headed "$L" gnuplot '^ +png ' 1000)" R "$(headed "$L" R '^ +png ' 1000)"
 
 echo
-echo "######## each script's same-number check (as it printed it)"
+echo "######## each script's same-number check and peak memory (as it printed them)"
 for s in $all_scripts; do
   [ -f "$logs/${s%.sh}.log" ] || continue
   echo "bench/$s:"
+  # The check's lines, each under its part's title, and the peak memory where a script gives it.
   awk '/same-number|the same numbers/ { on = 1; if (head) print head; next }
     /^== / { head = $0 }
+    /^peak memory/ { memory = 1; print; next }
+    memory && /^ / { print; next }
+    { memory = 0 }
     on && /^(load|on core|peak|reading|[a-z]+, net)/ { on = 0 }
     on || /last state/' "$logs/${s%.sh}.log" | sed 's/^/  /'
 done
