@@ -86,7 +86,8 @@ all_scripts="set_random_vs_peers.sh arima_vs_peers.sh dlm_filter_vs_r.sh garch_v
 scripts=${SPEED_TABLE_SCRIPTS-$all_scripts}
 for s in $scripts; do run "$s"; done
 
-# paired LOG SECTION LABEL: a paired.py figure in ms ("-" when below the noise) for the case
+# paired LOG SECTION LABEL: a paired.py figure in ms ("-", then the net CPU ms, when below the
+# noise) for the case
 # LABEL, in the part of LOG after the first line matching SECTION (every line when empty).
 paired() {
   [ -f "$1" ] || return 0
@@ -96,7 +97,10 @@ paired() {
     on && index($0, label) == 1 {
       rest = substr($0, length(label) + 1)
       if (rest !~ /^ +(net|whole run) /) next
-      if (rest ~ /below the noise/) { print "-"; exit }
+      if (rest ~ /below the noise/) {  # with its net CPU time, where paired.py gives it
+        print match(rest, /CPU [0-9.]+ ms/) ? "-" substr(rest, RSTART + 4, RLENGTH - 7) : "-"
+        exit
+      }
       if (match(rest, /[0-9.]+ ms/)) { print substr(rest, RSTART, RLENGTH - 3) + 0; exit }
     }' "$1"
 }
@@ -127,8 +131,9 @@ row() {  # workload, project ms, log, then peer name and ms pairs
     name=$1 ms=$2
     shift 2
     if [ -z "$ms" ]; then text="$text${text:+, }$name: no figure"; continue; fi
-    if [ "$ms" = - ]; then text="$text${text:+, }$name: below the noise"; continue; fi
     case $ms in
+      -) text="$text${text:+, }$name: below the noise"; continue ;;
+      -*) text="$text${text:+, }$name: below the noise (CPU $(ms "${ms#-}"))"; continue ;;
       '>'*) text="$text${text:+, }$name over $(ms "${ms#>}") (stopped)"; continue ;;
     esac
     text="$text${text:+, }$name $(ms "$ms")"
@@ -145,6 +150,8 @@ row() {  # workload, project ms, log, then peer name and ms pairs
     ours="no figure (see the log)"
   elif [ "$ours" = - ]; then
     ours="below the noise"
+  elif [ "${ours#-}" != "$ours" ]; then
+    ours="below the noise (CPU $(ms "${ours#-}"))"
   else
     [ -n "$best" ] && ratio=$(awk -v a="$best" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')
     ours=$(ms "$ours")
@@ -153,7 +160,13 @@ row() {  # workload, project ms, log, then peer name and ms pairs
   printf '| %s | %s | %s | %s | %s |\n' "$work" "$ours" "$text" "$ratio" \
     "$([ -f "$log" ] && loadline "$log")" >> "$table"
 }
-per_fit() { [ -n "$1" ] && [ "$1" != - ] && awk -v a="$1" 'BEGIN { print a / 200 }' || echo "$1"; }
+per_fit() {  # a figure for 200 fits made one fit's (a CPU time below the noise too)
+  case $1 in
+    ""|-) echo "$1" ;;
+    -*) awk -v a="${1#-}" 'BEGIN { print "-" a / 200 }' ;;
+    *) awk -v a="$1" 'BEGIN { print a / 200 }' ;;
+  esac
+}
 
 : > "$table"
 echo "| workload | project | peers | best peer / project | load before / after |" >> "$table"
