@@ -1,36 +1,40 @@
 #!/bin/bash
 # The speed table in one sitting: runs every row's side-by-side script against one Release
-# zotapro, prints each script's whole output (its same-number check among it) with the
-# machine's load before and after it, then the table: workload, project, best peer, peer /
-# project (above 1: the project is ahead). A script that is absent, fails or prints no figure
-# for a row is said so in its row, and the sitting goes on; a peer that is not installed is
-# said by its script and left out of its row.
+# zotapro, prints each script's whole output with the machine's load before and after it, each
+# script's same-number check (and peak memory, where it gives it) gathered, then the table:
+# workload, project, peers, best peer / project (above 1: the project is ahead), load before
+# and after. A script that is absent, fails or prints no figure for a row is said so in its
+# row, and the sitting goes on; a peer that is not installed is said by its script and left
+# out of its row.
 #
 # Every script is run from a copy of bench/ and tests/ of the tree this file is in (or of
-# BENCH_TREE), whose build-rel is the build measured: ZOTAPRO names its zotapro (built in a
-# Release tree with the benchmarks on, so bench_* programs are there too); without it this
-# tree's build-rel is built first. A script's own build steps are run against that build and
-# its configure steps are skipped, so every row times the same binaries. Every side of a row
-# runs pinned to one core (BENCH_CPUS: the first core this script may use) at one thread,
-# except the reading rows at all the cores given. RUNS, if set, is every script's number of
-# pairs. SPEED_TABLE_SCRIPTS, if set, names the scripts to run, the others' rows made from
-# the logs already in SPEED_TABLE_LOGS (set and empty: none run). The logs stay in SPEED_TABLE_LOGS (default a new folder, printed). Needs the
-# scripts' peers (r-base-core, r-cran-tseries, r-cran-data.table, gretl, gnuplot; Debian);
-# not part of the tests. Usage: bench/speed_table.sh
+# BENCH_TREE), whose build-rel is the build measured: ZOTAPRO names its zotapro, in a Release
+# build with the benchmarks on (the default), where the programs the rows need are brought up
+# to date once, first; without ZOTAPRO this tree's build-rel is built. The scripts' own build
+# and configure steps are then skipped, so every row times the same binaries. The scripts
+# that take BENCH_CPUS / BENCH_CPU get the first core this script may use, so every side of a
+# row runs pinned to one core, at one thread, except the reading rows at all the cores given.
+# RUNS, if set, is every script's number of pairs. SPEED_TABLE_SCRIPTS, if set, names the
+# scripts to run, the other rows made from the logs already in SPEED_TABLE_LOGS (set and
+# empty: none run); the logs stay there (default a new folder, printed). Needs the scripts'
+# peers (r-base-core, r-cran-tseries, r-cran-data.table, gretl, gnuplot; Debian); not part of
+# the tests. Usage: bench/speed_table.sh
 set -e
 cd "$(dirname "$0")/.."
 tree=${BENCH_TREE:-$(pwd)}
+targets="zotapro bench_csv_read bench_kalman"
 if [ -z "$ZOTAPRO" ]; then
   . bench/support/zotapro_timing.sh
-  zota_build zotapro bench_csv_read bench_kalman
+  zota_build $targets
   ZOTAPRO="$(pwd)/build-rel/bin/zotapro"
 fi
 ZOTAPRO=$(readlink -f "$ZOTAPRO")
 build=$(dirname "$(dirname "$ZOTAPRO")")
-[ -x "$ZOTAPRO" ] && [ -f "$build/CMakeCache.txt" ] ||
-  { echo "no zotapro in a build tree at $ZOTAPRO"; exit 1; }
+[ -f "$build/CMakeCache.txt" ] || { echo "no zotapro in a build tree at $ZOTAPRO"; exit 1; }
 logs=${SPEED_TABLE_LOGS:-$(mktemp -d)}
 mkdir -p "$logs"
+nice -n 5 cmake --build "$build" --target $targets > "$logs/build.log" 2>&1 ||
+  { echo "the build at $build does not build $targets: see $logs/build.log"; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -38,11 +42,9 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/tree" "$scratch/bin"
 cp -r "$tree/bench" "$tree/tests" "$scratch/tree/"
 ln -s "$build" "$scratch/tree/build-rel"
-real_cmake=$(command -v cmake)
 cat > "$scratch/bin/cmake" <<EOF
 #!/bin/sh
-# Builds go to the measured build; configuring is skipped (a new build folder is linked to it).
-for a in "\$@"; do [ "\$a" = --build ] && exec "$real_cmake" "\$@"; done
+# The measured build is used as it is: a new build folder is linked to it, nothing is built.
 dir=
 while [ \$# -gt 0 ]; do
   case \$1 in -B) dir=\$2; shift ;; -B*) dir=\${1#-B} ;; esac
@@ -78,7 +80,8 @@ run() {
   [ "$status" = 0 ] || echo "the script stopped with status $status" | tee -a "$log"
 }
 
-echo "speed table: $(date -u '+%Y-%m-%d %H:%M UTC'), zotapro $ZOTAPRO"
+echo "speed table: $(date -u '+%Y-%m-%d %H:%M UTC'), zotapro $ZOTAPRO, scripts of $tree" \
+  "$(git -C "$tree" log -1 --format='at %h %cd' --date=iso 2>/dev/null)"
 echo "machine: $(nproc --all) cores, this sitting on cores $(taskset -pc $$ | sed 's/.*: //')" \
   "($(nproc) for the all-core rows), each side of a row on core $BENCH_CPUS; load $(load)"
 all_scripts="set_random_vs_peers.sh arima_vs_peers.sh dlm_filter_vs_r.sh garch_vs_peers.sh
