@@ -252,12 +252,12 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
   int k = 0;
   for (const Out& o : outs) {
     DLMSERIESSPEC& output = run.outputs[k++];
-    output.series = Reserved(o.series, range);
+    output.series = o.series;
     output.rows = o.rows;
     output.columns = o.columns;
     if (output.series == nullptr) continue;
     int64_t stride = 0;
-    output.values = output.series->ArrayValues(range.start, range.end, o.rows, o.columns, &stride);
+    output.values = output.series->ArrayStorage(range, o.rows, o.columns, &stride);
     if (output.values != nullptr) {
       output.first = long(range.start);
       output.last = long(range.end);

@@ -42,6 +42,8 @@ struct ARRAYVALUES {
   int64_t start;
   int64_t end;
   int64_t stride;
+  int64_t rows;  // the dimensions new entries show (ArrayStorage's)
+  int64_t columns;
   VIEWKEY key;
   double* Values() { return reinterpret_cast<double*>(this + 1); }
 };
@@ -142,7 +144,7 @@ char* SERIES::WriteCheck(SERIES* series, const RANGEINFO& range) {
 
 char* SERIES::ResetBlock(int64_t start, int64_t end) { return NewStorage(start, end, true); }
 
-char* SERIES::NewStorage(int64_t start, int64_t end, bool keep) {
+char* SERIES::NewStorage(int64_t start, int64_t end, bool keep, const void* views) {
   // Storage starting at 2 to 9 starts at 1: the first few entries are nearly always
   // wanted later, and a later extension down to 1 would copy everything again.
   if (start >= 2 && start <= 9) start = 1;
@@ -155,7 +157,7 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep) {
     // Each entry object is built in place: on long series the first touch of the block's
     // pages cost more than building them.
     PreferLargePages(newBlock, size_t(bytes));
-    MoveObjectEntries(newData, start, end);
+    MoveObjectEntries(newData, start, end, views);
   } else if (keep) {
     double* values = reinterpret_cast<double*>(newBlock);
     std::fill(values, values + count, missing);
@@ -199,7 +201,9 @@ bool SERIES::AdoptStorage(void* newBlock, double* values, int64_t start, int64_t
 
 // Entries of a series of objects: those in the old storage are moved bitwise, the others
 // are new empty objects, named after the series and the entry when their type has names.
-void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
+// New arrays inside the span of views show their slice of its values, as ArrayValues
+// leaves them.
+void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end, const void* views) {
   const bool named = IsNamedObjectType(elementType) != 0;
   // New empty arrays are alike byte for byte until named: the first one built is copied
   // into the others, which costs a fraction of building each on long series of arrays.
@@ -207,6 +211,12 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
   const bool alike = kind >= kShapeVector && kind <= kShapePacked && elementSize == kMatrixSlotBytes;
   alignas(std::max_align_t) unsigned char blank[kMatrixSlotBytes];
   bool haveBlank = false;
+  const auto* shown = static_cast<const ARRAYVALUES*>(views);
+  if (!alike) shown = nullptr;
+  // The empty entry as a view of the block's first slice: the others differ from it only
+  // in the address of their slice (and their names, written below).
+  alignas(std::max_align_t) unsigned char viewBlank[kMatrixSlotBytes];
+  bool haveViewBlank = false;
   // "NAME(t)" cut to 32 characters, written by hand: a formatted print per entry cost more
   // than the entry itself on long series of arrays. The series' part is written once.
   char text[64];
@@ -219,7 +229,26 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
       std::memcpy(element, data + t * elementSize, size_t(elementSize));
       continue;
     }
-    if (haveBlank) {
+    if (shown != nullptr && t >= shown->start && t <= shown->end) {
+      if (!haveViewBlank) {
+        if (haveBlank) {
+          std::memcpy(element, blank, sizeof blank);
+        } else {
+          VariablePlace(element, elementType, memType);
+          std::memcpy(blank, element, sizeof blank);
+          haveBlank = true;
+        }
+        auto* m = reinterpret_cast<MATRIX*>(element);
+        m->SetView(long(shown->rows), long(shown->columns),
+                   const_cast<ARRAYVALUES*>(shown)->Values(), shown->key);
+        m->borrowed = kBorrowedSlice;
+        std::memcpy(viewBlank, element, sizeof viewBlank);
+        haveViewBlank = true;
+      }
+      std::memcpy(element, viewBlank, sizeof viewBlank);
+      reinterpret_cast<MATRIX*>(element)->data =
+          const_cast<ARRAYVALUES*>(shown)->Values() + (t - shown->start) * shown->stride;
+    } else if (haveBlank) {
       std::memcpy(element, blank, sizeof blank);
     } else {
       VariablePlace(element, elementType, memType);
@@ -246,19 +275,19 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
   }
 }
 
-double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
-                            int64_t* strideOut) {
-  if (memType != kPermanent && memType != kLocked) return nullptr;
-  if (computed || referenceHook != nullptr) return nullptr;
-  if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0) return nullptr;
+int64_t SERIES::ArrayStride(long rows, long cols) const {
+  if (memType != kPermanent && memType != kLocked) return 0;
+  if (computed || referenceHook != nullptr) return 0;
+  if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0) return 0;
   const ETYPECODE shape = ttypes->Kind(elementType);
-  if (shape < kShapeVector || shape > kShapePacked) return nullptr;
-  if (ttypes->Element(elementType) != kTypeReal) return nullptr;
-  if (data == nullptr || end < start || start < storageStart || end > storageEnd) return nullptr;
-  if (rows < 1 || cols < 1) return nullptr;
+  if (shape < kShapeVector || shape > kShapePacked) return 0;
+  if (ttypes->Element(elementType) != kTypeReal) return 0;
+  if (rows < 1 || cols < 1) return 0;
   const int64_t stride = MatrixElementCount(shape, rows, cols);
-  if (stride < 1) return nullptr;
-  auto entry = [&](int64_t t) { return reinterpret_cast<MATRIX*>(data + t * elementSize); };
+  return stride < 1 ? 0 : stride;
+}
+
+void* SERIES::NewArrayValues(int64_t start, int64_t end, int64_t stride) {
   const uint64_t bytes = BlockBytes(end - start + 1, BlockBytes(stride, sizeof(double)));
   auto* fresh = static_cast<ARRAYVALUES*>(NewSubObject(sizeof(ARRAYVALUES) + bytes));
   if (fresh == nullptr) error(msg::kNoMemory, double(bytes));
@@ -266,7 +295,40 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
   fresh->start = start;
   fresh->end = end;
   fresh->stride = stride;
+  fresh->rows = fresh->columns = 0;
   fresh->key = ViewKeyIssue();
+  return fresh;
+}
+
+double* SERIES::ArrayStorage(const RANGEINFO& range, long rows, long cols, int64_t* strideOut) {
+  const int64_t stride = ArrayStride(rows, cols);
+  if (data != nullptr || stride == 0 || elementSize != kMatrixSlotBytes || range.start < 1 ||
+      range.end < range.start) {
+    WriteCheck(this, range);
+    return ArrayValues(range.start, range.end, rows, cols, strideOut);
+  }
+  if (StandardEnd == kEntryNotGiven) StandardEndSet(range.end);
+  auto* fresh = static_cast<ARRAYVALUES*>(NewArrayValues(range.start, range.end, stride));
+  // A fresh entry keeps no values: each starts missing, as ArrayValues fills it.
+  std::fill_n(fresh->Values(), (range.end - range.start + 1) * stride, missing);
+  fresh->rows = rows;
+  fresh->columns = cols;
+  NewStorage(range.start, range.end, true, fresh);
+  // Without storage no entry showed the previous block.
+  ReleaseArrayValues();
+  arrayValues = fresh;
+  WriteCheck(this, range);  // the storage covers it: this widens the defined range
+  if (strideOut != nullptr) *strideOut = stride;
+  return fresh->Values();
+}
+
+double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
+                            int64_t* strideOut) {
+  const int64_t stride = ArrayStride(rows, cols);
+  if (stride == 0) return nullptr;
+  if (data == nullptr || end < start || start < storageStart || end > storageEnd) return nullptr;
+  auto entry = [&](int64_t t) { return reinterpret_cast<MATRIX*>(data + t * elementSize); };
+  auto* fresh = static_cast<ARRAYVALUES*>(NewArrayValues(start, end, stride));
   // One block at a time: entries that keep showing the old one past the new span take
   // their values with them before it goes.
   auto* old = static_cast<ARRAYVALUES*>(arrayValues);

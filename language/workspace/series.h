@@ -91,6 +91,11 @@ class SERIES : public virtual EObject {
   // changing nothing, for other series (computed, hooked, temporary, other element types)
   // and under a panel calendar, whose entries Reference may refuse one by one.
   double* ArrayValues(int64_t start, int64_t end, long rows, long cols, int64_t* stride = nullptr);
+  // WriteCheck over the range, then ArrayValues over it. A series with no storage yet has
+  // its entries built as views of the new block as they are made, so the entry objects
+  // and the values are each written once (on long series the second pass over the
+  // entries cost as much as the first).
+  double* ArrayStorage(const RANGEINFO& range, long rows, long cols, int64_t* stride = nullptr);
   // Reallocates the storage to exactly start..end, which must contain the old storage.
   char* ResetBlock(int64_t start, int64_t end);
   // Takes over values already in memory as the entries start..end written, in place of its
@@ -130,9 +135,14 @@ class SERIES : public virtual EObject {
  private:
   // ExtendRange; keep false as for ExtendRangeForRewrite.
   static void CoverRange(SERIES* series, const RANGEINFO& range, const char* what, bool keep);
-  // ResetBlock; keep false leaves a REAL series' new storage unset.
-  char* NewStorage(int64_t start, int64_t end, bool keep);
-  void MoveObjectEntries(char* newData, int64_t start, int64_t end);
+  // ResetBlock; keep false leaves a REAL series' new storage unset. New entries of a
+  // series of arrays inside the span of views (a value block's head) show its values.
+  char* NewStorage(int64_t start, int64_t end, bool keep, const void* views = nullptr);
+  void MoveObjectEntries(char* newData, int64_t start, int64_t end, const void* views);
+  // The element count of a rows x cols entry when ArrayValues can serve the series, else 0.
+  int64_t ArrayStride(long rows, long cols) const;
+  // A value block for entries start..end, stride values each, not yet shown by any entry.
+  void* NewArrayValues(int64_t start, int64_t end, int64_t stride);
 };
 
 class SERIES_PERM : public SERIES, public virtual EPermObject {

@@ -376,6 +376,78 @@ TEST_F(SeriesStorageTest, ArrayEntriesShowOneValueBlockThatOutlivesGrowth) {
   EXPECT_EQ(ViewKeysLive(), keysBefore);
 }
 
+// Entries built as views while the storage is made are the entries WriteCheck then
+// ArrayValues leave: every field but the address of the slice and the key, entries before
+// the span too (storage starting at 2 to 9 starts at 1), vectors and packed arrays alike.
+// A series that has storage takes that road itself.
+TEST_F(SeriesStorageTest, ArrayStorageLeavesTheEntriesArrayValuesLeaves) {
+  const int64_t keysBefore = ViewKeysLive();
+  struct Case {
+    ETYPECODE element;
+    long rows, cols;
+    int64_t stride;
+  };
+  const Case cases[] = {{kTypeVectorReal, 1, 1, 1},
+                        {ttypes->Install(kKindSymmetric, kTypeReal, 0), 2, 2, 3},
+                        {ttypes->Install(kKindRectangular, kTypeReal, 0), 2, 3, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stride);
+    auto made = [&](const char* name) {
+      SERIES* s = SERIES::Create(kPermanent);
+      s->Initialize(c.element);
+      std::snprintf(s->name, sizeof s->name, "%s", name);
+      return s;
+    };
+    SERIES* two = made("TWO");
+    SERIES::WriteCheck(two, RANGE(4, 8));
+    int64_t twoStride = 0;
+    double* twoValues = two->ArrayValues(4, 8, c.rows, c.cols, &twoStride);
+    SERIES* one = made("TWO");
+    int64_t oneStride = 0;
+    double* oneValues = one->ArrayStorage(RANGE(4, 8), c.rows, c.cols, &oneStride);
+    ASSERT_NE(oneValues, nullptr);
+    ASSERT_NE(twoValues, nullptr);
+    EXPECT_EQ(oneStride, c.stride);
+    EXPECT_EQ(twoStride, c.stride);
+    EXPECT_EQ(one->storageStart, 1);
+    EXPECT_EQ(one->storageEnd, 8);
+    EXPECT_EQ(one->definedStart, two->definedStart);
+    EXPECT_EQ(one->definedEnd, two->definedEnd);
+    for (int64_t k = 0; k < 5 * c.stride; ++k) EXPECT_TRUE(IsMissing(oneValues[k])) << k;
+    for (long t = 1; t <= 8; ++t) {
+      SCOPED_TRACE(t);
+      auto* a = static_cast<MATRIX*>(one->Reference(t));
+      auto* b = static_cast<MATRIX*>(two->Reference(t));
+      EXPECT_STREQ(a->name, b->name);
+      EXPECT_EQ(a->rows, b->rows);
+      EXPECT_EQ(a->columns, b->columns);
+      EXPECT_EQ(a->count, b->count);
+      EXPECT_EQ(a->shape, b->shape);
+      EXPECT_EQ(a->borrowed, b->borrowed);
+      EXPECT_EQ(a->storage, b->storage);
+      EXPECT_EQ(a->transposed, b->transposed);
+      EXPECT_EQ(a->data == nullptr, b->data == nullptr);
+      if (t >= 4) {
+        EXPECT_EQ(a->data, oneValues + (t - 4) * c.stride);
+        EXPECT_TRUE(a->ViewAlive());
+      }
+    }
+    auto* shown = static_cast<MATRIX*>(one->Reference(6));
+    static_cast<double*>(shown->Write(c.rows, c.cols))[0] = 7.0;  // writes into the block
+    EXPECT_EQ(oneValues[2 * c.stride], 7.0);
+    MATRIX* view = shown->Clone(TRUE);
+    // Now with storage: the same road as WriteCheck and ArrayValues, values kept.
+    double* again = one->ArrayStorage(RANGE(6, 10), c.rows, c.cols);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[0], 7.0);
+    EXPECT_EQ(one->storageEnd, 10);
+    EXPECT_FALSE(view->ViewAlive());
+    one->Drop();
+    two->Drop();
+  }
+  EXPECT_EQ(ViewKeysLive(), keysBefore);
+}
+
 TEST_F(SeriesStorageTest, ArrayValuesOnlyForPermanentSeriesOfRealArrays) {
   auto made = [](MEMTYPE type, ETYPECODE element) {
     SERIES* s = SERIES::Create(type);
