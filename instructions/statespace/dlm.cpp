@@ -275,7 +275,7 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
   }
   auto scalar = [&](int slot) -> double* {
     SERIES* series = Reserved(OptionObject<SERIES>(slot), range);
-    return series != nullptr ? reinterpret_cast<double*>(series->data) : nullptr;
+    return series != nullptr ? reinterpret_cast<double*>(series->Data()) : nullptr;
   };
   e.likSeries = scalar(kDlmOptLik);
   e.sigSeries = scalar(kDlmOptSig);

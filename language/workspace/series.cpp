@@ -65,9 +65,10 @@ void SERIES::Initialize(ETYPECODE element) {
   elementSize = ElementSize(element);
   number = 0;
   registered = computed = local = deleted = 0;
+  entriesPending = 0;
   storageStart = storageEnd = 0;
   definedStart = definedEnd = 0;
-  data = nullptr;
+  storageData = nullptr;
   block = nullptr;
   encoding = nullptr;
   arrayValues = nullptr;
@@ -122,7 +123,7 @@ void SERIES::CoverRange(SERIES* series, const RANGEINFO& range, const char* what
     error(msg::kRangeBeforeFirstEntry, what, range.start, range.end, series->name);
   if (range.end < range.start) return;  // nothing to cover
   if (StandardEnd == kEntryNotGiven) StandardEndSet(range.end);
-  if (series->data == nullptr) {
+  if (series->Data() == nullptr) {
     series->NewStorage(range.start, range.end, keep);
   } else if (series->storageStart > range.start || series->storageEnd < range.end) {
     series->NewStorage(std::min(series->storageStart, range.start),
@@ -134,15 +135,25 @@ void SERIES::CoverRange(SERIES* series, const RANGEINFO& range, const char* what
 char* SERIES::WriteCheck(SERIES* series, const RANGEINFO& range) {
   if (series == nullptr) return nullptr;
   ExtendRange(series, range, "Writing");
-  if (range.end < range.start) return series->data;
+  if (range.end < range.start) return series->Data();
   if (series->definedStart == 0 || series->definedStart > range.start) {
     series->definedStart = range.start;
   }
   if (series->definedEnd == 0 || series->definedEnd < range.end) series->definedEnd = range.end;
-  return series->data;
+  return series->Data();
 }
 
-char* SERIES::ResetBlock(int64_t start, int64_t end) { return NewStorage(start, end, true); }
+char* SERIES::ResetBlock(int64_t start, int64_t end) {
+  Data();  // pending entries are made first: the new storage carries them over
+  return NewStorage(start, end, true);
+}
+
+void SERIES::MakeEntries() {
+  // The flag goes only once the storage is made: a refused allocation leaves the series
+  // pending, its values kept.
+  NewStorage(storageStart, storageEnd, true, arrayValues);
+  entriesPending = 0;
+}
 
 char* SERIES::NewStorage(int64_t start, int64_t end, bool keep, const void* views) {
   // Storage starting at 2 to 9 starts at 1: the first few entries are nearly always
@@ -163,11 +174,11 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep, const void* view
     std::fill(values, values + count, missing);
     // The old values are read through data, not block: a slice of a shared block has
     // values but no block of its own.
-    if (data != nullptr) {
+    if (storageData != nullptr) {
       const int64_t first = std::max(storageStart, start);
       const int64_t last = std::min(storageEnd, end);
       if (last >= first) {
-        std::memcpy(newData + first * elementSize, data + first * elementSize,
+        std::memcpy(newData + first * elementSize, storageData + first * elementSize,
                     size_t(last - first + 1) * size_t(elementSize));
       }
     }
@@ -177,22 +188,22 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep, const void* view
   storageStart = start;
   storageEnd = end;
   block = newBlock;
-  data = newData;
-  return data;
+  storageData = newData;
+  return storageData;
 }
 
 bool SERIES::AdoptStorage(void* newBlock, double* values, int64_t start, int64_t end) {
   if (elementType != kTypeReal || (memType != kPermanent && memType != kLocked)) return false;
   if (computed || referenceHook != nullptr) return false;
   if (start < 1 || end < start) return false;
-  if (data != nullptr && (storageStart < start || storageEnd > end)) return false;
+  if (storageData != nullptr && (storageStart < start || storageEnd > end)) return false;
   if (StandardEnd == kEntryNotGiven) StandardEndSet(end);
   EMemoryManager::AdoptLoose(newBlock, memType == kLocked ? TRUE : FALSE);
   ReleaseBlock();
   storageStart = start;
   storageEnd = end;
   block = newBlock;
-  data = EntryZero(values, start, elementSize);
+  storageData = EntryZero(values, start, elementSize);
   deleted = 0;
   if (definedStart == 0 || definedStart > start) definedStart = start;
   if (definedEnd == 0 || definedEnd < end) definedEnd = end;
@@ -225,8 +236,8 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end, const 
   text[length] = '(';
   for (int64_t t = start; t <= end; ++t) {
     char* element = newData + t * elementSize;
-    if (data != nullptr && t >= storageStart && t <= storageEnd) {
-      std::memcpy(element, data + t * elementSize, size_t(elementSize));
+    if (storageData != nullptr && t >= storageStart && t <= storageEnd) {
+      std::memcpy(element, storageData + t * elementSize, size_t(elementSize));
       continue;
     }
     if (shown != nullptr && t >= shown->start && t <= shown->end) {
@@ -302,7 +313,8 @@ void* SERIES::NewArrayValues(int64_t start, int64_t end, int64_t stride) {
 
 double* SERIES::ArrayStorage(const RANGEINFO& range, long rows, long cols, int64_t* strideOut) {
   const int64_t stride = ArrayStride(rows, cols);
-  if (data != nullptr || stride == 0 || elementSize != kMatrixSlotBytes || range.start < 1 ||
+  Data();  // pending entries from an earlier call are made: they keep their values
+  if (storageData != nullptr || stride == 0 || elementSize != kMatrixSlotBytes || range.start < 1 ||
       range.end < range.start) {
     WriteCheck(this, range);
     return ArrayValues(range.start, range.end, rows, cols, strideOut);
@@ -313,11 +325,16 @@ double* SERIES::ArrayStorage(const RANGEINFO& range, long rows, long cols, int64
   std::fill_n(fresh->Values(), (range.end - range.start + 1) * stride, missing);
   fresh->rows = rows;
   fresh->columns = cols;
-  NewStorage(range.start, range.end, true, fresh);
   // Without storage no entry showed the previous block.
   ReleaseArrayValues();
   arrayValues = fresh;
-  WriteCheck(this, range);  // the storage covers it: this widens the defined range
+  // The span NewStorage would give, entries made when first read.
+  storageStart = range.start >= 2 && range.start <= 9 ? 1 : range.start;
+  storageEnd = range.end;
+  entriesPending = 1;
+  deleted = 0;
+  if (definedStart == 0 || definedStart > range.start) definedStart = range.start;
+  if (definedEnd == 0 || definedEnd < range.end) definedEnd = range.end;
   if (strideOut != nullptr) *strideOut = stride;
   return fresh->Values();
 }
@@ -326,8 +343,8 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
                             int64_t* strideOut) {
   const int64_t stride = ArrayStride(rows, cols);
   if (stride == 0) return nullptr;
-  if (data == nullptr || end < start || start < storageStart || end > storageEnd) return nullptr;
-  auto entry = [&](int64_t t) { return reinterpret_cast<MATRIX*>(data + t * elementSize); };
+  if (Data() == nullptr || end < start || start < storageStart || end > storageEnd) return nullptr;
+  auto entry = [&](int64_t t) { return reinterpret_cast<MATRIX*>(storageData + t * elementSize); };
   auto* fresh = static_cast<ARRAYVALUES*>(NewArrayValues(start, end, stride));
   // One block at a time: entries that keep showing the old one past the new span take
   // their values with them before it goes.
@@ -365,6 +382,8 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
 void SERIES::ReleaseArrayValues() {
   auto* values = static_cast<ARRAYVALUES*>(arrayValues);
   if (values == nullptr) return;
+  // Pending entries go with the values they would show (the series is being released).
+  entriesPending = 0;
   ViewKeyRetire(values->key);
   KillSubObject(values);
   arrayValues = nullptr;
@@ -377,14 +396,15 @@ void SERIES::GetInfo(char* nameOut, char** dataOut, long* countOut, RANGEINFO* r
   }
   rangeOut->spread = nullptr;
   rangeOut->weights = nullptr;
+  Data();  // pending entries are made: the caller is given the entries' address
   int64_t first = storageStart;
   int64_t last = storageEnd;
-  if (data != nullptr && elementType == kTypeReal) {
-    const double* values = reinterpret_cast<const double*>(data);
+  if (storageData != nullptr && elementType == kTypeReal) {
+    const double* values = reinterpret_cast<const double*>(storageData);
     while (last >= first && IsMissing(values[last])) --last;
     while (first <= last && IsMissing(values[first])) ++first;
   }
-  if (data == nullptr || last < first) {
+  if (storageData == nullptr || last < first) {
     rangeOut->start = rangeOut->end = kEntryEmpty;
     if (dataOut != nullptr) *dataOut = nullptr;
     if (countOut != nullptr) *countOut = 0;
@@ -393,7 +413,7 @@ void SERIES::GetInfo(char* nameOut, char** dataOut, long* countOut, RANGEINFO* r
   rangeOut->start = first;
   rangeOut->end = last;
   ExtendRange(this, *rangeOut, "Using");
-  if (dataOut != nullptr) *dataOut = data;
+  if (dataOut != nullptr) *dataOut = storageData;
   if (countOut != nullptr) *countOut = long(last - first + 1);
 }
 

@@ -26,7 +26,7 @@ TEST_F(SeriesTableTest, FixedSeriesAfterInitialize) {
   EXPECT_EQ(SERIES::GetHandle(0), CONSTANTSeries);
   EXPECT_STREQ(CONSTANTSeries->name, "Constant");
   EXPECT_TRUE(CONSTANTSeries->computed);
-  EXPECT_EQ(CONSTANTSeries->data, nullptr);
+  EXPECT_EQ(CONSTANTSeries->Data(), nullptr);
   // The Constant reads 1 everywhere, including entries no series covers.
   for (long entry : {1L, 7L, 1000000L, -3L}) EXPECT_EQ(At(CONSTANTSeries, entry), 1.0) << entry;
 
@@ -135,7 +135,7 @@ TEST_F(SeriesTableTest, ReleasedSeriesAreAbsentAndNumbersAreNotReused) {
   EXPECT_EQ(SERIES::GetHandle(1), nullptr);
   EXPECT_EQ(realSeries->As<SERIES*>()[1], droppedSeries);
   EXPECT_FALSE(a->registered);
-  EXPECT_EQ(a->data, nullptr);
+  EXPECT_EQ(a->Data(), nullptr);
   EXPECT_EQ(notices - before, 1);
   EXPECT_EQ(NewSeries("B")->number, 2);
   // Extending a released series brings it back to life (its values do not).
@@ -183,7 +183,7 @@ TEST_F(SeriesStorageTest, StartsAndRefusedRanges) {
       EXPECT_EQ(raised.text, c.text);
       // A refused range fixes nothing.
       EXPECT_EQ(StandardEnd, kEntryNotGiven) << c.start;
-      EXPECT_EQ(s->data, nullptr);
+      EXPECT_EQ(s->Data(), nullptr);
     } else {
       EXPECT_EQ(s->storageStart, c.storageStart) << c.start;
     }
@@ -203,9 +203,9 @@ TEST_F(SeriesStorageTest, GrowthKeepsValuesAndCoversExactlyTheUnion) {
   EXPECT_TRUE(IsMissing(At(s, 15)));
   EXPECT_TRUE(IsMissing(At(s, 30)));
   // Inside the storage nothing moves.
-  char* data = s->data;
+  char* data = s->Data();
   SERIES::ExtendRange(s, RANGE(16, 29), "Writing");
-  EXPECT_EQ(s->data, data);
+  EXPECT_EQ(s->Data(), data);
   // An empty span (end before start) asks for nothing.
   SERIES::ExtendRange(s, RANGE(40, 35), "Writing");
   EXPECT_EQ(s->storageEnd, 30);
@@ -255,7 +255,7 @@ TEST_F(SeriesStorageTest, GetInfoTrimsMissingByTheTopBits) {
       EXPECT_EQ(data, nullptr);
       EXPECT_EQ(count, 0);
     } else {
-      EXPECT_EQ(data, s->data);
+      EXPECT_EQ(data, s->Data());
       EXPECT_EQ(count, c.end - c.start + 1);
     }
   }
