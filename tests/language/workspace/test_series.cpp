@@ -376,10 +376,11 @@ TEST_F(SeriesStorageTest, ArrayEntriesShowOneValueBlockThatOutlivesGrowth) {
   EXPECT_EQ(ViewKeysLive(), keysBefore);
 }
 
-// Entries built as views while the storage is made are the entries WriteCheck then
-// ArrayValues leave: every field but the address of the slice and the key, entries before
-// the span too (storage starting at 2 to 9 starts at 1), vectors and packed arrays alike.
-// A series that has storage takes that road itself.
+// A new series of arrays gets its value block alone; its entries, made on the first read,
+// are the entries WriteCheck then ArrayValues leave: every field but the address of the
+// slice and the key, entries before the span too (storage starting at 2 to 9 starts at 1),
+// vectors and packed arrays alike, values written before the entries existed shown. A
+// series that has storage takes that road itself.
 TEST_F(SeriesStorageTest, ArrayStorageLeavesTheEntriesArrayValuesLeaves) {
   const int64_t keysBefore = ViewKeysLive();
   struct Case {
@@ -409,11 +410,18 @@ TEST_F(SeriesStorageTest, ArrayStorageLeavesTheEntriesArrayValuesLeaves) {
     ASSERT_NE(twoValues, nullptr);
     EXPECT_EQ(oneStride, c.stride);
     EXPECT_EQ(twoStride, c.stride);
+    EXPECT_TRUE(one->entriesPending);
+    EXPECT_EQ(one->storageData, nullptr);
     EXPECT_EQ(one->storageStart, 1);
     EXPECT_EQ(one->storageEnd, 8);
     EXPECT_EQ(one->definedStart, two->definedStart);
     EXPECT_EQ(one->definedEnd, two->definedEnd);
     for (int64_t k = 0; k < 5 * c.stride; ++k) EXPECT_TRUE(IsMissing(oneValues[k])) << k;
+    oneValues[4 * c.stride] = 5.0;  // entry 8, before any entry exists
+    ASSERT_NE(one->Data(), nullptr);
+    EXPECT_FALSE(one->entriesPending);
+    EXPECT_EQ(static_cast<double*>(static_cast<MATRIX*>(one->Reference(8))->Requires(c.rows, c.cols))[0], 5.0);
+    oneValues[4 * c.stride] = missing;
     for (long t = 1; t <= 8; ++t) {
       SCOPED_TRACE(t);
       auto* a = static_cast<MATRIX*>(one->Reference(t));
@@ -445,6 +453,42 @@ TEST_F(SeriesStorageTest, ArrayStorageLeavesTheEntriesArrayValuesLeaves) {
     one->Drop();
     two->Drop();
   }
+  // The other roads in: a reference, growth, the span of values, a new block; and a
+  // pending series released with its values.
+  auto pending = [&](int64_t end) {
+    SERIES* s = SERIES::Create(kPermanent);
+    s->Initialize(kTypeVectorReal);
+    std::snprintf(s->name, sizeof s->name, "P");
+    double* v = s->ArrayStorage(RANGE(1, end), 1, 1);
+    v[end - 1] = 2.5;
+    EXPECT_TRUE(s->entriesPending);
+    return s;
+  };
+  auto last = [](SERIES* s, long t) {
+    return static_cast<double*>(static_cast<MATRIX*>(s->Reference(t))->Requires(1, 0))[0];
+  };
+  SERIES* byReference = pending(3);
+  EXPECT_EQ(last(byReference, 3), 2.5);
+  EXPECT_EQ(byReference->Reference(4), nullptr);
+  SERIES* grown = pending(3);
+  SERIES::ExtendRange(grown, RANGE(1, 50), "Writing");
+  EXPECT_EQ(last(grown, 3), 2.5);
+  EXPECT_STREQ(static_cast<MATRIX*>(grown->Reference(50))->name, "P(50)");
+  SERIES* spanned = pending(3);
+  RANGEINFO span{};
+  char* at = nullptr;
+  spanned->GetInfo(nullptr, &at, nullptr, &span);
+  EXPECT_NE(at, nullptr);
+  EXPECT_EQ(last(spanned, 3), 2.5);
+  SERIES* reblocked = pending(3);
+  double* w = reblocked->ArrayStorage(RANGE(2, 5), 1, 1);
+  EXPECT_EQ(w[1], 2.5);
+  EXPECT_FALSE(reblocked->entriesPending);
+  SERIES* released = pending(3);
+  released->Drop();
+  EXPECT_FALSE(released->entriesPending);
+  EXPECT_EQ(released->Data(), nullptr);
+  for (SERIES* s : {byReference, grown, spanned, reblocked}) s->Drop();
   EXPECT_EQ(ViewKeysLive(), keysBefore);
 }
 
