@@ -45,6 +45,9 @@ struct ARRAYVALUES {
   int64_t rows;  // the dimensions new entries show (ArrayStorage's)
   int64_t columns;
   VIEWKEY key;
+  // The series' name when its entries were left pending: they are named as they would
+  // have been then, whatever the series is called when they are made.
+  char name[kSeriesNameBytes];
   double* Values() { return reinterpret_cast<double*>(this + 1); }
 };
 
@@ -231,8 +234,9 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end, const 
   // "NAME(t)" cut to 32 characters, written by hand: a formatted print per entry cost more
   // than the entry itself on long series of arrays. The series' part is written once.
   char text[64];
-  const size_t length = strnlen(name, kSeriesNameBytes - 1);
-  std::memcpy(text, name, length);
+  const char* label = views != nullptr ? static_cast<const ARRAYVALUES*>(views)->name : name;
+  const size_t length = strnlen(label, kSeriesNameBytes - 1);
+  std::memcpy(text, label, length);
   text[length] = '(';
   for (int64_t t = start; t <= end; ++t) {
     char* element = newData + t * elementSize;
@@ -307,6 +311,7 @@ void* SERIES::NewArrayValues(int64_t start, int64_t end, int64_t stride) {
   fresh->end = end;
   fresh->stride = stride;
   fresh->rows = fresh->columns = 0;
+  std::memcpy(fresh->name, name, sizeof fresh->name);
   fresh->key = ViewKeyIssue();
   return fresh;
 }
