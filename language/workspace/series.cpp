@@ -28,6 +28,11 @@ char* EntryZero(void* block, int64_t start, int64_t elementSize) {
                                  uint64_t(start) * uint64_t(elementSize));
 }
 
+// Where storage for entries from start begins: storage starting at 2 to 9 starts at 1, as
+// the first few entries are nearly always wanted later, and a later extension down to 1
+// would copy everything again.
+int64_t StorageStartFor(int64_t start) { return start >= 2 && start <= 9 ? 1 : start; }
+
 // Bytes of count elements, or error 1504 when that does not fit in memory's addresses.
 uint64_t BlockBytes(int64_t count, int64_t elementSize) {
   if (count < 1 || elementSize < 1 || count > INT64_MAX / elementSize) {
@@ -159,9 +164,7 @@ void SERIES::MakeEntries() {
 }
 
 char* SERIES::NewStorage(int64_t start, int64_t end, bool keep, const void* views) {
-  // Storage starting at 2 to 9 starts at 1: the first few entries are nearly always
-  // wanted later, and a later extension down to 1 would copy everything again.
-  if (start >= 2 && start <= 9) start = 1;
+  start = StorageStartFor(start);
   const int64_t count = end - start + 1;
   const uint64_t bytes = BlockBytes(count, elementSize);
   void* newBlock = NewSubObject(bytes);
@@ -334,7 +337,7 @@ double* SERIES::ArrayStorage(const RANGEINFO& range, long rows, long cols, int64
   ReleaseArrayValues();
   arrayValues = fresh;
   // The span NewStorage would give, entries made when first read.
-  storageStart = range.start >= 2 && range.start <= 9 ? 1 : range.start;
+  storageStart = StorageStartFor(range.start);
   storageEnd = range.end;
   entriesPending = 1;
   deleted = 0;
