@@ -10,9 +10,8 @@
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=build-bench-graphs
-cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF >/dev/null
-cmake --build $build --target zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build zotapro
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -36,7 +35,7 @@ for format in PNG PDF; do
   } > graphs_$lower.zpf
 done
 { read_data 1000000 rw6.csv; printf 'GSAVE(FORMAT=PNG) "big.png"\nGRAPH(WID=8,HEI=6)\n# RW\n'; } > big.zpf
-zota="$root/$build/bin/zotapro"
+zota="$root/build-rel/bin/zotapro"
 base=$(measure "$zota" RUN read.zpf | awk '{print $1, $2}')
 echo "zotapro GRAPH + GSAVE (wall and CPU seconds, less $base s reading the data):"
 for f in png pdf; do
@@ -85,4 +84,3 @@ if command -v gnuplot >/dev/null; then
   echo "set terminal pngcairo size 768,576; set output 'gp_big.png'; plot 'rw6.dat' with lines notitle" > big.gp
   printf '  10^6 points png %s (wall, CPU, MB, reading included)\n' "$(measure gnuplot big.gp)"
 fi
-rm -rf "$root/$build"
