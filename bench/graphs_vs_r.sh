@@ -43,6 +43,21 @@ for f in png pdf; do
   t=$(measure "$zota" RUN graphs_$f.zpf | awk '{print $1, $2}')
   printf '  %-4s %s  %s\n' $f "$(less "$t" "$base")" "$(summary zota_$f)"
 done
+# The files read back: every chunk's check sum, and the pixels' rows inflated to their size.
+python3 - zota_png/g1.png zota_png/g100.png <<'PY'
+import struct, sys, zlib
+for path in sys.argv[1:]:
+    data, at, idat, size = open(path, "rb").read(), 8, b"", None
+    while at < len(data):
+        (n,) = struct.unpack(">I", data[at:at + 4])
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + n]
+        assert zlib.crc32(kind + body) == struct.unpack(">I", data[at + 8 + n:at + 12 + n])[0], path
+        size = struct.unpack(">II", body[:8]) if kind == b"IHDR" else size
+        idat += body if kind == b"IDAT" else b""
+        at += 12 + n
+    assert len(zlib.decompress(idat)) == size[1] * (1 + 3 * size[0]), path
+    print("  %s reads back: %d x %d" % (path, size[0], size[1]))
+PY
 base6=$(measure "$zota" RUN read6.zpf | awk '{print $1, $2}')
 t=$(measure "$zota" RUN big.zpf)
 printf '  10^6 points png %s  (%s MB; less %s s reading the data)\n' \
