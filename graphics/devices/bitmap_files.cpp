@@ -140,8 +140,8 @@ bool WriteChunk(FILE* out, const char* type, const unsigned char* data, size_t l
 }
 
 // What a run of bitmaps reuses from one to the next on a thread: the pixels (up to a size)
-// and the compressor's state. Graphs are written one after another, and the pages the
-// system gives a fresh block of a few megabytes cost more than drawing the graph into it.
+// and the compressor's state. Graphs are written one after another, and having the system
+// make fresh pages for every graph's few megabytes was a seventh of a run of them.
 class BitmapScratch {
  public:
   ~BitmapScratch() {
