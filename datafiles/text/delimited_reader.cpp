@@ -111,7 +111,7 @@ class Scanner {
     marks.assign(columns.size(), DataTable::Marks());
     capacity_ = capacity;
     table_.columns = long(columns.size());
-    numberRows_ = mode_ != DataPRN::kCommaOrBlank;
+    numberRows_ = mode_ != DataPRN::kCommaOrBlank && columns.size() > 0;
   }
   size_t RowsStored() const { return stored_; }
   std::vector<DataTable::Marks> marks;  // by rows of this scan, when into columns
