@@ -151,19 +151,16 @@ ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
 }
 
 void ZOTATextDocument::WidenForListing() {
-  QMainWindow* frame = Window();
-  if (frame == nullptr) return;
-  OnMainThread([frame] {
+  const int wanted = OnMainThread([] {
     QFont font(QString::fromStdString(Font().face));
     font.setPointSize(std::max(1, Font().points));
     const QFontMetrics metrics(font);
     // The text, the line numbers' margin, the scroll bar and the frame.
     const int extra = metrics.horizontalAdvance(QStringLiteral("000000")) +
                       QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    const int wanted = metrics.horizontalAdvance(QLatin1Char('0')) * kListingColumns + extra;
-    const int width = std::min(wanted, EDocumentManager::WorkZone().width());
-    if (frame->width() < width) frame->resize(width, frame->height());
+    return metrics.horizontalAdvance(QLatin1Char('0')) * kListingColumns + extra;
   });
+  SetWidthWithinScreen(wanted, false);
 }
 
 ZOTATextDocument::~ZOTATextDocument() {
