@@ -1,6 +1,6 @@
 #!/bin/bash
 # Lines typed in the program window while a run goes on, under a private X server: the run is
-# a line that keeps the interpreter busy for a few seconds and then prints.
+# a line that keeps the interpreter busy for a few seconds of processor time and then prints.
 # - A line typed and Returned during it runs once it has ended, and the run's output goes on
 #   a line of its own under the run line, above the typed line, which keeps its text.
 # - A line typed during a run and not Returned keeps its text on its own line under the
@@ -37,19 +37,20 @@ expect_lines() {
 }
 
 # ---- a line Returned during the run: it runs after it, under the run's output ----
-xdotool type --delay 10 "$(busy_line 5 RAN)"
+xdotool type --delay 10 "$(busy_line 6 RAN)"
 xdotool key Return
 wait_tool 1 || fail "the busy line does not run"
 xdotool type --delay 10 'DISPLAY "STOPPED"'
 xdotool key Return
+# The processor time counts every thread's: slow key handling shortens the run.
+[ "$(run_tool)" = 1 ] || fail "the run ended before the typed line was Returned: $(joined)"
 import -window root "$WORK/typed_ahead.png"
 DURING=$(joined)
-[ "$(run_tool)" = 1 ] || fail "the run ended before the typed line was Returned: $DURING"
-[ "$DURING" = "$(busy_line 5 RAN)|DISPLAY \"STOPPED\"" ] || fail "while the run went on the window held: $DURING"
+[ "$DURING" = "$(busy_line 6 RAN)|DISPLAY \"STOPPED\"" ] || fail "while the run went on the window held: $DURING"
 wait_for_text '^STOPPED$' 30 > "$WORK/after.txt" || fail "the line Returned during the run never ran: $(tr '\n' '|' < "$WORK/after.txt")"
 wait_tool 0 || fail "the Run tool stayed Stop"
 import -window root "$WORK/ran_after.png"
-expect_lines "after both runs" "$(busy_line 5 RAN)" RAN 'DISPLAY "STOPPED"' STOPPED
+expect_lines "after both runs" "$(busy_line 6 RAN)" RAN 'DISPLAY "STOPPED"' STOPPED
 
 # ---- a line typed and not Returned: the output goes above it ----
 xdotool key ctrl+End
