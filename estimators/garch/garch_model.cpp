@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "estimators/garch/garch_logs.h"
 #include "estimators/work_arrays.h"
 #include "numerics/distributions/gamma.h"
 #include "numerics/distributions/ged.h"
@@ -50,6 +51,7 @@ void GARCHINFO::Allocate() {
   obsPlus = EntryRows(range, 0, 1);
   obsPlus2 = EntryRows(range, 0, 1);
   obsMinus2 = EntryRows(range, 0, 1);
+  logWork = EntryRows(range, 0, 1);
   obsGradient = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(nFree, 1L)), sizeof(double*)));
   for (long i = 0; i < nFree; ++i) obsGradient[i] = EntryRows(range, 0, 1);
   if (analyticDerivatives) {
@@ -252,24 +254,34 @@ double GARCHINFO::PlainUnivariate(double* coeffs, double* obs) {
   double total = 0;
   if (P == 1 && Q == 1 && !condition && hSeriesData == nullptr && residsData == nullptr) {
     // GARCH(1,1) inside the optimisation: the previous variance and product carried in
-    // registers.
+    // registers; the logs of the variances taken after the recursion, in blocks (they do
+    // not feed it), then the densities summed in order.
     double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
     const double a1 = a[0], b1 = b[0];
-    for (int64_t t = range.start; t <= range.end; ++t) {
+    int64_t t = range.start;
+    bool admissible = true;
+    for (; t <= range.end; ++t) {
       const double h = c + b1 * hPrevious + a1 * uuPrevious;
       const double e = y[t] - mu;
       variance[t] = varianceCopy[t] = h;
       u[t] = e;
       if (!(h > 0) || !(h <= kLargestVariance)) {
-        resid[0] = e;
-        if (obs != nullptr) obs[t] = missing;
-        return missing;
+        admissible = false;
+        break;
       }
-      const double ll = -kHalfLogTwoPi - 0.5 * (std::log(h) + e * e / h);
-      if (obs != nullptr) obs[t] = ll;
-      total += ll;
       hPrevious = h;
       uuPrevious = residProducts[t] = e * e;
+    }
+    GarchLogs(variance + range.start, logWork + range.start, t - range.start);
+    for (int64_t s = range.start; s < t; ++s) {
+      const double ll = -kHalfLogTwoPi - 0.5 * (logWork[s] + residProducts[s] / variance[s]);
+      if (obs != nullptr) obs[s] = ll;
+      total += ll;
+    }
+    if (!admissible) {
+      resid[0] = u[t];
+      if (obs != nullptr) obs[t] = missing;
+      return missing;
     }
     resid[0] = u[range.end];
     return IsValidNumber(total) ? -total : missing;
@@ -304,50 +316,65 @@ bool GARCHINFO::PlainCase() const {
 // Each lane is one displaced point (mean, constant, A, B), Points of them per coefficient
 // (+h, or +h and -h): the lanes' recursions are independent, so running them side by side
 // overlaps their latencies, and each lane does the very operations of PlainUnivariate's
-// GARCH(1,1) loop. The last lane leaves the histories as its own pass would. FALSE as soon
-// as a lane meets an inadmissible variance (the caller then takes the pass by pass road,
-// which handles it).
+// GARCH(1,1) loop. A block of entries is run at a time: the recursions, then the logs of
+// all its variances at once, then the densities and differences. The last lane leaves the
+// histories as its own pass would. FALSE as soon as a lane meets an inadmissible variance
+// (the caller then takes the pass by pass road, which handles it and rewrites everything).
 template <int K, int Points>
 bool GARCHINFO::PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base) {
   constexpr int Lanes = K * Points;
+  constexpr int64_t kBlock = 128;
   const double* y = depData[0];
   double* u = residSeries[0];
   double hPrevious[Lanes], uuPrevious[Lanes], ll[Lanes], sums[K];
+  // The block's variances, squared residuals and log variances, entry by entry.
+  double hBlock[kBlock * Lanes], eeBlock[kBlock * Lanes], logBlock[kBlock * Lanes];
   for (int l = 0; l < Lanes; ++l) {
     hPrevious[l] = variance[range.start - 1];
     uuPrevious[l] = residProducts[range.start - 1];
   }
   std::fill(sums, sums + K, 0.0);
   double total = 0;
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    for (int l = 0; l < Lanes; ++l) {
-      const double h = lane[l][1] + lane[l][3] * hPrevious[l] + lane[l][2] * uuPrevious[l];
-      const double e = y[t] - lane[l][0];
-      if (!(h > 0) || !(h <= kLargestVariance)) return false;
-      ll[l] = -kHalfLogTwoPi - 0.5 * (std::log(h) + e * e / h);
-      hPrevious[l] = h;
-      uuPrevious[l] = e * e;
-      if (l == Lanes - 1) {
-        variance[t] = varianceCopy[t] = h;
-        u[t] = e;
-        residProducts[t] = e * e;
-        total += ll[l];
-        // The central scheme's minus points go where the point's own values were.
-        if (Points == 2) obsLogL[t] = ll[l];
+  for (int64_t from = range.start; from <= range.end; from += kBlock) {
+    const int64_t count = std::min<int64_t>(kBlock, range.end - from + 1);
+    for (int64_t j = 0; j < count; ++j) {
+      const int64_t t = from + j;
+      for (int l = 0; l < Lanes; ++l) {
+        const double h = lane[l][1] + lane[l][3] * hPrevious[l] + lane[l][2] * uuPrevious[l];
+        const double e = y[t] - lane[l][0];
+        if (!(h > 0) || !(h <= kLargestVariance)) return false;
+        hBlock[j * Lanes + l] = hPrevious[l] = h;
+        eeBlock[j * Lanes + l] = uuPrevious[l] = e * e;
+        if (l == Lanes - 1) {
+          variance[t] = varianceCopy[t] = h;
+          u[t] = e;
+          residProducts[t] = e * e;
+        }
       }
     }
-    const bool summed = range.InSample(t);
-    for (int i = 0; i < K; ++i) {
-      const double* w = ll + i * Points;
-      double d;
-      if (Points == 1) {
-        d = IsMissing(w[0]) || IsMissing(base[t]) ? missing : (w[0] - base[t]) / steps[i];
-      } else {
-        d = IsMissing(w[0]) || IsMissing(w[Points - 1]) ? missing : 0.5 * (w[0] - w[Points - 1]) / steps[i];
+    GarchLogs(hBlock, logBlock, count * Lanes);
+    for (int64_t j = 0; j < count; ++j) {
+      const int64_t t = from + j;
+      for (int l = 0; l < Lanes; ++l) {
+        const int64_t at = j * Lanes + l;
+        ll[l] = -kHalfLogTwoPi - 0.5 * (logBlock[at] + eeBlock[at] / hBlock[at]);
       }
-      if (!IsValidNumber(d)) d = 0;
-      obsGradient[i][t] = d;
-      if (summed) sums[i] += d;
+      total += ll[Lanes - 1];
+      // The central scheme's minus points go where the point's own values were.
+      if (Points == 2) obsLogL[t] = ll[Lanes - 1];
+      const bool summed = range.InSample(t);
+      for (int i = 0; i < K; ++i) {
+        const double* w = ll + i * Points;
+        double d;
+        if (Points == 1) {
+          d = IsMissing(w[0]) || IsMissing(base[t]) ? missing : (w[0] - base[t]) / steps[i];
+        } else {
+          d = IsMissing(w[0]) || IsMissing(w[Points - 1]) ? missing : 0.5 * (w[0] - w[Points - 1]) / steps[i];
+        }
+        if (!IsValidNumber(d)) d = 0;
+        obsGradient[i][t] = d;
+        if (summed) sums[i] += d;
+      }
     }
   }
   resid[0] = u[range.end];

@@ -106,6 +106,7 @@ struct GARCHINFO {
   double* obsPlus = nullptr;
   double* obsPlus2 = nullptr;
   double* obsMinus2 = nullptr;
+  double* logWork = nullptr;        // logs of the variances of one pass, or of a block of lanes
   double** obsGradient = nullptr;   // per free coefficient
   double** dH = nullptr;            // analytic derivative histories, per coefficient
   double** dUU = nullptr;
