@@ -383,6 +383,103 @@ bool GARCHINFO::PlainDifferenceLanes(const double (*lane)[4], const double* step
   return true;
 }
 
+#ifdef ZOTA_GARCH_VECTOR_LOGS
+// The lanes above four to a vector: the plus points of the (up to four) coefficients in
+// one, their minus points in another, unused lanes repeating the first coefficient's. Every
+// lane does the scalar road's operations (no fused multiply-adds: the same roundings), and
+// the checks on each lane's values are the scalar road's too.
+namespace {
+// A product rounded on its own: the compiler may not fuse it into the add that follows, as
+// the scalar road (which has no fused multiply-add) does not.
+[[gnu::always_inline]] __attribute__((target("avx2,fma"))) inline __m256d Rounded(__m256d v) {
+  __asm__("" : "+x"(v));
+  return v;
+}
+}  // namespace
+
+__attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const double (*lane)[4], long k, int points,
+                                                                          const double* steps, const double* base) {
+  constexpr int64_t kBlock = 128;
+  const int vectors = points;
+  const double* y = depData[0];
+  double* u = residSeries[0];
+  __m256d mu[2], c[2], a[2], b[2], hPrevious[2], uuPrevious[2];
+  for (int v = 0; v < vectors; ++v) {
+    double m[4][4];
+    for (int l = 0; l < 4; ++l)
+      for (int r = 0; r < 4; ++r) m[r][l] = lane[(l < k ? l : 0) * points + v][r];
+    mu[v] = _mm256_loadu_pd(m[0]), c[v] = _mm256_loadu_pd(m[1]), a[v] = _mm256_loadu_pd(m[2]), b[v] = _mm256_loadu_pd(m[3]);
+    hPrevious[v] = _mm256_set1_pd(variance[range.start - 1]);
+    uuPrevious[v] = _mm256_set1_pd(residProducts[range.start - 1]);
+  }
+  double step[4];
+  for (int l = 0; l < 4; ++l) step[l] = steps[l < k ? l : 0];
+  const __m256d steps4 = _mm256_loadu_pd(step);
+  const __m256d zero = _mm256_setzero_pd(), largest = _mm256_set1_pd(kLargestVariance);
+  const __m256d constant = _mm256_set1_pd(-kHalfLogTwoPi), half = _mm256_set1_pd(0.5);
+  // The last lane's place: the last coefficient's last point.
+  const int lastVector = points - 1, lastLane = int(k - 1);
+  const double lastMean = lane[(k - 1) * points + points - 1][0];
+  alignas(32) double hBlock[kBlock * 8], eeBlock[kBlock * 8], logBlock[kBlock * 8];
+  alignas(32) double w[2][4], d[4];
+  double sums[4] = {0, 0, 0, 0};
+  double total = 0;
+  for (int64_t from = range.start; from <= range.end; from += kBlock) {
+    const int64_t count = std::min<int64_t>(kBlock, range.end - from + 1);
+    for (int64_t j = 0; j < count; ++j) {
+      const __m256d yt = _mm256_set1_pd(y[from + j]);
+      for (int v = 0; v < vectors; ++v) {
+        const __m256d h = _mm256_add_pd(_mm256_add_pd(c[v], Rounded(_mm256_mul_pd(b[v], hPrevious[v]))),
+                                        Rounded(_mm256_mul_pd(a[v], uuPrevious[v])));
+        const __m256d e = _mm256_sub_pd(yt, mu[v]);
+        const __m256d admissible =
+            _mm256_and_pd(_mm256_cmp_pd(h, zero, _CMP_GT_OQ), _mm256_cmp_pd(h, largest, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(admissible) != 0xf) return false;
+        hPrevious[v] = h;
+        uuPrevious[v] = _mm256_mul_pd(e, e);
+        _mm256_store_pd(hBlock + (j * vectors + v) * 4, h);
+        _mm256_store_pd(eeBlock + (j * vectors + v) * 4, uuPrevious[v]);
+      }
+      const int64_t t = from + j, at = (j * vectors + lastVector) * 4 + lastLane;
+      variance[t] = varianceCopy[t] = hBlock[at];
+      u[t] = y[t] - lastMean;
+      residProducts[t] = eeBlock[at];
+    }
+    GarchLogs(hBlock, logBlock, count * vectors * 4);
+    for (int64_t j = 0; j < count; ++j) {
+      const int64_t t = from + j;
+      __m256d ll[2];
+      for (int v = 0; v < vectors; ++v) {
+        const int64_t at = (j * vectors + v) * 4;
+        const __m256d q = _mm256_div_pd(_mm256_load_pd(eeBlock + at), _mm256_load_pd(hBlock + at));
+        ll[v] = _mm256_sub_pd(constant, Rounded(_mm256_mul_pd(half, _mm256_add_pd(_mm256_load_pd(logBlock + at), q))));
+        _mm256_store_pd(w[v], ll[v]);
+      }
+      total += w[lastVector][lastLane];
+      // The central scheme's minus points go where the point's own values were.
+      if (points == 2) obsLogL[t] = w[1][lastLane];
+      const double* other = points == 2 ? w[1] : nullptr;
+      const __m256d difference = points == 2 ? _mm256_mul_pd(half, _mm256_sub_pd(ll[0], ll[1]))
+                                             : _mm256_sub_pd(ll[0], _mm256_set1_pd(base[t]));
+      _mm256_store_pd(d, _mm256_div_pd(difference, steps4));
+      const bool summed = range.InSample(t);
+      for (long i = 0; i < k; ++i) {
+        double di = IsMissing(w[0][i]) || (other != nullptr ? IsMissing(other[i]) : IsMissing(base[t])) ? missing : d[i];
+        if (!IsValidNumber(di)) di = 0;
+        obsGradient[i][t] = di;
+        if (summed) sums[i] += di;
+      }
+    }
+  }
+  resid[0] = u[range.end];
+  for (long i = 0; i < k; ++i) nonlin.gradient[i] -= sums[i];
+  historyKnown = IsValidNumber(total);
+  return true;
+}
+#else
+bool GARCHINFO::PlainDifferenceVectors(const double (*)[4], long, int, const double*, const double*) { return false; }
+#endif
+
 bool GARCHINFO::PlainDifferenceGradient(const double* coeffs, const double* steps, int order, const double* base) {
   const long k = nFree;
   if (k < 1 || k > 4 || order > 2 || likelihood != &GARCHINFO::StandardLikelihood || !PlainCase() ||
@@ -404,15 +501,19 @@ bool GARCHINFO::PlainDifferenceGradient(const double* coeffs, const double* step
   }
   InitializePresample();
   bool done = false;
-  switch (k * 2 + points - 1) {
-    case 2: done = PlainDifferenceLanes<1, 1>(lane, steps, base); break;
-    case 3: done = PlainDifferenceLanes<1, 2>(lane, steps, base); break;
-    case 4: done = PlainDifferenceLanes<2, 1>(lane, steps, base); break;
-    case 5: done = PlainDifferenceLanes<2, 2>(lane, steps, base); break;
-    case 6: done = PlainDifferenceLanes<3, 1>(lane, steps, base); break;
-    case 7: done = PlainDifferenceLanes<3, 2>(lane, steps, base); break;
-    case 8: done = PlainDifferenceLanes<4, 1>(lane, steps, base); break;
+  if (GarchVectorLogs()) {
+    done = PlainDifferenceVectors(lane, k, points, steps, base);
+  } else {
+    switch (k * 2 + points - 1) {
+      case 2: done = PlainDifferenceLanes<1, 1>(lane, steps, base); break;
+      case 3: done = PlainDifferenceLanes<1, 2>(lane, steps, base); break;
+      case 4: done = PlainDifferenceLanes<2, 1>(lane, steps, base); break;
+      case 5: done = PlainDifferenceLanes<2, 2>(lane, steps, base); break;
+      case 6: done = PlainDifferenceLanes<3, 1>(lane, steps, base); break;
+      case 7: done = PlainDifferenceLanes<3, 2>(lane, steps, base); break;
+      case 8: done = PlainDifferenceLanes<4, 1>(lane, steps, base); break;
     default: done = PlainDifferenceLanes<4, 2>(lane, steps, base); break;
+    }
   }
   if (!done) return false;
   // The histories are now of the last displaced point, as after its own pass.

@@ -229,6 +229,7 @@ struct GARCHINFO {
   bool PlainCase() const;
   template <int K, int Points>
   bool PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base);
+  bool PlainDifferenceVectors(const double (*lane)[4], long k, int points, const double* steps, const double* base);
   void HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian);
   double VarianceRegressorTerm(const double* coeffs, long k, int64_t t) const;
 };
