@@ -239,6 +239,41 @@ double GARCHINFO::FinishEntry(double* coeffs, int64_t t, const double* h, double
   return ll;
 }
 
+// GARCH(1,1)'s pass: the recursion with the previous variance and product carried in
+// registers, the logs of the variances (which do not feed it) in blocks, the densities summed
+// in order into *total and kept in obs. Returns the first entry whose variance is
+// inadmissible (its variance and residual stored, nothing summed from it on), else
+// range.end + 1.
+int64_t GARCHINFO::PlainGarch11(double c, double mu, double a1, double b1, double* obs, double* total) {
+  if (GarchVectorLogs()) return PlainGarch11Vectors(c, mu, a1, b1, obs, total);
+  const double* y = depData[0];
+  double* u = residSeries[0];
+  double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
+  int64_t t = range.start;
+  for (; t <= range.end; ++t) {
+    const double h = c + b1 * hPrevious + a1 * uuPrevious;
+    const double e = y[t] - mu;
+    variance[t] = varianceCopy[t] = h;
+    u[t] = e;
+    if (!(h > 0) || !(h <= kLargestVariance)) break;
+    hPrevious = h;
+    uuPrevious = residProducts[t] = e * e;
+  }
+  GarchLogs(variance + range.start, logWork + range.start, t - range.start);
+  PlainGarch11Sums(range.start, t, obs, total);
+  return t;
+}
+
+void GARCHINFO::PlainGarch11Sums(int64_t from, int64_t to, double* obs, double* total) const {
+  double sum = *total;
+  for (int64_t s = from; s < to; ++s) {
+    const double ll = -kHalfLogTwoPi - 0.5 * (logWork[s] + residProducts[s] / variance[s]);
+    if (obs != nullptr) obs[s] = ll;
+    sum += ll;
+  }
+  *total = sum;
+}
+
 // The common case on its own: one variable, normal errors, a constant or no mean, no
 // asymmetry, regressors or formulas. The same recursion and outputs as the general loop
 // below, without its per-entry dispatch, which dominates on long series.
@@ -253,34 +288,11 @@ double GARCHINFO::PlainUnivariate(double* coeffs, double* obs) {
   double* u = residSeries[0];
   double total = 0;
   if (P == 1 && Q == 1 && !condition && hSeriesData == nullptr && residsData == nullptr) {
-    // GARCH(1,1) inside the optimisation: the previous variance and product carried in
-    // registers; the logs of the variances taken after the recursion, in blocks (they do
-    // not feed it), then the densities summed in order.
-    double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
-    const double a1 = a[0], b1 = b[0];
-    int64_t t = range.start;
-    bool admissible = true;
-    for (; t <= range.end; ++t) {
-      const double h = c + b1 * hPrevious + a1 * uuPrevious;
-      const double e = y[t] - mu;
-      variance[t] = varianceCopy[t] = h;
-      u[t] = e;
-      if (!(h > 0) || !(h <= kLargestVariance)) {
-        admissible = false;
-        break;
-      }
-      hPrevious = h;
-      uuPrevious = residProducts[t] = e * e;
-    }
-    GarchLogs(variance + range.start, logWork + range.start, t - range.start);
-    for (int64_t s = range.start; s < t; ++s) {
-      const double ll = -kHalfLogTwoPi - 0.5 * (logWork[s] + residProducts[s] / variance[s]);
-      if (obs != nullptr) obs[s] = ll;
-      total += ll;
-    }
-    if (!admissible) {
-      resid[0] = u[t];
-      if (obs != nullptr) obs[t] = missing;
+    // GARCH(1,1) inside the optimisation.
+    const int64_t stop = PlainGarch11(c, mu, a[0], b[0], obs, &total);
+    if (stop <= range.end) {
+      resid[0] = u[stop];
+      if (obs != nullptr) obs[stop] = missing;
       return missing;
     }
     resid[0] = u[range.end];
@@ -397,6 +409,88 @@ namespace {
 }
 }  // namespace
 
+[[gnu::always_inline]] inline double RoundedScalar(double v) {
+  __asm__("" : "+x"(v));
+  return v;
+}
+
+// PlainGarch11 with its three stages interleaved, so that the recursion's chain of
+// latencies hides the logs' and the sums' work: for each group of four entries, the
+// recursion of a block, the logs of the block before it (the uncertain ones taken from
+// std::log at the block's end), and the densities of the block before that. The scalar
+// operations are PlainGarch11's, each product rounded on its own.
+__attribute__((target("avx2,fma"))) int64_t GARCHINFO::PlainGarch11Vectors(double c, double mu, double a1, double b1,
+                                                                           double* obs, double* total) {
+  constexpr int64_t kBlock = 64;
+  const GarchLogTable& table = GarchLogReduction();
+  const double* y = depData[0];
+  double* u = residSeries[0];
+  double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
+  const int64_t end = range.end + 1;
+  int64_t logsDone = range.start, sumsDone = range.start;
+  const __m256d constant = _mm256_set1_pd(-kHalfLogTwoPi), half = _mm256_set1_pd(0.5);
+  alignas(32) double ll[4];
+  double sum = *total;
+  int64_t block = range.start;
+  for (; block + kBlock <= end; block += kBlock) {
+    const int64_t logged = block - kBlock, summed = block - 2 * kBlock;
+    uint64_t redo = 0;
+    for (int64_t g = 0; g < kBlock; g += 4) {
+      for (int64_t t = block + g; t < block + g + 4; ++t) {
+        const double h = c + RoundedScalar(b1 * hPrevious) + RoundedScalar(a1 * uuPrevious);
+        const double e = y[t] - mu;
+        variance[t] = varianceCopy[t] = h;
+        u[t] = e;
+        if (!(h > 0) || !(h <= kLargestVariance)) {
+          GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone);
+          *total = sum;
+          PlainGarch11Sums(sumsDone, t, obs, total);
+          return t;
+        }
+        hPrevious = h;
+        uuPrevious = residProducts[t] = e * e;
+      }
+      if (logged >= range.start) {
+        int certain;
+        _mm256_storeu_pd(logWork + logged + g, garch_logs::Log4(_mm256_loadu_pd(variance + logged + g), table, &certain));
+        redo |= uint64_t(~certain & 0xf) << g;
+      }
+      if (summed >= range.start) {
+        const int64_t at = summed + g;
+        const __m256d q = _mm256_div_pd(_mm256_loadu_pd(residProducts + at), _mm256_loadu_pd(variance + at));
+        _mm256_store_pd(ll, _mm256_sub_pd(constant, Rounded(_mm256_mul_pd(half, _mm256_add_pd(_mm256_loadu_pd(logWork + at), q)))));
+        if (obs != nullptr) _mm256_storeu_pd(obs + at, _mm256_load_pd(ll));
+        sum += ll[0];
+        sum += ll[1];
+        sum += ll[2];
+        sum += ll[3];
+        sumsDone = at + 4;
+      }
+    }
+    if (logged >= range.start) {
+      for (; redo != 0; redo &= redo - 1) {
+        const int64_t at = logged + __builtin_ctzll(redo);
+        logWork[at] = std::log(variance[at]);
+      }
+      logsDone = block;
+    }
+  }
+  int64_t t = block;
+  for (; t < end; ++t) {
+    const double h = c + RoundedScalar(b1 * hPrevious) + RoundedScalar(a1 * uuPrevious);
+    const double e = y[t] - mu;
+    variance[t] = varianceCopy[t] = h;
+    u[t] = e;
+    if (!(h > 0) || !(h <= kLargestVariance)) break;
+    hPrevious = h;
+    uuPrevious = residProducts[t] = e * e;
+  }
+  GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone);
+  *total = sum;
+  PlainGarch11Sums(sumsDone, t, obs, total);
+  return t;
+}
+
 __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const double (*lane)[4], long k, int points,
                                                                           const double* steps, const double* base) {
   constexpr int64_t kBlock = 128;
@@ -478,6 +572,7 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
 }
 #else
 bool GARCHINFO::PlainDifferenceVectors(const double (*)[4], long, int, const double*, const double*) { return false; }
+int64_t GARCHINFO::PlainGarch11Vectors(double, double, double, double, double*, double*) { return -1; }
 #endif
 
 bool GARCHINFO::PlainDifferenceGradient(const double* coeffs, const double* steps, int order, const double* base) {

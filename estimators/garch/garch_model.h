@@ -226,6 +226,9 @@ struct GARCHINFO {
   bool AsymmetricProducts() const { return asymmetric || mvForm == kFormADCC; }
   void ExpectedAsymmetricProducts(const double* S, double* out) const;
   double PlainUnivariate(double* coeffs, double* obsLogL);
+  int64_t PlainGarch11(double c, double mu, double a1, double b1, double* obs, double* total);
+  int64_t PlainGarch11Vectors(double c, double mu, double a1, double b1, double* obs, double* total);
+  void PlainGarch11Sums(int64_t from, int64_t to, double* obs, double* total) const;
   bool PlainCase() const;
   template <int K, int Points>
   bool PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base);
