@@ -239,6 +239,38 @@ double GARCHINFO::FinishEntry(double* coeffs, int64_t t, const double* h, double
   return ll;
 }
 
+namespace {
+// A product rounded on its own: the compiler may not fuse it into the add that follows (in
+// code built for processors with fused multiply-adds), as the scalar road does not.
+[[gnu::always_inline]] inline double RoundedScalar(double v) {
+  __asm__("" : "+x"(v));
+  return v;
+}
+}  // namespace
+
+// The recursion of PlainGarch11 over [from, to) from *hPrevious and *uuPrevious, which it
+// leaves at the last admissible entry: the first inadmissible entry (its variance and
+// residual stored), else to.
+[[gnu::always_inline]] inline int64_t GARCHINFO::PlainGarch11Recursion(int64_t from, int64_t to, double c, double mu,
+                                                                      double a1, double b1, double* hPrevious,
+                                                                      double* uuPrevious) {
+  const double* y = depData[0];
+  double* u = residSeries[0];
+  double hp = *hPrevious, uup = *uuPrevious;
+  int64_t t = from;
+  for (; t < to; ++t) {
+    const double h = c + RoundedScalar(b1 * hp) + RoundedScalar(a1 * uup);
+    const double e = y[t] - mu;
+    variance[t] = varianceCopy[t] = h;
+    u[t] = e;
+    if (!(h > 0) || !(h <= kLargestVariance)) break;
+    hp = h;
+    uup = residProducts[t] = e * e;
+  }
+  *hPrevious = hp, *uuPrevious = uup;
+  return t;
+}
+
 // GARCH(1,1)'s pass: the recursion with the previous variance and product carried in
 // registers, the logs of the variances (which do not feed it) in blocks, the densities summed
 // in order into *total and kept in obs. Returns the first entry whose variance is
@@ -246,19 +278,8 @@ double GARCHINFO::FinishEntry(double* coeffs, int64_t t, const double* h, double
 // range.end + 1.
 int64_t GARCHINFO::PlainGarch11(double c, double mu, double a1, double b1, double* obs, double* total) {
   if (GarchVectorLogs()) return PlainGarch11Vectors(c, mu, a1, b1, obs, total);
-  const double* y = depData[0];
-  double* u = residSeries[0];
   double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
-  int64_t t = range.start;
-  for (; t <= range.end; ++t) {
-    const double h = c + b1 * hPrevious + a1 * uuPrevious;
-    const double e = y[t] - mu;
-    variance[t] = varianceCopy[t] = h;
-    u[t] = e;
-    if (!(h > 0) || !(h <= kLargestVariance)) break;
-    hPrevious = h;
-    uuPrevious = residProducts[t] = e * e;
-  }
+  const int64_t t = PlainGarch11Recursion(range.start, range.end + 1, c, mu, a1, b1, &hPrevious, &uuPrevious);
   GarchLogs(variance + range.start, logWork + range.start, t - range.start);
   PlainGarch11Sums(range.start, t, obs, total);
   return t;
@@ -383,16 +404,24 @@ bool GARCHINFO::PlainDifferenceLanes(const double (*lane)[4], const double* step
         } else {
           d = IsMissing(w[0]) || IsMissing(w[Points - 1]) ? missing : 0.5 * (w[0] - w[Points - 1]) / steps[i];
         }
-        if (!IsValidNumber(d)) d = 0;
-        obsGradient[i][t] = d;
-        if (summed) sums[i] += d;
+        KeepDifference(i, t, d, summed, sums);
       }
     }
   }
-  resid[0] = u[range.end];
-  for (int i = 0; i < K; ++i) nonlin.gradient[i] -= sums[i];
-  historyKnown = IsValidNumber(total);
+  FinishDifferences(sums, K, total);
   return true;
+}
+
+void GARCHINFO::KeepDifference(long i, int64_t t, double d, bool summed, double* sums) {
+  if (!IsValidNumber(d)) d = 0;
+  obsGradient[i][t] = d;
+  if (summed) sums[i] += d;
+}
+
+void GARCHINFO::FinishDifferences(const double* sums, long k, double total) {
+  resid[0] = residSeries[0][range.end];
+  for (long i = 0; i < k; ++i) nonlin.gradient[i] -= sums[i];
+  historyKnown = IsValidNumber(total);
 }
 
 #ifdef ZOTA_GARCH_VECTOR_LOGS
@@ -409,11 +438,6 @@ namespace {
 }
 }  // namespace
 
-[[gnu::always_inline]] inline double RoundedScalar(double v) {
-  __asm__("" : "+x"(v));
-  return v;
-}
-
 // PlainGarch11 with its three stages interleaved, so that the recursion's chain of
 // latencies hides the logs' and the sums' work: for each group of four entries, the
 // recursion of a block, the logs of the block before it (the uncertain ones taken from
@@ -423,8 +447,6 @@ __attribute__((target("avx2,fma"))) int64_t GARCHINFO::PlainGarch11Vectors(doubl
                                                                            double* obs, double* total) {
   constexpr int64_t kBlock = 64;
   const GarchLogTable& table = GarchLogReduction();
-  const double* y = depData[0];
-  double* u = residSeries[0];
   double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
   const int64_t end = range.end + 1;
   int64_t logsDone = range.start, sumsDone = range.start;
@@ -436,19 +458,12 @@ __attribute__((target("avx2,fma"))) int64_t GARCHINFO::PlainGarch11Vectors(doubl
     const int64_t logged = block - kBlock, summed = block - 2 * kBlock;
     uint64_t redo = 0;
     for (int64_t g = 0; g < kBlock; g += 4) {
-      for (int64_t t = block + g; t < block + g + 4; ++t) {
-        const double h = c + RoundedScalar(b1 * hPrevious) + RoundedScalar(a1 * uuPrevious);
-        const double e = y[t] - mu;
-        variance[t] = varianceCopy[t] = h;
-        u[t] = e;
-        if (!(h > 0) || !(h <= kLargestVariance)) {
-          GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone);
-          *total = sum;
-          PlainGarch11Sums(sumsDone, t, obs, total);
-          return t;
-        }
-        hPrevious = h;
-        uuPrevious = residProducts[t] = e * e;
+      const int64_t t = PlainGarch11Recursion(block + g, block + g + 4, c, mu, a1, b1, &hPrevious, &uuPrevious);
+      if (t < block + g + 4) {
+        GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone);
+        *total = sum;
+        PlainGarch11Sums(sumsDone, t, obs, total);
+        return t;
       }
       if (logged >= range.start) {
         int certain;
@@ -475,16 +490,7 @@ __attribute__((target("avx2,fma"))) int64_t GARCHINFO::PlainGarch11Vectors(doubl
       logsDone = block;
     }
   }
-  int64_t t = block;
-  for (; t < end; ++t) {
-    const double h = c + RoundedScalar(b1 * hPrevious) + RoundedScalar(a1 * uuPrevious);
-    const double e = y[t] - mu;
-    variance[t] = varianceCopy[t] = h;
-    u[t] = e;
-    if (!(h > 0) || !(h <= kLargestVariance)) break;
-    hPrevious = h;
-    uuPrevious = residProducts[t] = e * e;
-  }
+  const int64_t t = PlainGarch11Recursion(block, end, c, mu, a1, b1, &hPrevious, &uuPrevious);
   GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone);
   *total = sum;
   PlainGarch11Sums(sumsDone, t, obs, total);
@@ -558,16 +564,12 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
       _mm256_store_pd(d, _mm256_div_pd(difference, steps4));
       const bool summed = range.InSample(t);
       for (long i = 0; i < k; ++i) {
-        double di = IsMissing(w[0][i]) || (other != nullptr ? IsMissing(other[i]) : IsMissing(base[t])) ? missing : d[i];
-        if (!IsValidNumber(di)) di = 0;
-        obsGradient[i][t] = di;
-        if (summed) sums[i] += di;
+        const bool side = IsMissing(w[0][i]) || (other != nullptr ? IsMissing(other[i]) : IsMissing(base[t]));
+        KeepDifference(i, t, side ? missing : d[i], summed, sums);
       }
     }
   }
-  resid[0] = u[range.end];
-  for (long i = 0; i < k; ++i) nonlin.gradient[i] -= sums[i];
-  historyKnown = IsValidNumber(total);
+  FinishDifferences(sums, k, total);
   return true;
 }
 #else

@@ -229,6 +229,10 @@ struct GARCHINFO {
   int64_t PlainGarch11(double c, double mu, double a1, double b1, double* obs, double* total);
   int64_t PlainGarch11Vectors(double c, double mu, double a1, double b1, double* obs, double* total);
   void PlainGarch11Sums(int64_t from, int64_t to, double* obs, double* total) const;
+  int64_t PlainGarch11Recursion(int64_t from, int64_t to, double c, double mu, double a1, double b1,
+                                double* hPrevious, double* uuPrevious);
+  void KeepDifference(long i, int64_t t, double d, bool summed, double* sums);
+  void FinishDifferences(const double* sums, long k, double total);
   bool PlainCase() const;
   template <int K, int Points>
   bool PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base);
