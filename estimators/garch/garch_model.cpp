@@ -522,6 +522,9 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
   const double lastMean = lane[(k - 1) * points + points - 1][0];
   alignas(32) double hBlock[kBlock * 8], eeBlock[kBlock * 8], logBlock[kBlock * 8];
   alignas(32) double w[2][4], d[4];
+  double* rows[4];
+  for (long i = 0; i < k; ++i) rows[i] = obsGradient[i];
+  const __m256i exponent = _mm256_set1_epi64x(0x7ff0000000000000LL);
   double sums[4] = {0, 0, 0, 0};
   double total = 0;
   for (int64_t from = range.start; from <= range.end; from += kBlock) {
@@ -561,8 +564,22 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
       const double* other = points == 2 ? w[1] : nullptr;
       const __m256d difference = points == 2 ? _mm256_mul_pd(half, _mm256_sub_pd(ll[0], ll[1]))
                                              : _mm256_sub_pd(ll[0], _mm256_set1_pd(base[t]));
-      _mm256_store_pd(d, _mm256_div_pd(difference, steps4));
+      const __m256d quotient = _mm256_div_pd(difference, steps4);
+      _mm256_store_pd(d, quotient);
       const bool summed = range.InSample(t);
+      // Finite values are never NA: then each difference is kept as it is.
+      const __m256d against = points == 2 ? ll[1] : _mm256_set1_pd(base[t]);
+      const __m256i infinite = _mm256_or_si256(
+          _mm256_or_si256(_mm256_cmpeq_epi64(_mm256_and_si256(_mm256_castpd_si256(ll[0]), exponent), exponent),
+                          _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_castpd_si256(against), exponent), exponent)),
+          _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_castpd_si256(quotient), exponent), exponent));
+      if (_mm256_testz_si256(infinite, infinite)) {
+        for (long i = 0; i < k; ++i) {
+          rows[i][t] = d[i];
+          if (summed) sums[i] += d[i];
+        }
+        continue;
+      }
       for (long i = 0; i < k; ++i) {
         const bool side = IsMissing(w[0][i]) || (other != nullptr ? IsMissing(other[i]) : IsMissing(base[t]));
         KeepDifference(i, t, side ? missing : d[i], summed, sums);
