@@ -49,8 +49,8 @@ bool GarchVectorLogs() {
   return vector;
 }
 
-void GarchLogs(const double* x, double* out, int64_t n) {
-  if (GarchVectorLogs()) {
+void GarchLogs(const double* x, double* out, int64_t n, bool vectors) {
+  if (vectors && GarchVectorLogs()) {
     garch_logs::LogsAvx2(x, out, n, GarchLogReduction());
     return;
   }
@@ -61,7 +61,7 @@ void GarchLogs(const double* x, double* out, int64_t n) {
 
 bool GarchVectorLogs() { return false; }
 
-void GarchLogs(const double* x, double* out, int64_t n) {
+void GarchLogs(const double* x, double* out, int64_t n, bool) {
   for (int64_t i = 0; i < n; ++i) out[i] = std::log(x[i]);
 }
 

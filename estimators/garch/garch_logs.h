@@ -17,10 +17,11 @@
 
 namespace zota {
 
-// out[i] = std::log(x[i]) for i in [0, n), bit for bit.
-void GarchLogs(const double* x, double* out, int64_t n);
+// out[i] = std::log(x[i]) for i in [0, n), bit for bit; four to a vector when `vectors` is
+// set and GarchVectorLogs() holds.
+void GarchLogs(const double* x, double* out, int64_t n, bool vectors);
 
-// Whether the logs run four to a vector on this processor.
+// Whether the logs can run four to a vector on this processor.
 bool GarchVectorLogs();
 
 #ifdef ZOTA_GARCH_VECTOR_LOGS

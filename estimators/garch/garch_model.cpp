@@ -52,6 +52,7 @@ void GARCHINFO::Allocate() {
   obsPlus2 = EntryRows(range, 0, 1);
   obsMinus2 = EntryRows(range, 0, 1);
   logWork = EntryRows(range, 0, 1);
+  vectorPasses = GarchVectorLogs();
   obsGradient = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(nFree, 1L)), sizeof(double*)));
   for (long i = 0; i < nFree; ++i) obsGradient[i] = EntryRows(range, 0, 1);
   if (analyticDerivatives) {
@@ -277,10 +278,10 @@ namespace {
 // inadmissible (its variance and residual stored, nothing summed from it on), else
 // range.end + 1.
 int64_t GARCHINFO::PlainGarch11(double c, double mu, double a1, double b1, double* obs, double* total) {
-  if (GarchVectorLogs()) return PlainGarch11Vectors(c, mu, a1, b1, obs, total);
+  if (vectorPasses) return PlainGarch11Vectors(c, mu, a1, b1, obs, total);
   double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
   const int64_t t = PlainGarch11Recursion(range.start, range.end + 1, c, mu, a1, b1, &hPrevious, &uuPrevious);
-  GarchLogs(variance + range.start, logWork + range.start, t - range.start);
+  GarchLogs(variance + range.start, logWork + range.start, t - range.start, false);
   PlainGarch11Sums(range.start, t, obs, total);
   return t;
 }
@@ -385,7 +386,7 @@ bool GARCHINFO::PlainDifferenceLanes(const double (*lane)[4], const double* step
         }
       }
     }
-    GarchLogs(hBlock, logBlock, count * Lanes);
+    GarchLogs(hBlock, logBlock, count * Lanes, false);
     for (int64_t j = 0; j < count; ++j) {
       const int64_t t = from + j;
       for (int l = 0; l < Lanes; ++l) {
@@ -460,7 +461,7 @@ __attribute__((target("avx2,fma"))) int64_t GARCHINFO::PlainGarch11Vectors(doubl
     for (int64_t g = 0; g < kBlock; g += 4) {
       const int64_t t = PlainGarch11Recursion(block + g, block + g + 4, c, mu, a1, b1, &hPrevious, &uuPrevious);
       if (t < block + g + 4) {
-        GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone);
+        GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone, true);
         *total = sum;
         PlainGarch11Sums(sumsDone, t, obs, total);
         return t;
@@ -491,7 +492,7 @@ __attribute__((target("avx2,fma"))) int64_t GARCHINFO::PlainGarch11Vectors(doubl
     }
   }
   const int64_t t = PlainGarch11Recursion(block, end, c, mu, a1, b1, &hPrevious, &uuPrevious);
-  GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone);
+  GarchLogs(variance + logsDone, logWork + logsDone, t - logsDone, true);
   *total = sum;
   PlainGarch11Sums(sumsDone, t, obs, total);
   return t;
@@ -548,7 +549,7 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
       u[t] = y[t] - lastMean;
       residProducts[t] = eeBlock[at];
     }
-    GarchLogs(hBlock, logBlock, count * vectors * 4);
+    GarchLogs(hBlock, logBlock, count * vectors * 4, true);
     for (int64_t j = 0; j < count; ++j) {
       const int64_t t = from + j;
       __m256d ll[2];
@@ -615,7 +616,7 @@ bool GARCHINFO::PlainDifferenceGradient(const double* coeffs, const double* step
   }
   InitializePresample();
   bool done = false;
-  if (GarchVectorLogs()) {
+  if (vectorPasses) {
     done = PlainDifferenceVectors(lane, k, points, steps, base);
   } else {
     switch (k * 2 + points - 1) {

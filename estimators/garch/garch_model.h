@@ -107,6 +107,9 @@ struct GARCHINFO {
   double* obsPlus2 = nullptr;
   double* obsMinus2 = nullptr;
   double* logWork = nullptr;        // logs of the variances of one pass, or of a block of lanes
+  // GARCH(1,1)'s passes four lanes to a vector (set by Allocate where the processor can; the
+  // same bits either way).
+  bool vectorPasses = false;
   double** obsGradient = nullptr;   // per free coefficient
   double** dH = nullptr;            // analytic derivative histories, per coefficient
   double** dUU = nullptr;

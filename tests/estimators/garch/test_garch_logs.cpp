@@ -31,7 +31,7 @@ double LogTestValue(uint64_t b) {
 // The entries of x whose block log differs from std::log in any bit (the first few reported).
 long LogMismatches(const std::vector<double>& x, const char* what) {
   std::vector<double> out(x.size());
-  GarchLogs(x.data(), out.data(), int64_t(x.size()));
+  GarchLogs(x.data(), out.data(), int64_t(x.size()), true);
   long bad = 0;
   for (size_t i = 0; i < x.size(); ++i) {
     if (LogTestBits(out[i]) == LogTestBits(std::log(x[i]))) continue;
