@@ -244,7 +244,9 @@ namespace {
 // A product rounded on its own: the compiler may not fuse it into the add that follows (in
 // code built for processors with fused multiply-adds), as the scalar road does not.
 [[gnu::always_inline]] inline double RoundedScalar(double v) {
+#if defined(__x86_64__)
   __asm__("" : "+x"(v));
+#endif
   return v;
 }
 }  // namespace
