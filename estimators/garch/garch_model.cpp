@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "estimators/garch/garch_logs.h"
 #include "estimators/work_arrays.h"
@@ -592,25 +593,115 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
   FinishDifferences(sums, k, total);
   return true;
 }
+// The minus log likelihoods of up to eight points of the plain GARCH(1,1), four lanes to a
+// vector: each lane's recursion, densities and sum in order are a single pass's (PlainGarch11
+// through Evaluate), so the values are its very bits. The histories are not written. FALSE
+// (values untouched) when a lane meets an inadmissible variance: the caller then takes the
+// points one by one.
+__attribute__((target("avx2,fma"))) bool GARCHINFO::PlainPointValues(const double* points, int count, double* values) {
+  constexpr int64_t kBlock = 128;
+  const int vectors = count > 4 ? 2 : 1;
+  const long k = nFree;
+  InitializePresample();
+  const double* y = depData[0];
+  __m256d mu[2], c[2], a[2], b[2], hPrevious[2], uuPrevious[2], sum[2];
+  for (int v = 0; v < vectors; ++v) {
+    double m[4][4];
+    for (int l = 0; l < 4; ++l) {
+      const int point = 4 * v + l < count ? 4 * v + l : 0;
+      m[0][l] = 0;
+      for (long i = 0; i < k; ++i) m[CoefficientRole(i)][l] = points[point * k + i];
+    }
+    mu[v] = _mm256_loadu_pd(m[0]), c[v] = _mm256_loadu_pd(m[1]), a[v] = _mm256_loadu_pd(m[2]), b[v] = _mm256_loadu_pd(m[3]);
+    hPrevious[v] = _mm256_set1_pd(variance[range.start - 1]);
+    uuPrevious[v] = _mm256_set1_pd(residProducts[range.start - 1]);
+    sum[v] = _mm256_setzero_pd();
+  }
+  const __m256d zero = _mm256_setzero_pd(), largest = _mm256_set1_pd(kLargestVariance);
+  const __m256d constant = _mm256_set1_pd(-kHalfLogTwoPi), half = _mm256_set1_pd(0.5);
+  alignas(32) double hBlock[kBlock * 8], eeBlock[kBlock * 8], logBlock[kBlock * 8];
+  for (int64_t from = range.start; from <= range.end; from += kBlock) {
+    const int64_t entries = std::min<int64_t>(kBlock, range.end - from + 1);
+    for (int64_t j = 0; j < entries; ++j) {
+      const __m256d yt = _mm256_set1_pd(y[from + j]);
+      for (int v = 0; v < vectors; ++v) {
+        const __m256d h = _mm256_add_pd(_mm256_add_pd(c[v], Rounded(_mm256_mul_pd(b[v], hPrevious[v]))),
+                                        Rounded(_mm256_mul_pd(a[v], uuPrevious[v])));
+        const __m256d e = _mm256_sub_pd(yt, mu[v]);
+        const __m256d admissible =
+            _mm256_and_pd(_mm256_cmp_pd(h, zero, _CMP_GT_OQ), _mm256_cmp_pd(h, largest, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(admissible) != 0xf) return false;
+        hPrevious[v] = h;
+        uuPrevious[v] = _mm256_mul_pd(e, e);
+        _mm256_store_pd(hBlock + (j * vectors + v) * 4, h);
+        _mm256_store_pd(eeBlock + (j * vectors + v) * 4, uuPrevious[v]);
+      }
+    }
+    GarchLogs(hBlock, logBlock, entries * vectors * 4, true);
+    for (int64_t j = 0; j < entries; ++j) {
+      for (int v = 0; v < vectors; ++v) {
+        const int64_t at = (j * vectors + v) * 4;
+        const __m256d q = _mm256_div_pd(_mm256_load_pd(eeBlock + at), _mm256_load_pd(hBlock + at));
+        sum[v] = _mm256_add_pd(
+            sum[v], _mm256_sub_pd(constant, Rounded(_mm256_mul_pd(half, _mm256_add_pd(_mm256_load_pd(logBlock + at), q)))));
+      }
+    }
+  }
+  alignas(32) double totals[8];
+  for (int v = 0; v < vectors; ++v) _mm256_store_pd(totals + 4 * v, sum[v]);
+  for (int p = 0; p < count; ++p) values[p] = IsValidNumber(totals[p]) ? -totals[p] : missing;
+  return true;
+}
 #else
 bool GARCHINFO::PlainDifferenceVectors(const double (*)[4], long, int, const double*, const double*) { return false; }
+bool GARCHINFO::PlainPointValues(const double*, int, double*) { return false; }
 int64_t GARCHINFO::PlainGarch11Vectors(double, double, double, double, double*, double*) { return -1; }
 #endif
 
+bool GARCHINFO::PlainGarch11Case() const {
+  const long k = nFree;
+  if (k < 1 || k > 4 || likelihood != &GARCHINFO::StandardLikelihood || !PlainCase() || garchLags != 1 ||
+      archLags != 1 || condition || hSeriesData != nullptr || residsData != nullptr || hooks.start != nullptr ||
+      (nParmsetCoeffs > 0 && hooks.storeParameters != nullptr) || integration != kGarchNotIntegrated || shapeIsFree ||
+      range.start > range.end || historyPoint == nullptr || obsLogLPoint == nullptr)
+    return false;
+  for (long i = 0; i < k; ++i)
+    if (CoefficientRole(i) < 0) return false;
+  return true;
+}
+
+long GARCHINFO::CoefficientRole(long i) const {
+  return meanConstants && i == meanStart ? 0 : i == cStart ? 1 : i == aStart ? 2 : i == bStart ? 3 : -1;
+}
+
+void GARCHINFO::StaticBatch(const double* points, int64_t m, int64_t n, void* user, double* values) {
+  auto* model = static_cast<GARCHINFO*>(user);
+  int64_t p = 0;
+  if (model->vectorPasses && model->PlainGarch11Case()) {
+    // Eight points to a pass (two vectors), a last group of two or more too; the histories
+    // are not touched, so what they hold stays known.
+    while (m - p >= 2) {
+      const int count = int(std::min<int64_t>(8, m - p));
+      if (!model->PlainPointValues(points + p * n, count, values + p)) break;
+      p += count;
+    }
+  }
+  std::vector<double> point(static_cast<size_t>(n));
+  for (; p < m; ++p) {
+    std::copy(points + p * n, points + (p + 1) * n, point.begin());
+    values[p] = StaticLikelihood(point.data(), user);
+  }
+}
+
 bool GARCHINFO::PlainDifferenceGradient(const double* coeffs, const double* steps, int order, const double* base) {
   const long k = nFree;
-  if (k < 1 || k > 4 || order > 2 || likelihood != &GARCHINFO::StandardLikelihood || !PlainCase() ||
-      garchLags != 1 || archLags != 1 || condition || hSeriesData != nullptr || residsData != nullptr ||
-      hooks.start != nullptr || (nParmsetCoeffs > 0 && hooks.storeParameters != nullptr) ||
-      integration != kGarchNotIntegrated || shapeIsFree || range.start > range.end || historyPoint == nullptr || obsLogLPoint == nullptr)
-    return false;
+  if (order > 2 || !PlainGarch11Case()) return false;
   const int points = order == 2 ? 2 : 1;
   const double offsets[2] = {1, -1};
   const double at[4] = {meanConstants ? coeffs[meanStart] : 0, coeffs[cStart], coeffs[aStart], coeffs[bStart]};
   double lane[8][4];
   for (long i = 0; i < k; ++i) {
-    const long role = meanConstants && i == meanStart ? 0 : i == cStart ? 1 : i == aStart ? 2 : i == bStart ? 3 : -1;
-    if (role < 0) return false;
+    const long role = CoefficientRole(i);
     for (int p = 0; p < points; ++p) {
       std::copy(at, at + 4, lane[i * points + p]);
       lane[i * points + p][role] = coeffs[i] + offsets[p] * steps[i];

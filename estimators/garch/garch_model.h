@@ -205,6 +205,9 @@ struct GARCHINFO {
 
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);
+  // StaticLikelihood at m points of n coefficients into values, the same values; the plain
+  // GARCH(1,1) runs eight to a pass where its vector passes do.
+  static void StaticBatch(const double* points, int64_t m, int64_t n, void* user, double* values);
   static void Gradient(NONLININFO* nonlin, int32_t request, void* user);
   const double* startHessian = nullptr;  // HES, packed, for the first BFGS iteration
   // The inverse of the likelihood's Hessian at coeffs by central differences into the packed
@@ -240,6 +243,9 @@ struct GARCHINFO {
   template <int K, int Points>
   bool PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base);
   bool PlainDifferenceVectors(const double (*lane)[4], long k, int points, const double* steps, const double* base);
+  bool PlainPointValues(const double* points, int count, double* values);
+  bool PlainGarch11Case() const;
+  long CoefficientRole(long i) const;  // 0 mean, 1 C, 2 A, 3 B in the plain case, else -1
   void HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian);
   double VarianceRegressorTerm(const double* coeffs, long k, int64_t t) const;
 };
