@@ -429,16 +429,34 @@ void GARCHINFO::FinishDifferences(const double* sums, long k, double total) {
 }
 
 #ifdef ZOTA_GARCH_VECTOR_LOGS
-// The lanes above four to a vector: the plus points of the (up to four) coefficients in
-// one, their minus points in another, unused lanes repeating the first coefficient's. Every
-// lane does the scalar road's operations (no fused multiply-adds: the same roundings), and
-// the checks on each lane's values are the scalar road's too.
 namespace {
 // A product rounded on its own: the compiler may not fuse it into the add that follows, as
 // the scalar road (which has no fused multiply-add) does not.
 [[gnu::always_inline]] __attribute__((target("avx2,fma"))) inline __m256d Rounded(__m256d v) {
   __asm__("" : "+x"(v));
   return v;
+}
+
+// One entry of the lanes' recursions, each lane a single pass's operations: the variances and
+// squared residuals into h and ee, vector after vector; FALSE when a lane's variance is
+// inadmissible.
+[[gnu::always_inline]] __attribute__((target("avx2,fma"))) inline bool LaneStep(
+    const __m256d* mu, const __m256d* c, const __m256d* a, const __m256d* b, __m256d* hPrevious, __m256d* uuPrevious,
+    int vectors, double y, double* h, double* ee) {
+  const __m256d yt = _mm256_set1_pd(y);
+  for (int v = 0; v < vectors; ++v) {
+    const __m256d hv = _mm256_add_pd(_mm256_add_pd(c[v], Rounded(_mm256_mul_pd(b[v], hPrevious[v]))),
+                                     Rounded(_mm256_mul_pd(a[v], uuPrevious[v])));
+    const __m256d e = _mm256_sub_pd(yt, mu[v]);
+    const __m256d admissible = _mm256_and_pd(_mm256_cmp_pd(hv, _mm256_setzero_pd(), _CMP_GT_OQ),
+                                             _mm256_cmp_pd(hv, _mm256_set1_pd(kLargestVariance), _CMP_LE_OQ));
+    if (_mm256_movemask_pd(admissible) != 0xf) return false;
+    hPrevious[v] = hv;
+    uuPrevious[v] = _mm256_mul_pd(e, e);
+    _mm256_store_pd(h + v * 4, hv);
+    _mm256_store_pd(ee + v * 4, uuPrevious[v]);
+  }
+  return true;
 }
 }  // namespace
 
@@ -501,6 +519,10 @@ __attribute__((target("avx2,fma"))) int64_t GARCHINFO::PlainGarch11Vectors(doubl
   return t;
 }
 
+// PlainDifferenceLanes four to a vector: the plus points of the (up to four) coefficients in
+// one, their minus points in another, unused lanes repeating the first coefficient's. Every
+// lane does the scalar road's operations (no fused multiply-adds: the same roundings), and
+// the checks on each lane's values are the scalar road's too.
 __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const double (*lane)[4], long k, int points,
                                                                           const double* steps, const double* base) {
   constexpr int64_t kBlock = 128;
@@ -519,7 +541,6 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
   double step[4];
   for (int l = 0; l < 4; ++l) step[l] = steps[l < k ? l : 0];
   const __m256d steps4 = _mm256_loadu_pd(step);
-  const __m256d zero = _mm256_setzero_pd(), largest = _mm256_set1_pd(kLargestVariance);
   const __m256d constant = _mm256_set1_pd(-kHalfLogTwoPi), half = _mm256_set1_pd(0.5);
   // The last lane's place: the last coefficient's last point.
   const int lastVector = points - 1, lastLane = int(k - 1);
@@ -534,19 +555,9 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainDifferenceVectors(const
   for (int64_t from = range.start; from <= range.end; from += kBlock) {
     const int64_t count = std::min<int64_t>(kBlock, range.end - from + 1);
     for (int64_t j = 0; j < count; ++j) {
-      const __m256d yt = _mm256_set1_pd(y[from + j]);
-      for (int v = 0; v < vectors; ++v) {
-        const __m256d h = _mm256_add_pd(_mm256_add_pd(c[v], Rounded(_mm256_mul_pd(b[v], hPrevious[v]))),
-                                        Rounded(_mm256_mul_pd(a[v], uuPrevious[v])));
-        const __m256d e = _mm256_sub_pd(yt, mu[v]);
-        const __m256d admissible =
-            _mm256_and_pd(_mm256_cmp_pd(h, zero, _CMP_GT_OQ), _mm256_cmp_pd(h, largest, _CMP_LE_OQ));
-        if (_mm256_movemask_pd(admissible) != 0xf) return false;
-        hPrevious[v] = h;
-        uuPrevious[v] = _mm256_mul_pd(e, e);
-        _mm256_store_pd(hBlock + (j * vectors + v) * 4, h);
-        _mm256_store_pd(eeBlock + (j * vectors + v) * 4, uuPrevious[v]);
-      }
+      if (!LaneStep(mu, c, a, b, hPrevious, uuPrevious, vectors, y[from + j], hBlock + j * vectors * 4,
+                    eeBlock + j * vectors * 4))
+        return false;
       const int64_t t = from + j, at = (j * vectors + lastVector) * 4 + lastLane;
       variance[t] = varianceCopy[t] = hBlock[at];
       u[t] = y[t] - lastMean;
@@ -617,25 +628,14 @@ __attribute__((target("avx2,fma"))) bool GARCHINFO::PlainPointValues(const doubl
     uuPrevious[v] = _mm256_set1_pd(residProducts[range.start - 1]);
     sum[v] = _mm256_setzero_pd();
   }
-  const __m256d zero = _mm256_setzero_pd(), largest = _mm256_set1_pd(kLargestVariance);
   const __m256d constant = _mm256_set1_pd(-kHalfLogTwoPi), half = _mm256_set1_pd(0.5);
   alignas(32) double hBlock[kBlock * 8], eeBlock[kBlock * 8], logBlock[kBlock * 8];
   for (int64_t from = range.start; from <= range.end; from += kBlock) {
     const int64_t entries = std::min<int64_t>(kBlock, range.end - from + 1);
     for (int64_t j = 0; j < entries; ++j) {
-      const __m256d yt = _mm256_set1_pd(y[from + j]);
-      for (int v = 0; v < vectors; ++v) {
-        const __m256d h = _mm256_add_pd(_mm256_add_pd(c[v], Rounded(_mm256_mul_pd(b[v], hPrevious[v]))),
-                                        Rounded(_mm256_mul_pd(a[v], uuPrevious[v])));
-        const __m256d e = _mm256_sub_pd(yt, mu[v]);
-        const __m256d admissible =
-            _mm256_and_pd(_mm256_cmp_pd(h, zero, _CMP_GT_OQ), _mm256_cmp_pd(h, largest, _CMP_LE_OQ));
-        if (_mm256_movemask_pd(admissible) != 0xf) return false;
-        hPrevious[v] = h;
-        uuPrevious[v] = _mm256_mul_pd(e, e);
-        _mm256_store_pd(hBlock + (j * vectors + v) * 4, h);
-        _mm256_store_pd(eeBlock + (j * vectors + v) * 4, uuPrevious[v]);
-      }
+      if (!LaneStep(mu, c, a, b, hPrevious, uuPrevious, vectors, y[from + j], hBlock + j * vectors * 4,
+                    eeBlock + j * vectors * 4))
+        return false;
     }
     GarchLogs(hBlock, logBlock, entries * vectors * 4, true);
     for (int64_t j = 0; j < entries; ++j) {

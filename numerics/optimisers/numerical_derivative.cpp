@@ -38,6 +38,23 @@ class DisplacedPoints {
   std::vector<double> values_;
 };
 
+// The Hessian's elements from the second differences difference(i, j, hi, hj) with each
+// step and its half, extrapolated (Richardson); FALSE at the first that is missing.
+template <class Step, class Difference>
+LOGICAL ExtrapolatedHessian(const double* b, int64_t n, Step step, Difference difference, double* packed) {
+  for (int64_t i = 0; i < n; ++i) {
+    const double hi = TakenStep(b[i], step(i)), qi = TakenStep(b[i], 0.5 * step(i));
+    for (int64_t j = 0; j <= i; ++j) {
+      const double hj = TakenStep(b[j], step(j)), qj = TakenStep(b[j], 0.5 * step(j));
+      const double whole = difference(i, j, hi, hj);
+      const double half = difference(i, j, qi, qj);
+      if (IsMissing(whole) || IsMissing(half)) return FALSE;
+      packed[i * (i + 1) / 2 + j] = (4 * half - whole) / 3;
+    }
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 LOGICAL CentralDifference(double* b, int64_t i, int64_t count, VectorFunction f, void* user,
@@ -166,17 +183,7 @@ static LOGICAL CentralHessianOfBatch(const double* b, int64_t n, void* user, dou
       if (IsMissing(corner[c])) return missing;
     return (corner[0] - corner[1] - corner[2] + corner[3]) / (4 * hi * hj);
   };
-  for (int64_t i = 0; i < n; ++i) {
-    const double hi = TakenStep(b[i], step(i)), qi = TakenStep(b[i], 0.5 * step(i));
-    for (int64_t j = 0; j <= i; ++j) {
-      const double hj = TakenStep(b[j], step(j)), qj = TakenStep(b[j], 0.5 * step(j));
-      const double whole = difference(i, j, hi, hj);
-      const double half = difference(i, j, qi, qj);
-      if (IsMissing(whole) || IsMissing(half)) return FALSE;
-      packed[i * (i + 1) / 2 + j] = (4 * half - whole) / 3;
-    }
-  }
-  return TRUE;
+  return ExtrapolatedHessian(b, n, step, difference, packed);
 }
 
 LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed,
@@ -218,17 +225,7 @@ LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, doubl
   // multiplies a large regressor, the step moves the function far enough that the plain
   // difference is off in the fifth digit, which a near-collinear model cannot afford.
   auto step = [&](int64_t i) { return steps != nullptr ? steps[i] : HessianStep(b[i]); };
-  for (int64_t i = 0; i < n; ++i) {
-    const double hi = TakenStep(b[i], step(i)), qi = TakenStep(b[i], 0.5 * step(i));
-    for (int64_t j = 0; j <= i; ++j) {
-      const double hj = TakenStep(b[j], step(j)), qj = TakenStep(b[j], 0.5 * step(j));
-      const double whole = difference(i, j, hi, hj);
-      const double half = difference(i, j, qi, qj);
-      if (IsMissing(whole) || IsMissing(half)) return FALSE;
-      packed[i * (i + 1) / 2 + j] = (4 * half - whole) / 3;
-    }
-  }
-  return TRUE;
+  return ExtrapolatedHessian(b, n, step, difference, packed);
 }
 
 }  // namespace zota
