@@ -527,13 +527,20 @@ void ChirpStage(double* re, double* im, long n, long K) {
 
 // Real input of an odd length K through the chirp stage: the output is Hermitian, X(K - q) =
 // conj X(q), so only q <= K/2 is formed, and the convolution needs about 3K/2 points, not 2K.
-void RealChirpTransform(const double* x, COMPLEX* out, long K) {
+// x(j) is x[j stride]; the values are all read before out is written, so out may hold them.
+void RealChirpTransform(const double* x, long stride, COMPLEX* out, long K) {
   const long half = K / 2;
   ChirpPlan local;
   ChirpPlan& p = ChirpPlanFor(K, half + 1, local);
   double *wr = p.wr, *wi = p.wi;
-  for (long j = 0; j <= half; ++j) wr[j] = x[j] * p.cr[j], wi[j] = x[j] * p.ci[j];
-  for (long j = half + 1; j < K; ++j) wr[j] = -x[j] * p.cr[K - j], wi[j] = -x[j] * p.ci[K - j];
+  for (long j = 0; j <= half; ++j) {
+    const double v = x[j * stride];
+    wr[j] = v * p.cr[j], wi[j] = v * p.ci[j];
+  }
+  for (long j = half + 1; j < K; ++j) {
+    const double v = x[j * stride];
+    wr[j] = -v * p.cr[K - j], wi[j] = -v * p.ci[K - j];
+  }
   std::fill(wr + K, wr + p.M, 0.0), std::fill(wi + K, wi + p.M, 0.0);
   ChirpConvolve(p);
   const double scale = 1 / static_cast<double>(p.M);
@@ -548,6 +555,9 @@ void RealChirpTransform(const double* x, COMPLEX* out, long K) {
 
 // Below this cofactor the direct stage is faster than three chirp transforms per block.
 constexpr long kChirpFrom = 64;
+
+// Odd lengths whose whole length goes through the chirp stage.
+bool RealChirpLength(long n) { return n % 2 != 0 && n >= kChirpFrom && n % 3 != 0 && n % 5 != 0; }
 
 // ---- Digit reversal ----------------------------------------------------------------------
 
@@ -660,13 +670,20 @@ void cmplft(double* re, double* im, COMPLEX* out, long n) {
   Transform(re, im, out, n);
 }
 
+bool RealTransformReadsOnly(long n) { return RealChirpLength(n); }
+
+void RealPartsTransform(const COMPLEX* z, COMPLEX* out, long n) {
+  YieldCheck(1);
+  RealChirpTransform(&z[0].re, 2, out, n);
+}
+
 void RealForwardTransform(double* x, double* work, COMPLEX* out, long n) {
   if (n % 2 != 0) {
     // An odd length made of 3s, 5s and primes: the chirp stage on the real values where the
     // whole length goes through it, the complex transform otherwise.
-    if (n >= kChirpFrom && n % 3 != 0 && n % 5 != 0) {
+    if (RealChirpLength(n)) {
       YieldCheck(1);
-      RealChirpTransform(x, out, n);
+      RealChirpTransform(x, 1, out, n);
       return;
     }
     std::fill(work, work + n, 0.0);
