@@ -58,8 +58,9 @@ namespace {
 
 // Ordinates whose window neither wraps nor reaches ordinate 0, without a mask: every entry
 // is usable, so the weight sum is the same for all of them and each ordinate's sums can run
-// across a block of ordinates at once, the terms still added in window order.
-void WindowSmoothInterior(const COMPLEX* x, const double* weights, long m, long first, long last,
+// across a block of ordinates at once, the terms still added in window order. The wider
+// vectors where the processor has them: the same products and sums, so the same values.
+__attribute__((target_clones("avx2", "default"))) void WindowSmoothInterior(const COMPLEX* x, const double* weights, long m, long first, long last,
                           COMPLEX* out) {
   constexpr long kBlock = 256;
   double s = 0;
