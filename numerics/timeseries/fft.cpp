@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "base/large_block.h"
 #include "base/memory.h"
@@ -368,10 +367,8 @@ template <bool Adjoint>
 // The group's passes (in reverse order for the adjoint) over every block of n values.
 template <bool Adjoint>
 [[gnu::always_inline]] inline void FusedPassesOf(double* re, double* im, long n, const FusedGroup& g) {
-  // Kept for the thread's next transform, taken only by those that need it.
-  thread_local std::vector<double> buffer;
-  buffer.resize(2 * kFusedPlaces * kFusedRun);
-  double *br = buffer.data(), *bi = br + kFusedPlaces * kFusedRun;
+  alignas(64) static thread_local double buffer[2 * kFusedPlaces * kFusedRun];
+  double *br = buffer, *bi = buffer + kFusedPlaces * kFusedRun;
   const long L = g.rec[g.count - 1].stride;
   const long span = g.rec[0].radix * g.rec[0].stride;
   for (long b = 0; b < n; b += span) {
