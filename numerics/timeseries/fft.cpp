@@ -124,26 +124,22 @@ template <bool Twiddled>
 #undef ZOTA_TWIDDLE
 
 // The butterflies l = l0 .. l0 + count - 1 of the block at b; tw is null for l = 0 alone.
-// The twiddles are read from place off of the table on.
 template <int R>
 [[gnu::always_inline]] inline void Chunk(double* re, double* im, long at, long L, long count,
-                                         const ChunkTwiddles* tw, long off = 0) {
+                                         const ChunkTwiddles* tw) {
   double *r = re + at, *i = im + at;
   const double* z = nullptr;
   if (tw) {
     const ChunkTwiddles& t = *tw;
-    const long o = off;
-    if constexpr (R == 2) Chunk2<true>(count, r, i, r + L, i + L, t.r[0] + o, t.i[0] + o);
+    if constexpr (R == 2) Chunk2<true>(count, r, i, r + L, i + L, t.r[0], t.i[0]);
     if constexpr (R == 3)
-      Chunk3<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, t.r[0] + o, t.i[0] + o,
-                   t.r[1] + o, t.i[1] + o);
+      Chunk3<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, t.r[0], t.i[0], t.r[1], t.i[1]);
     if constexpr (R == 4)
-      Chunk4<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L,
-                   t.r[0] + o, t.i[0] + o, t.r[1] + o, t.i[1] + o, t.r[2] + o, t.i[2] + o);
+      Chunk4<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, t.r[0],
+                   t.i[0], t.r[1], t.i[1], t.r[2], t.i[2]);
     if constexpr (R == 5)
       Chunk5<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, r + 4 * L,
-                   i + 4 * L, t.r[0] + o, t.i[0] + o, t.r[1] + o, t.i[1] + o, t.r[2] + o,
-                   t.i[2] + o, t.r[3] + o, t.i[3] + o);
+                   i + 4 * L, t.r[0], t.i[0], t.r[1], t.i[1], t.r[2], t.i[2], t.r[3], t.i[3]);
   } else {
     if constexpr (R == 2) Chunk2<false>(count, r, i, r + L, i + L, z, z);
     if constexpr (R == 3)
@@ -166,11 +162,9 @@ inline void UnitRoot(long num, long den, double& wr, double& wi) {
 // The twiddles w^s = e^(-i s l theta), s = 1 .. R - 1, for l = l0 + q within one chunk: the
 // chunk's own factor times the in-chunk factor of the table base (base[s - 1][q] holds
 // e^(-i s q theta)). Higher powers are products of the first (a few roundings each).
-// Places q0 .. q0 + count - 1 of the chunk at l0 go to places at .. of tw.
 template <int R>
 [[gnu::always_inline]] inline void ChunkTwiddlesAt(ChunkTwiddles& tw, const ChunkTwiddles& base,
-                                                   long l0, long count, long span, long q0 = 0,
-                                                   long at = 0) {
+                                                   long l0, long count, long span) {
   double sr[4], si[4];
   UnitRoot(l0, span, sr[0], si[0]);
   for (int p = 1; p < R - 1; ++p) {
@@ -179,13 +173,10 @@ template <int R>
   }
   for (int p = 0; p < R - 1; ++p) {
     const double cr = sr[p], ci = si[p];
-    double* __restrict twr = tw.r[p] + at;
-    double* __restrict twi = tw.i[p] + at;
-    const double* __restrict br = base.r[p] + q0;
-    const double* __restrict bi = base.i[p] + q0;
     for (long q = 0; q < count; ++q) {
-      twr[q] = cr * br[q] - ci * bi[q];
-      twi[q] = cr * bi[q] + ci * br[q];
+      const double br = base.r[p][q], bi = base.i[p][q];
+      tw.r[p][q] = cr * br - ci * bi;
+      tw.i[p][q] = cr * bi + ci * br;
     }
   }
 }
@@ -284,180 +275,6 @@ __attribute__((target_clones("avx2", "default"))) void AdjointPass(double* re, d
   }
 }
 
-// ---- Passes taken together -------------------------------------------------------------
-// A pass whose span does not fit the fast cache crosses the memory once on its own. Several
-// such passes are taken together instead: with L the stride of the last of them, the values
-// of one remainder e mod L are transformed among themselves by all of them, since each
-// butterfly reads values its pass's stride apart and every such stride is a multiple of L.
-// So a run of remainders is gathered from its P places (P the product of the radices) into
-// a small buffer, given every pass there, and put back. Each butterfly meets the same values
-// and the same twiddles, formed on the chunk grid a whole pass forms them on, so every
-// value is the one the passes one at a time give.
-
-constexpr long kFusedRun = kChunk;  // remainders a run: whole cache lines of each place
-constexpr long kFusedPlaces = 128;
-constexpr int kFusedPasses = 7;  // radices of 2 at the least
-
-struct FusedGroup {
-  const FactorRecord* rec = nullptr;  // the passes, spans falling
-  int count = 0;
-  long places = 1;  // P
-  long offset[kFusedPlaces];  // of each place in the data; the last pass's digit is fastest
-  long local[kFusedPasses];   // the leg stride of each pass in the buffer, in places
-  ChunkTwiddles base[kFusedPasses];
-};
-
-// The butterflies of pass j for every place of the buffer, over remainders e0 .. e0 + c - 1.
-template <int R, bool Adjoint>
-[[gnu::always_inline]] inline void FusedPassOf(const FusedGroup& g, int j, double* br, double* bi,
-                                               long e0, long c) {
-  const long L = g.rec[j].stride, span = R * L;
-  const long Q = g.local[j];  // places between legs
-  const long S = Q * c;       // values between legs in the buffer
-  ChunkTwiddles tw;
-  for (long lo = 0; lo < Q; ++lo) {
-    // The butterflies l = g.offset[lo] + e0 + i: offset[lo] holds only the digits of the
-    // later passes, which are the part of l above the remainder.
-    const long l = g.offset[lo] + e0;
-    const long from = l == 0 ? 1 : 0;  // l = 0 applies no factor
-    for (long i = from; i < c;) {
-      const long li = l + i, l0 = 1 + (li - 1) / kChunk * kChunk, q0 = li - l0;
-      const long cnt = std::min(kChunk - q0, c - i);
-      ChunkTwiddlesAt<R>(tw, g.base[j], l0, cnt, span, q0, i);
-      i += cnt;
-    }
-    for (long hi = lo; hi < g.places; hi += R * Q) {
-      const long at = hi * c;
-      if constexpr (!Adjoint) {
-        if (from) Chunk<R>(br, bi, at, S, 1, nullptr);
-        Chunk<R>(br, bi, at + from, S, c - from, &tw, from);
-      } else {
-        for (int leg = 1; leg < R; ++leg) {
-          double* __restrict xr = br + at + leg * S;
-          double* __restrict xi = bi + at + leg * S;
-          const double* __restrict twr = tw.r[leg - 1];
-          const double* __restrict twi = tw.i[leg - 1];
-          for (long q = from; q < c; ++q) {
-            const double vr = xr[q], vi = xi[q];
-            xr[q] = vr * twr[q] - vi * twi[q];
-            xi[q] = vr * twi[q] + vi * twr[q];
-          }
-        }
-        Chunk<R>(br, bi, at, S, c, nullptr);
-      }
-    }
-  }
-}
-
-template <bool Adjoint>
-[[gnu::always_inline]] inline void FusedPass(const FusedGroup& g, int j, double* br, double* bi,
-                                             long e0, long c) {
-  switch (g.rec[j].radix) {
-    case 2:
-      return FusedPassOf<2, Adjoint>(g, j, br, bi, e0, c);
-    case 3:
-      return FusedPassOf<3, Adjoint>(g, j, br, bi, e0, c);
-    case 4:
-      return FusedPassOf<4, Adjoint>(g, j, br, bi, e0, c);
-    default:
-      return FusedPassOf<5, Adjoint>(g, j, br, bi, e0, c);
-  }
-}
-
-// The group's passes (in reverse order for the adjoint) over every block of n values.
-template <bool Adjoint>
-[[gnu::always_inline]] inline void FusedPassesOf(double* re, double* im, long n, const FusedGroup& g) {
-  alignas(64) static thread_local double buffer[2 * kFusedPlaces * kFusedRun];
-  double *br = buffer, *bi = buffer + kFusedPlaces * kFusedRun;
-  const long L = g.rec[g.count - 1].stride;
-  const long span = g.rec[0].radix * g.rec[0].stride;
-  for (long b = 0; b < n; b += span) {
-    for (long e0 = 0; e0 < L; e0 += kFusedRun) {
-      const long c = std::min(kFusedRun, L - e0);
-      for (long p = 0; p < g.places; ++p) {
-        const long from = b + g.offset[p] + e0;
-        std::copy(re + from, re + from + c, br + p * c);
-        std::copy(im + from, im + from + c, bi + p * c);
-      }
-      for (int k = 0; k < g.count; ++k) FusedPass<Adjoint>(g, Adjoint ? g.count - 1 - k : k, br, bi, e0, c);
-      for (long p = 0; p < g.places; ++p) {
-        const long to = b + g.offset[p] + e0;
-        std::copy(br + p * c, br + p * c + c, re + to);
-        std::copy(bi + p * c, bi + p * c + c, im + to);
-      }
-    }
-  }
-}
-
-__attribute__((target_clones("avx2", "default"))) void FusedPasses(double* re, double* im, long n,
-                                                                   const FusedGroup& g, bool adjoint) {
-  if (adjoint)
-    FusedPassesOf<true>(re, im, n, g);
-  else
-    FusedPassesOf<false>(re, im, n, g);
-}
-
-// The group of passes from rec[0] on that go together: as many as have at most
-// kFusedPlaces places, up to count.
-int FuseGroup(const FactorRecord* rec, int count, FusedGroup& g) {
-  int k = 0;
-  long places = 1;
-  while (k < count && places * rec[k].radix <= kFusedPlaces) places *= rec[k++].radix;
-  g.rec = rec, g.count = k, g.places = places;
-  if (k < 2) return k;
-  // Place p = sum d_j local[j]; its offset in the data is sum d_j stride_j.
-  long q = 1;
-  for (int j = k - 1; j >= 0; --j) g.local[j] = q, q *= rec[j].radix;
-  for (long p = 0; p < places; ++p) {
-    long rest = p, offset = 0;
-    for (int j = k - 1; j >= 0; --j) {
-      offset += (rest % rec[j].radix) * rec[j].stride;
-      rest /= rec[j].radix;
-    }
-    g.offset[p] = offset;
-  }
-  for (int j = 0; j < k; ++j) {
-    const long L = rec[j].stride, span = rec[j].radix * L;
-    switch (rec[j].radix) {
-      case 2: BaseTwiddles<2>(g.base[j], L, span); break;
-      case 3: BaseTwiddles<3>(g.base[j], L, span); break;
-      case 4: BaseTwiddles<4>(g.base[j], L, span); break;
-      default: BaseTwiddles<5>(g.base[j], L, span); break;
-    }
-  }
-  return k;
-}
-
-// Passes first .. last - 1 of rec (forward, or adjoint in reverse order) over n values,
-// those that go together in groups. before(j) is called before pass j is run (forward).
-template <typename Before>
-void LongPasses(double* re, double* im, long n, const FactorRecord* rec, int first, int last,
-                bool adjoint, Before before) {
-  FusedGroup g;
-  // Groups are formed from the first pass on; the adjoint runs the same groups backwards.
-  int starts[kMaxFactors + 1], ends[kMaxFactors + 1], groups = 0;
-  for (int j = first; j < last;) {
-    const int k = FuseGroup(rec + j, last - j, g);
-    const int step = k >= 2 ? k : 1;
-    starts[groups] = j, ends[groups++] = j + step;
-    j += step;
-  }
-  for (int gi = 0; gi < groups; ++gi) {
-    const int at = adjoint ? groups - 1 - gi : gi;
-    const int j = starts[at], k = ends[at] - j;
-    if (!adjoint)
-      for (int m = j; m < j + k; ++m) before(m);
-    if (k >= 2) {
-      FuseGroup(rec + j, k, g);
-      FusedPasses(re, im, n, g, adjoint);
-    } else if (adjoint) {
-      AdjointPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
-    } else {
-      RadixPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
-    }
-  }
-}
-
 // ---- Cofactor stage ----------------------------------------------------------------------
 
 // Direct transform of each contiguous block of K values over the table of e^(-2 pi i j/K).
@@ -516,10 +333,11 @@ int ForwardPasses(double* re, double* im, long n, FactorRecord* rec, long* left,
   long group;
   const int cached = FirstCachedPass(rec, nrec, n, &group);
   int k = 0;
-  LongPasses(re, im, n, rec, 0, cached, false, [&](int j) {
+  for (int j = 0; j < cached; ++j) {
     for (; k < 4 && firstOf[k] <= j; ++k)
       if (yield) YieldCheck(1);
-  });
+    RadixPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+  }
   for (; k < 4; ++k)
     if (yield) YieldCheck(1);
   for (long b = 0; b < n && cached < nrec; b += group) {
@@ -687,7 +505,8 @@ void ChirpConvolve(ChirpPlan& p) {
   const long M = p.M;
   long group;
   const int cached = FirstCachedPass(rec, nrec, M, &group);
-  LongPasses(wr, wi, M, rec, 0, cached, false, [](int) {});
+  for (int j = 0; j < cached; ++j)
+    RadixPass(wr, wi, M, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
   for (long b = 0; b < M; b += group) {
     const long count = std::min(group, M - b);
     double *gr = wr + b, *gi = wi + b;
@@ -701,7 +520,8 @@ void ChirpConvolve(ChirpPlan& p) {
     for (int j = nrec - 1; j >= cached; --j)
       AdjointPass(gr, gi, count, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
   }
-  LongPasses(wr, wi, M, rec, 0, cached, true, [](int) {});
+  for (int j = cached - 1; j >= 0; --j)
+    AdjointPass(wr, wi, M, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
 }
 
 void ChirpStage(double* re, double* im, long n, long K) {
