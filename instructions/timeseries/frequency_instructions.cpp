@@ -81,7 +81,7 @@ void CClearInstruction() {
   for (long i = 0; i < count; ++i) {
     SERIES* s = list[i];
     if (s == nullptr) continue;
-    const bool stored = s->data != nullptr;
+    const bool stored = s->Data() != nullptr;
     const int64_t start = stored ? s->storageStart : 1;
     const int64_t end = stored ? s->storageEnd : CSeriesDefaultEnd();
     COMPLEX* x = CSeriesWriting(s, start, end);

@@ -64,7 +64,7 @@ double* WindowWeightsFromOptions(long n, long* m) {
 // The first or last stored entry with a part other than 0 (NaN counts), scanning from one
 // end: TAPER's default range skips the zero padding around the data.
 int64_t FirstNonZero(const SERIES* s, bool up) {
-  const auto* x = reinterpret_cast<const COMPLEX*>(s->data);
+  const auto* x = reinterpret_cast<const COMPLEX*>(s->Data());
   if (x == nullptr) return up ? 1 : 0;
   const int64_t step = up ? 1 : -1;
   for (int64_t e = up ? s->storageStart : s->storageEnd; e >= s->storageStart && e <= s->storageEnd; e += step) {
@@ -123,7 +123,7 @@ void TaperInstruction() {
     // Entries go in ascending order, each read before it is written: only a target that
     // starts inside the source, past its first entry, would overwrite entries still unread.
     const COMPLEX* in = x + first;
-    COMPLEX* out = reinterpret_cast<COMPLEX*>(target->data) + first + offset;
+    COMPLEX* out = reinterpret_cast<COMPLEX*>(target->Data()) + first + offset;
     if (in < out && out < in + n) {
       COMPLEX* copy = ScratchComplex(n);
       std::copy(in, in + n, copy);

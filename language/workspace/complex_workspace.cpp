@@ -74,7 +74,7 @@ void FrequencyWorkspaceCreate(int64_t number, int64_t length) {
     s.storageEnd = length;
     s.definedStart = s.definedEnd = 0;
     // Entry 1 is the run's first value; entry 0 lies just before it.
-    s.data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block + k * length) - sizeof(COMPLEX));
+    s.storageData = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block + k * length) - sizeof(COMPLEX));
     s.block = nullptr;  // a slice: not the series' to free or reallocate in place
     s.viewKey = key;
   }
@@ -89,7 +89,7 @@ COMPLEX* CSeriesWriting(SERIES* series, int64_t start, int64_t end) {
 COMPLEX* CSeriesUsing(SERIES* series, int64_t start, int64_t end) {
   RANGE range(start, end);
   SERIES::ExtendRange(series, range, "Using");
-  return reinterpret_cast<COMPLEX*>(series->data);
+  return reinterpret_cast<COMPLEX*>(series->Data());
 }
 
 int64_t CSeriesDefaultEnd() { return CStandardEnd; }
