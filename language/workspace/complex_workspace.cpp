@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/large_block.h"
 #include "base/memhandle.h"
 #include "base/memory.h"
 #include "base/messages.h"
@@ -56,6 +57,9 @@ void FrequencyWorkspaceCreate(int64_t number, int64_t length) {
 
   auto* block = static_cast<COMPLEX*>(EMemoryManager::AllocPerm(uint64_t(number * length), sizeof(COMPLEX)));
   if (block == nullptr) error(msg::kNoMemory, double(number) * double(length) * 16.0);
+  // A periodogram's workspace is tens of megabytes, filled here: in small pages the faults
+  // cost several times the filling.
+  PreferLargePages(block, size_t(number * length) * sizeof(COMPLEX));
   std::fill(block, block + number * length, COMPLEX{0.0, 0.0});
   FrequencyMemory = block;
   SERIES* first = nullptr;
