@@ -17,6 +17,7 @@
 #include "base/memory.h"
 #include "base/unit.h"
 #include "datafiles/registry.h"
+#include "datafiles/text/delimited_reader.h"
 
 namespace {
 
@@ -89,6 +90,26 @@ void BM_ReadCsvIntoSeries(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * dataBytes);
 }
 BENCHMARK(BM_ReadCsvIntoSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scan alone: the same bytes already in memory cut into a table's columns, so the
+// reading of the file, the series and memory the system gives for the first time are left out.
+void BM_ScanCsvInMemory(benchmark::State& state) {
+  std::string bytes;
+  if (FILE* f = std::fopen(dataPath.c_str(), "rb")) {
+    bytes.resize(size_t(dataBytes));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+  }
+  const char* threads = std::getenv("ZOTA_THREADS");
+  zota::DataPRN reader(zota::DataPRN::kComma);
+  reader.threads = threads != nullptr ? std::atoi(threads) : 0;
+  for (auto _ : state) {
+    reader.ImportBytes(bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(reader.table.rows);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ScanCsvInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #!/bin/sh
-# DLM's Kalman filter of a local level at 10^6 entries (a random walk plus noise with the
-# Nile variances, the states and their variances kept as series) side by side with R's
-# KalmanRun from the same start (state 0, variance 10^7), whole processes timed in pairs by
+# DLM's Kalman filter and smoother of a local level at 10^6 entries (a random walk plus noise
+# with the Nile variances, the states and their variances kept as series) side by side with
+# R's KalmanRun and KalmanSmooth from the same start (state 0, variance 10^7), whole
+# processes timed in pairs by
 # bench/support/paired.py, each side once with the filter and once reading the data alone, so
 # that the filter's own time is the paired difference. BENCH_CPUS (taskset's list) pins both
-# sides; RUNS pairs (default 7). Both print the last filtered state and the mean of
-# the states in a run of their own, which must agree. Needs r-base-core (Debian); not part of the tests.
+# sides; RUNS pairs (default 7). Both print the last state and the mean of the states,
+# filtered and smoothed, in a run of their own, which must agree, and each side's peak
+# memory (one whole run, /usr/bin/time). Needs r-base-core (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
 . bench/support/zotapro_timing.sh
@@ -33,12 +35,18 @@ cat "$work/read.zpf" > "$work/filter.zpf"
 cat >> "$work/filter.zpf" <<'ZPF'
 DLM(A=1.0,C=1.0,SV=15099.0,SW=1469.1,Y=Y,X0=0.0,SX0=1.0e7,TYPE=FILTER) 1 1000000 XSTATES VSTATES
 ZPF
-cat "$work/filter.zpf" > "$work/check.zpf"
-cat >> "$work/check.zpf" <<'ZPF'
+cat "$work/read.zpf" > "$work/smooth.zpf"
+cat >> "$work/smooth.zpf" <<'ZPF'
+DLM(A=1.0,C=1.0,SV=15099.0,SW=1469.1,Y=Y,X0=0.0,SX0=1.0e7,TYPE=SMOOTH) 1 1000000 XSTATES VSTATES
+ZPF
+for kind in filter smooth; do
+  cat "$work/$kind.zpf" > "$work/check_$kind.zpf"
+  cat >> "$work/check_$kind.zpf" <<ZPF
 SET XL 1 1000000 = XSTATES(T)(1)
 SSTATS(MEAN) / XL>>MEANSTATE
-DISPLAY "zota last state" XSTATES(1000000)(1) "mean state" MEANSTATE
+DISPLAY "zota $kind last state" XSTATES(1000000)(1) "mean state" MEANSTATE
 ZPF
+done
 cat > "$work/read.R" <<R
 y <- scan("$work/level.txt", quiet = TRUE)
 R
@@ -47,19 +55,39 @@ cat >> "$work/filter.R" <<'R'
 mod <- list(T = matrix(1), Z = 1, h = 15099, V = matrix(1469.1), a = 0, P = matrix(1e7), Pn = matrix(1e7))
 k <- KalmanRun(y, mod)
 R
-cat "$work/filter.R" > "$work/check.R"
-cat >> "$work/check.R" <<'R'
-cat(sprintf("R last state %.5f mean state %.5f\n", k$states[length(y)], mean(k$states)))
+cat "$work/read.R" > "$work/smooth.R"
+cat >> "$work/smooth.R" <<'R'
+mod <- list(T = matrix(1), Z = 1, h = 15099, V = matrix(1469.1), a = 0, P = matrix(1e7), Pn = matrix(1e7))
+k <- KalmanSmooth(y, mod)
+R
+cat "$work/filter.R" > "$work/check_filter.R"
+cat >> "$work/check_filter.R" <<'R'
+cat(sprintf("R filter last state %.5f mean state %.5f\n", k$states[length(y)], mean(k$states)))
+R
+cat "$work/smooth.R" > "$work/check_smooth.R"
+cat >> "$work/check_smooth.R" <<'R'
+cat(sprintf("R smooth last state %.5f mean state %.5f\n", k$smooth[length(y)], mean(k$smooth)))
 R
 echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
 root=$(pwd)
 zota="$root/build-rel/bin/zotapro"
 cd "$work"
-"$zota" RUN check.zpf >/dev/null 2>&1
-grep '^zota' check.lst
-Rscript check.R
+for kind in filter smooth; do
+  "$zota" RUN "check_$kind.zpf" >/dev/null 2>&1
+  grep '^zota' "check_$kind.lst"
+  Rscript "check_$kind.R"
+done
 pin=""; [ -n "$BENCH_CPUS" ] && pin="taskset -c $BENCH_CPUS "
-echo "filter, net of reading the data:"
-OMP_NUM_THREADS=1 ZOTA_THREADS=1 python3 "$root/bench/support/paired.py" "${RUNS:-7}" \
-  "zotapro DLM filter|$pin$zota RUN $work/filter.zpf|$pin$zota RUN $work/read.zpf" \
-  "R KalmanRun|${pin}Rscript $work/filter.R|${pin}Rscript $work/read.R"
+echo "peak memory of one whole run (KB):"
+for run in "zotapro read|$zota RUN read.zpf" "zotapro filter|$zota RUN filter.zpf" \
+  "zotapro smoother|$zota RUN smooth.zpf" "R read|Rscript read.R" "R KalmanRun|Rscript filter.R" \
+  "R KalmanSmooth|Rscript smooth.R"; do
+  printf '  %-18s %s\n' "${run%%|*}" "$(OMP_NUM_THREADS=1 ZOTA_THREADS=1 /usr/bin/time -f %M sh -c "${run#*|} >/dev/null 2>&1" 2>&1)"
+done
+for kind in filter smooth; do
+  if [ "$kind" = filter ]; then peer="R KalmanRun"; else peer="R KalmanSmooth"; fi
+  echo "$kind, net of reading the data:"
+  OMP_NUM_THREADS=1 ZOTA_THREADS=1 python3 "$root/bench/support/paired.py" "${RUNS:-7}" \
+    "zotapro DLM $kind|$pin$zota RUN $work/$kind.zpf|$pin$zota RUN $work/read.zpf" \
+    "$peer|${pin}Rscript $work/$kind.R|${pin}Rscript $work/read.R"
+done

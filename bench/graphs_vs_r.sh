@@ -10,9 +10,8 @@
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=build-bench-graphs
-cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF >/dev/null
-cmake --build $build --target zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build zotapro
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -36,7 +35,7 @@ for format in PNG PDF; do
   } > graphs_$lower.zpf
 done
 { read_data 1000000 rw6.csv; printf 'GSAVE(FORMAT=PNG) "big.png"\nGRAPH(WID=8,HEI=6)\n# RW\n'; } > big.zpf
-zota="$root/$build/bin/zotapro"
+zota="$root/build-rel/bin/zotapro"
 base=$(measure "$zota" RUN read.zpf | awk '{print $1, $2}')
 echo "zotapro GRAPH + GSAVE (wall and CPU seconds, less $base s reading the data):"
 for f in png pdf; do
@@ -44,6 +43,21 @@ for f in png pdf; do
   t=$(measure "$zota" RUN graphs_$f.zpf | awk '{print $1, $2}')
   printf '  %-4s %s  %s\n' $f "$(less "$t" "$base")" "$(summary zota_$f)"
 done
+# The files read back: every chunk's check sum, and the pixels' rows inflated to their size.
+python3 - zota_png/g1.png zota_png/g100.png <<'PY'
+import struct, sys, zlib
+for path in sys.argv[1:]:
+    data, at, idat, size = open(path, "rb").read(), 8, b"", None
+    while at < len(data):
+        (n,) = struct.unpack(">I", data[at:at + 4])
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + n]
+        assert zlib.crc32(kind + body) == struct.unpack(">I", data[at + 8 + n:at + 12 + n])[0], path
+        size = struct.unpack(">II", body[:8]) if kind == b"IHDR" else size
+        idat += body if kind == b"IDAT" else b""
+        at += 12 + n
+    assert len(zlib.decompress(idat)) == size[1] * (1 + 3 * size[0]), path
+    print("  %s reads back: %d x %d" % (path, size[0], size[1]))
+PY
 base6=$(measure "$zota" RUN read6.zpf | awk '{print $1, $2}')
 t=$(measure "$zota" RUN big.zpf)
 printf '  10^6 points png %s  (%s MB; less %s s reading the data)\n' \
@@ -85,4 +99,3 @@ if command -v gnuplot >/dev/null; then
   echo "set terminal pngcairo size 768,576; set output 'gp_big.png'; plot 'rw6.dat' with lines notitle" > big.gp
   printf '  10^6 points png %s (wall, CPU, MB, reading included)\n' "$(measure gnuplot big.gp)"
 fi
-rm -rf "$root/$build"

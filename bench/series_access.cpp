@@ -47,7 +47,7 @@ void DataPointerLoop(benchmark::State& state) {
   SERIES* series = FilledSeries(n);
   for (auto _ : state) {
     SERIES::ExtendRange(series, RANGE(1, n), "Using");
-    const double* data = reinterpret_cast<const double*>(series->data);
+    const double* data = reinterpret_cast<const double*>(series->Data());
     double sum = 0.0;
     for (long t = 1; t <= n; ++t) sum += data[t];
     benchmark::DoNotOptimize(sum);

@@ -7,8 +7,11 @@
 # data. R: spec.pgram (fast=FALSE, so the length is not padded) and filter; gretl: pergm with
 # a bandwidth and hpfilt. Each figure is the median of 3, in ms. Every program runs pinned to
 # one core (BENCH_CPUS, taskset's list; else the first core the script may use), since gretl
-# runs extra threads even with OMP_NUM_THREADS=1. Needs r-base-core and gretl (Debian; a peer
-# that is missing is skipped); not part of the tests.
+# runs extra threads even with OMP_NUM_THREADS=1. The same numbers: the raw periodogram
+# |X(k)|^2 / n of each series at four ordinates, ours against R's spec.pgram (2^20; R takes
+# time of order n^2 at 10^6 + 3) and gretl's pergm, which is ours over 2 pi; the relative
+# gap must stay below 1e-9. Needs r-base-core and gretl (Debian; a peer that is missing is
+# skipped); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
 build=${ZOTA_BENCH_BUILD:-build-rel}
@@ -81,6 +84,39 @@ $pin Rscript henderson.R 1000000 filter 2>/dev/null
 else
   echo "R: not installed"
 fi
+
+# The raw periodogram at ordinates k (frequency 2 pi k/n) on each side, one line each.
+ordinates() { echo "1 1000 250000 $(($1 / 2))"; }
+our_ordinates() {  # length
+  printf 'OPEN DATA "x%s.csv"\nDATA(FORMAT=CSV,ORG=COLUMNS) 1 %s X\nFREQUENCY 2 %s\nRTOC\n# X\n# 1\nFFT 1\n' "$1" "$1" "$1" > ord.zpf
+  printf 'CMULT(SCALE=1.0/%s) 1 1 / 2\nDISPLAY "ORD"' "$1" >> ord.zpf
+  for k in $(ordinates "$1"); do printf ' *.############### %%REAL(%%Z(%s,2))' $((k + 1)) >> ord.zpf; done
+  echo >> ord.zpf
+  $pin "$zotapro" RUN ord.zpf >/dev/null 2>&1 && sed -n 's/^ORD //p' ord.lst
+}
+# Compares a peer's line (times scale) with ours; prints the largest relative gap.
+same_numbers() {  # peer, length, scale, peer's line
+  ours=$(our_ordinates "$2")
+  echo "$ours|$4" | awk -F'|' -v peer="$1" -v n="$2" -v scale="$3" '{
+    k = split($1, a, " "); m = split($2, b, " "); worst = (k == 4 && m == 4) ? 0 : 1
+    for (i = 1; i <= k && i <= m; i++) { d = (b[i] * scale - a[i]) / a[i]; if (d < 0) d = -d; if (d > worst) worst = d }
+    printf "  %-28s %s (largest relative gap %.1e)\n", peer " at " n, worst < 1e-9 ? "same numbers" : "NUMBERS DIFFER", worst }'
+}
+
+echo "same numbers, raw periodogram at ordinates 1, 1000, 250000, n/2:"
+if command -v Rscript >/dev/null 2>&1; then
+  ks=$(ordinates 1048576 | tr ' ' ',')
+  line=$($pin Rscript -e "x <- read.csv('x1048576.csv')\$x; s <- spec.pgram(x, taper = 0, fast = FALSE, detrend = FALSE, demean = FALSE, plot = FALSE)\$spec; cat(sprintf('%.17g', s[c($ks)]))" 2>/dev/null)
+  same_numbers R 1048576 1 "$line"
+fi
+for n in 1048576 1000003; do
+  command -v gretlcli >/dev/null 2>&1 || break
+  printf 'open x%s.csv --quiet\nmatrix p = pergm(x)\nprintf "ORD"\n' "$n" > o.inp
+  for k in $(ordinates "$n"); do printf 'printf " %%.17g", p[%s,2]\n' "$k" >> o.inp; done
+  printf 'printf "\\n"\n' >> o.inp
+  line=$($pin gretlcli -b o.inp 2>/dev/null | sed -n 's/^ORD //p')
+  same_numbers gretl "$n" 6.283185307179586 "$line"
+done
 
 echo "gretl (ms):"
 for n in 1048576 1000003; do

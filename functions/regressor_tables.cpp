@@ -288,8 +288,8 @@ void RestoreResults(const REGRESSIONINFO& c) {
   if (c.Residuals != nullptr && resSeries != nullptr) {
     SERIES* r = resSeries;
     r->definedStart = r->definedEnd = 0;
-    if (r->elementType == kTypeReal && r->data != nullptr) {
-      auto* d = reinterpret_cast<double*>(r->data);
+    if (r->elementType == kTypeReal && r->Data() != nullptr) {
+      auto* d = reinterpret_cast<double*>(r->Data());
       for (int64_t t = r->storageStart; t <= r->storageEnd; ++t) d[t] = missing;
     }
     RANGEINFO span;
@@ -299,7 +299,7 @@ void RestoreResults(const REGRESSIONINFO& c) {
     if (span.end >= span.start) {
       r->definedStart = span.start;
       r->definedEnd = span.end;
-      auto* d = reinterpret_cast<double*>(r->data);
+      auto* d = reinterpret_cast<double*>(r->Data());
       for (int64_t t = span.start; t <= span.end; ++t) d[t] = c.Residuals[t];
     }
   }
@@ -323,9 +323,9 @@ void RegressionFunctions(int opcode, EVALSTACKTYPE* args, int) {
     case op::kRegsave: {
       if (!REGRESSIONINFO::HaveSaved()) error(msg::kNoRegression);
       const double* residuals = nullptr;
-      if (resSeries != nullptr && resSeries->elementType == kTypeReal && resSeries->data != nullptr &&
+      if (resSeries != nullptr && resSeries->elementType == kTypeReal && resSeries->Data() != nullptr &&
           s.Range.start >= resSeries->storageStart && s.Range.end <= resSeries->storageEnd)
-        residuals = reinterpret_cast<const double*>(resSeries->data);
+        residuals = reinterpret_cast<const double*>(resSeries->Data());
       const int64_t handle = REGRESSIONINFO::PermSave(residuals);
       std::vector<int64_t> words(kSnapshotWords, 0);
       words[0] = handle;

@@ -34,33 +34,32 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The common plain decimal ([-]digits[.digits], at most 15 digits): the digits as an
+// The common plain decimal ([-]digits[.digits], at most 15 digits) at p: the digits as an
 // integer are exact, and one division by an exact power of ten is correctly rounded
-// (Clinger's fast path), so the result is the same double from_chars gives.
-bool PlainDecimal(const char* p, const char* last, double& value) {
-  const bool negative = p < last && *p == '-';
+// (Clinger's fast path), so the result is the same double from_chars gives. The byte after
+// it, or null when there is none; a longer run of digits wraps the integer, but is refused.
+const char* ScanDecimal(const char* p, const char* end, double& value) {
+  const bool negative = p < end && *p == '-';
   if (negative) ++p;
+  const char* const first = p;
   uint64_t digits = 0;
-  int count = 0, decimals = 0;
-  bool point = false;
-  if (p == last) return false;
-  for (; p < last; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + uint64_t(c - '0');
-      if (++count > 15) return false;
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  unsigned digit = 0;
+  auto isDigit = [&] { return (digit = unsigned(static_cast<unsigned char>(*p)) - '0') < 10; };
+  for (; p < end && isDigit(); ++p) digits = digits * 10 + digit;
+  const long whole = p - first;
+  long decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p < end && isDigit(); ++p) digits = digits * 10 + digit;
+    decimals = p - fraction;
   }
-  if (count == 0) return false;
+  if (whole + decimals == 0 || whole + decimals > 15) return nullptr;
   value = double(digits) / kExactPowers[decimals];
   if (negative) value = -value;
-  return true;
+  return p;
 }
+
+bool PlainDecimal(const char* p, const char* last, double& value) { return ScanDecimal(p, last, value) == last; }
 
 // A field's cell: a number, a missing value, a blank, or text. Blanks around a number or
 // a missing-value mark do not count; a text keeps them where they belong to the field
@@ -112,6 +111,7 @@ class Scanner {
     marks.assign(columns.size(), DataTable::Marks());
     capacity_ = capacity;
     table_.columns = long(columns.size());
+    numberRows_ = mode_ != DataPRN::kCommaOrBlank && columns.size() > 0;
   }
   size_t RowsStored() const { return stored_; }
   std::vector<DataTable::Marks> marks;  // by rows of this scan, when into columns
@@ -130,7 +130,7 @@ class Scanner {
         EndLine();
         continue;
       }
-      ReadRow();
+      if (!numberRows_ || !NumberRow()) ReadRow();
     }
   }
 
@@ -195,30 +195,36 @@ class Scanner {
     EndLine();
   }
 
+  // A row of plain decimals alone, each followed by the break and the last by the line's
+  // end, stored straight into the columns without the checks a field of any kind needs;
+  // false (p_ unmoved, no row counted) for any other row, which ReadRow then reads whole,
+  // over any cells stored.
+  bool NumberRow() {
+    if (stored_ >= capacity_) return false;
+    const char separator = mode_ == DataPRN::kTab ? '\t' : ',';
+    const char* p = p_;
+    const size_t last = outs_.size() - 1;
+    for (size_t j = 0;; ++j) {
+      double value;
+      p = ScanDecimal(p, end_, value);
+      if (p == nullptr || p == end_) return false;
+      if (j < last ? *p != separator : *p != '\n' && *p != '\r') return false;
+      outs_[j][stored_] = value;
+      if (j == last) break;
+      ++p;
+    }
+    p_ = p;
+    ++table_.rows;
+    ++stored_;
+    EndLine();
+    return true;
+  }
+
   // A plain decimal read while the field is found, saving a second pass over its bytes;
   // false (p_ unmoved) for any other field.
   bool FusedDecimal(double& value) {
-    const char* p = p_;
-    const bool negative = p < end_ && *p == '-';
-    if (negative) ++p;
-    uint64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (; p < end_; ++p) {
-      const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
-      if (digit < 10) {
-        digits = digits * 10 + digit;
-        if (++count > 15) return false;
-        decimals += point;
-      } else if (*p == '.' && !point) {
-        point = true;
-      } else {
-        break;
-      }
-    }
-    if (count == 0 || (p < end_ && !stops_[static_cast<unsigned char>(*p)])) return false;
-    value = double(digits) / kExactPowers[decimals];
-    if (negative) value = -value;
+    const char* p = ScanDecimal(p_, end_, value);
+    if (p == nullptr || (p < end_ && !stops_[static_cast<unsigned char>(*p)])) return false;
     p_ = p;
     return true;
   }
@@ -291,6 +297,7 @@ class Scanner {
   long line_ = 1;
   std::vector<double*> outs_;  // each column's first cell of this scan, when into columns
   size_t capacity_ = 0, stored_ = 0;
+  bool numberRows_ = false;  // rows of numbers alone are tried first (into columns)
 };
 
 // Lines with something on them in [first, end): the rows a piece will hold unless quotes

@@ -108,7 +108,7 @@ void AddEntryScore(GARCHINFO& g, int64_t t) {
 
 long GARCHINFO::HessianCovariance(double* coeffs, double* covariance) {
   auto likelihood = [](const double* b, void* user) { return StaticLikelihood(const_cast<double*>(b), user); };
-  return CurvatureCovariance(coeffs, nFree, likelihood, this, covariance, nullptr);
+  return CurvatureCovariance(coeffs, nFree, likelihood, this, covariance, nullptr, nullptr, StaticBatch);
 }
 
 int GARCHINFO::FinishBHHH(double* coeffs) {

@@ -106,6 +106,10 @@ struct GARCHINFO {
   double* obsPlus = nullptr;
   double* obsPlus2 = nullptr;
   double* obsMinus2 = nullptr;
+  double* logWork = nullptr;        // logs of the variances of one pass, or of a block of lanes
+  // GARCH(1,1)'s passes four lanes to a vector (set by Allocate where the processor can; the
+  // same bits either way).
+  bool vectorPasses = false;
   double** obsGradient = nullptr;   // per free coefficient
   double** dH = nullptr;            // analytic derivative histories, per coefficient
   double** dUU = nullptr;
@@ -201,6 +205,9 @@ struct GARCHINFO {
 
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);
+  // StaticLikelihood at m points of n coefficients into values, the same values; the plain
+  // GARCH(1,1) runs eight to a pass where its vector passes do.
+  static void StaticBatch(const double* points, int64_t m, int64_t n, void* user, double* values);
   static void Gradient(NONLININFO* nonlin, int32_t request, void* user);
   const double* startHessian = nullptr;  // HES, packed, for the first BFGS iteration
   // The inverse of the likelihood's Hessian at coeffs by central differences into the packed
@@ -225,9 +232,20 @@ struct GARCHINFO {
   bool AsymmetricProducts() const { return asymmetric || mvForm == kFormADCC; }
   void ExpectedAsymmetricProducts(const double* S, double* out) const;
   double PlainUnivariate(double* coeffs, double* obsLogL);
+  int64_t PlainGarch11(double c, double mu, double a1, double b1, double* obs, double* total);
+  int64_t PlainGarch11Vectors(double c, double mu, double a1, double b1, double* obs, double* total);
+  void PlainGarch11Sums(int64_t from, int64_t to, double* obs, double* total) const;
+  int64_t PlainGarch11Recursion(int64_t from, int64_t to, double c, double mu, double a1, double b1,
+                                double* hPrevious, double* uuPrevious);
+  void KeepDifference(long i, int64_t t, double d, bool summed, double* sums);
+  void FinishDifferences(const double* sums, long k, double total);
   bool PlainCase() const;
   template <int K, int Points>
   bool PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base);
+  bool PlainDifferenceVectors(const double (*lane)[4], long k, int points, const double* steps, const double* base);
+  bool PlainPointValues(const double* points, int count, double* values);
+  bool PlainGarch11Case() const;
+  long CoefficientRole(long i) const;  // 0 mean, 1 C, 2 A, 3 B in the plain case, else -1
   void HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian);
   double VarianceRegressorTerm(const double* coeffs, long k, int64_t t) const;
 };

@@ -58,8 +58,9 @@ namespace {
 
 // Ordinates whose window neither wraps nor reaches ordinate 0, without a mask: every entry
 // is usable, so the weight sum is the same for all of them and each ordinate's sums can run
-// across a block of ordinates at once, the terms still added in window order.
-void WindowSmoothInterior(const COMPLEX* x, const double* weights, long m, long first, long last,
+// across a block of ordinates at once, the terms still added in window order. The wider
+// vectors where the processor has them: the same products and sums, so the same values.
+__attribute__((target_clones("avx2", "default"))) void WindowSmoothInterior(const COMPLEX* x, const double* weights, long m, long first, long last,
                           COMPLEX* out) {
   constexpr long kBlock = 256;
   double s = 0;
@@ -134,9 +135,21 @@ double TaperKappa(TaperShape shape, double fraction) {
 }
 
 double TaperApply(const COMPLEX* x, long n, const double* ramp, long w, COMPLEX* out) {
+  // The rising ramp, the flat middle and the falling ramp (w <= n / 2), one entry at a time
+  // and in order, so that out may be x; the sum of squares keeps its order of additions.
   double squares = 0;
-  for (long l = 0; l < n; ++l) {
-    const double r = l < w ? ramp[l] : l >= n - w ? ramp[n - l - 1] : 1.0;
+  const long middle = n - w;
+  for (long l = 0; l < w; ++l) {
+    const double r = ramp[l];
+    out[l] = {x[l].re * r, x[l].im * r};
+    squares += r * r;
+  }
+  if (out != x) {
+    for (long l = w; l < middle; ++l) out[l] = x[l];
+  }
+  for (long l = w; l < middle; ++l) squares += 1.0;
+  for (long l = middle; l < n; ++l) {
+    const double r = ramp[n - l - 1];
     out[l] = {x[l].re * r, x[l].im * r};
     squares += r * r;
   }

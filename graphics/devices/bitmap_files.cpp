@@ -7,6 +7,8 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -137,6 +139,50 @@ bool WriteChunk(FILE* out, const char* type, const unsigned char* data, size_t l
          std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
 }
 
+// What a run of bitmaps reuses from one to the next on a thread: the pixels (up to a size)
+// and the compressor's state. Graphs are written one after another, and having the system
+// make fresh pages for every graph's few megabytes was a seventh of a run of them.
+class BitmapScratch {
+ public:
+  ~BitmapScratch() {
+    if (deflating_) deflateEnd(&z_);
+  }
+  // Pixels for bytes, cleared to zero as a new surface's are; null when refused.
+  unsigned char* Pixels(size_t bytes) {
+    if (bytes > kKeptBytes) {
+      once_.reset(new (std::nothrow) unsigned char[bytes]());
+      return once_.get();
+    }
+    if (bytes > size_) {
+      kept_.reset(new (std::nothrow) unsigned char[bytes]);
+      size_ = kept_ != nullptr ? bytes : 0;
+      if (kept_ == nullptr) return nullptr;
+    }
+    std::memset(kept_.get(), 0, bytes);
+    return kept_.get();
+  }
+  void Done() { once_.reset(); }
+  // The compressor at the start of a stream; null when it cannot be made.
+  z_stream* Compressor() {
+    if (deflating_) return deflateReset(&z_) == Z_OK ? &z_ : nullptr;
+    z_ = z_stream{};
+    deflating_ = deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
+    return deflating_ ? &z_ : nullptr;
+  }
+
+ private:
+  static constexpr size_t kKeptBytes = size_t(32) << 20;
+  std::unique_ptr<unsigned char[]> kept_, once_;
+  size_t size_ = 0;
+  z_stream z_{};
+  bool deflating_ = false;
+};
+
+BitmapScratch& Scratch() {
+  thread_local BitmapScratch scratch;
+  return scratch;
+}
+
 }  // namespace
 
 // Every row takes the Up filter (a graph's rows mostly repeat the one above) and the
@@ -150,8 +196,9 @@ bool WritePng(const unsigned char* data, int stride, int width, int height, FILE
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, filters, no interlace
   if (std::fwrite(kSignature, 1, 8, out) != 8 || !WriteChunk(out, "IHDR", header.data(), header.size()))
     return false;
-  z_stream z{};
-  if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
+  z_stream* compressor = Scratch().Compressor();
+  if (compressor == nullptr) return false;
+  z_stream& z = *compressor;
   const size_t rowBytes = size_t(width) * 3 + 1;
   std::vector<unsigned char> row(rowBytes), previous(rowBytes, 0), filtered(rowBytes), chunk(1 << 16);
   z.next_out = chunk.data();
@@ -195,7 +242,6 @@ bool WritePng(const unsigned char* data, int stride, int width, int height, FILE
       }
     }
   }
-  deflateEnd(&z);
   return ok && WriteChunk(out, "IEND", nullptr, 0) && std::ferror(out) == 0;
 }
 
@@ -205,9 +251,14 @@ bool WriteBitmap(GraphSource& source, int width, int height, double pixelsPerInc
       height > kLargestBitmapSide) {
     return false;
   }
-  cairo_surface_t* surface = Drawing().cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  const int stride = Drawing().cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  unsigned char* pixels = stride > 0 ? Scratch().Pixels(size_t(stride) * size_t(height)) : nullptr;
+  if (pixels == nullptr) return false;
+  cairo_surface_t* surface =
+      Drawing().cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
   if (Drawing().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     Drawing().cairo_surface_destroy(surface);
+    Scratch().Done();
     return false;
   }
   cairo_t* cr = Drawing().cairo_create(surface);
@@ -240,6 +291,7 @@ bool WriteBitmap(GraphSource& source, int width, int height, double pixelsPerInc
     ok = kind == BitmapKind::kJpeg ? WriteJpeg(rgb, width, height, out) : WriteGif(rgb, width, height, out);
   }
   Drawing().cairo_surface_destroy(surface);
+  Scratch().Done();
   return ok;
 }
 

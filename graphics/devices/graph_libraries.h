@@ -30,7 +30,8 @@ namespace zota {
   X(cairo_pattern_set_extend) X(cairo_pattern_destroy) X(cairo_font_options_create)             \
   X(cairo_font_options_destroy) X(cairo_font_options_set_antialias)                             \
   X(cairo_font_options_set_hint_metrics) X(cairo_font_options_set_hint_style)                   \
-  X(cairo_image_surface_create) X(cairo_image_surface_get_data)                                 \
+  X(cairo_image_surface_create) X(cairo_image_surface_create_for_data)                          \
+  X(cairo_format_stride_for_width) X(cairo_image_surface_get_data)                              \
   X(cairo_image_surface_get_stride) X(cairo_pdf_surface_create_for_stream)                      \
   X(cairo_svg_surface_create_for_stream) X(cairo_surface_write_to_png_stream)                   \
   X(cairo_surface_status) X(cairo_surface_flush) X(cairo_surface_finish)                        \

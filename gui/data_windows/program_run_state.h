@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gui/framework/gui_application.h"
 
@@ -45,6 +46,16 @@ struct ProgramRunState {
   ProgramWindowSettings settings;
   bool interactiveWindows = false;  // designations are made (the desktop program's run)
   bool runPending = false;          // a run was handed over and its end not yet handled
+  bool runIsOneLine = false;        // that run is one line of a program window
+  // A run the run key asked for while a line of another still ran: it starts when that one
+  // has ended, unless it failed or was stopped. Its text was read when the key was pressed;
+  // its window holds where its lines start and where its output is to go (held positions).
+  struct QueuedRun {
+    ZOTATextDocument* window = nullptr;  // null: none queued
+    std::string text;
+    bool oneLine = true;
+    int lineStart = -1, after = -1;
+  } queued;
   bool lastRunFailed = false;       // the last run ended on an error
   int suspendedLevel = 0;           // windows the running program waits for
   ZOTATextDocument* suspendedShown = nullptr;  // the window showing the run as suspended

@@ -24,6 +24,7 @@ EReport* ShowReport(const SPREADREPORT* table) {
     theGui->documents.docsChanged = TRUE;
     theGui->documents.SelectDocument(doc);
   }
+  doc->FitWidthToTable();
   return doc;
 }
 
@@ -107,6 +108,10 @@ EReport* BasicStats(const char* seriesName, double* values, long firstEntry, lon
   std::snprintf(title, sizeof title, "Statistics: %s", seriesName != nullptr ? seriesName : "");
   std::unique_ptr<SPREADREPORT> table(SPREADREPORT::Create(kPermanent, TRUE));
   table->SetTitle(title);
+  // Measured by the characters their texts are made of, as the per-series summary's are:
+  // a column of digits sized in m's is half as wide again as its numbers.
+  for (long c : {0L, 3L}) table->SetBorder(c, 0, 'N', nullptr, 0);
+  for (long c : {1L, 2L, 4L}) table->SetBorder(c, 0, '0', nullptr, 0);
   table->ReplaceCell(0, {0, 4}, kModSpan | kModLeft, title);
   const long entries = lastEntry >= firstEntry ? lastEntry - firstEntry + 1 : 0;
   Label(*table, 1, 0, "Observations");

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QString>
+#include <algorithm>
 
 #include "gui/framework/document.h"
 #include "gui/framework/document_manager.h"
@@ -146,6 +147,34 @@ void EWindow::ResetFrame(QRect r) {
     if (CanPlaceWindows()) frame->move(zone.topLeft() + r.topLeft());
     frame->resize(inner);
     frame->programFrame = false;
+  });
+}
+
+void EWindow::SetWidthWithinScreen(int width, bool narrow) {
+  ENSWindow* frame = platform_;
+  if (frame == nullptr) return;
+  OnMainThread([frame, width, narrow] {
+    const QRect zone = EDocumentManager::WorkZone();
+    const int decorations = frame->frameGeometry().width() - frame->width();
+    const int left = CanPlaceWindows() ? std::max(zone.left(), frame->frameGeometry().left()) : zone.left();
+    const int room = zone.left() + zone.width() - left - decorations;
+    const int wanted = std::max(1, std::min(width, room));
+    if (wanted == frame->width() || (!narrow && wanted < frame->width())) return;
+    frame->programFrame = true;
+    frame->expectedSize = QSize(wanted, frame->height());
+    frame->resize(frame->expectedSize);
+    frame->programFrame = false;
+  });
+}
+
+int EWindow::ChromeWidth() const {
+  ENSWindow* frame = platform_;
+  ENSScrollView* view = scrollView;
+  if (frame == nullptr || view == nullptr) return 0;
+  return OnMainThread([frame, view] {
+    // Before the window first shows, its layout has not sized the content yet.
+    if (frame->layout() != nullptr) frame->layout()->activate();
+    return frame->width() - view->viewport()->width();
   });
 }
 

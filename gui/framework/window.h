@@ -60,6 +60,12 @@ class EWindow : public virtual EEventHandler, public virtual HViewScroll, public
   void ResetFrame(QRect frame);
   // Sizes the window so that its content measures width by height inches on its screen.
   void SetContentSize(double width, double height);
+  // The window made width pixels wide, as far as the screen reaches from where the window
+  // stands; a window already wider stays so unless narrow. The height stays.
+  void SetWidthWithinScreen(int width, bool narrow);
+  // The window's width beside the width its scrolled content shows: what a content of a
+  // given width needs the window to be wide is that width plus this. 0 without content.
+  int ChromeWidth() const;
   // The frame as ResetFrame takes it; empty without a platform window.
   QRect Frame() const;
   // Raises the window and gives it the keyboard (X input focus included), then the zone's

@@ -151,19 +151,16 @@ ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
 }
 
 void ZOTATextDocument::WidenForListing() {
-  QMainWindow* frame = Window();
-  if (frame == nullptr) return;
-  OnMainThread([frame] {
+  const int wanted = OnMainThread([] {
     QFont font(QString::fromStdString(Font().face));
     font.setPointSize(std::max(1, Font().points));
     const QFontMetrics metrics(font);
     // The text, the line numbers' margin, the scroll bar and the frame.
     const int extra = metrics.horizontalAdvance(QStringLiteral("000000")) +
                       QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    const int wanted = metrics.horizontalAdvance(QLatin1Char('0')) * kListingColumns + extra;
-    const int width = std::min(wanted, EDocumentManager::WorkZone().width());
-    if (frame->width() < width) frame->resize(width, frame->height());
+    return metrics.horizontalAdvance(QLatin1Char('0')) * kListingColumns + extra;
   });
+  SetWidthWithinScreen(wanted, false);
 }
 
 ZOTATextDocument::~ZOTATextDocument() {
@@ -177,6 +174,7 @@ ZOTATextDocument::~ZOTATextDocument() {
     if (run.current == this) run.current = nullptr;
     if (run.reactivateAfterRun == this) run.reactivateAfterRun = nullptr;
     if (run.suspendedShown == this) run.suspendedShown = nullptr;
+    if (run.queued.window == this) run.queued = {};
   });
 }
 
@@ -325,6 +323,7 @@ void ZOTATextDocument::OnOpen() {
 void ZOTATextDocument::OnClose() {
   ProgramRunState& run = ProgramRun();
   WINDOWDEVICE::Forget(this);
+  if (run.queued.window == this) run.queued = {};
   if (run.execDoc == this) run.execDoc = nullptr;
   if (run.target == this) run.target = nullptr;
   if (run.current == this) run.current = nullptr;
@@ -501,10 +500,28 @@ int ZOTATextDocument::ProcessHotKey() {
   ShellRunner* runner = TheShellRunner();
   if (runner == nullptr) return 0;
   if (Busy()) {
-    QApplication::beep();
+    // Typed ahead while one line runs: these lines run after it. Lines still being handed
+    // over, a project's run or a run already waiting refuse it.
+    if (!run.runPending || !run.runIsOneLine || run.queued.window != nullptr || run.runningProject != nullptr) {
+      QApplication::beep();
+      return 1;
+    }
+    ProgramRunState::QueuedRun& queued = run.queued;
+    long lineStart = 0, after = 0;
+    queued.text = TakeRunLines(lineStart, after, queued.oneLine);
+    queued.lineStart = HoldPosition(lineStart);
+    queued.after = HoldPosition(after);
+    queued.window = this;
     return 1;
   }
-  run.execDoc = this;
+  long lineStart = 0, after = 0;
+  bool oneLine = true;
+  std::string text = TakeRunLines(lineStart, after, oneLine);
+  StartRun(std::move(text), lineStart, after, oneLine);
+  return 1;
+}
+
+std::string ZOTATextDocument::TakeRunLines(long& lineStart, long& after, bool& oneLine) {
   const long rangeStart = SelectStart(), rangeEnd = SelectEnd();
   const bool range = rangeEnd > rangeStart;
   // The lines run whole: a selection that starts inside a line runs that line, and a line
@@ -520,25 +537,39 @@ int ZOTATextDocument::ProcessHotKey() {
     return following;
   };
   long next = LineStartOf(rangeStart);
-  run.runLineStart = next;
+  lineStart = next;
   if (!range) {
     take(next);
     MoveToNextLine(rangeStart, false);
   } else {
     const long end = SelectEOF();
     while (next < rangeEnd && next <= end) next = take(next);
+    // The caret goes under the selection when the run writes somewhere.
+    if (windowKind == 2 || ProgramRun().output != nullptr) MoveToNextLine(rangeEnd, true);
   }
+  // Where the output goes when the window writes into itself.
+  after = GetInsertionPosition();
+  oneLine = !range;
+  return text;
+}
+
+void ZOTATextDocument::StartRun(std::string text, long lineStart, long after, bool oneLine) {
+  ProgramRunState& run = ProgramRun();
+  ShellRunner* runner = TheShellRunner();
+  if (runner == nullptr) return;
+  run.execDoc = this;
+  run.runLineStart = lineStart;
+  run.runIsOneLine = oneLine;
   run.lastRunFailed = false;
   run.target = windowKind == 2 ? this : run.output;
   WINDOWDEVICE::SetRunTarget(run.target);
-  if (run.target != nullptr) {
-    if (run.target != this) {
-      run.target->MoveToEOF();
-    } else if (range) {
-      MoveToNextLine(rangeEnd, true);
-    }
+  if (run.target == this) {
+    // Under the run's lines, on a line of its own even where the user has since joined
+    // the next line to them.
+    SetupInsertUndo("Output", LineStartFrom(after));
+  } else if (run.target != nullptr) {
+    run.target->MoveToEOF();
     run.target->SetupInsertUndo("Output");
-    if (run.target != this && range) MoveToNextLine(rangeEnd, true);
   }
   SetWaitReady(kRunning);
   if (theGui != nullptr) theGui->waitingMode = 1;
@@ -547,7 +578,20 @@ int ZOTATextDocument::ProcessHotKey() {
   SetCursor();
   runner->Run(std::move(text), untitled ? GetTitle() : fileName);
   PrepareToolbar();
-  return 1;
+}
+
+void ZOTATextDocument::StartQueuedRun(bool start) {
+  ProgramRunState& run = ProgramRun();
+  ProgramRunState::QueuedRun queued = std::move(run.queued);
+  run.queued = {};
+  ZOTATextDocument* window = queued.window;
+  if (window == nullptr) return;
+  const long lineStart = window->HeldPosition(queued.lineStart), after = window->HeldPosition(queued.after);
+  window->ReleasePosition(queued.lineStart);
+  window->ReleasePosition(queued.after);
+  // A failed or stopped run drops what was typed ahead to run after it; the text stays.
+  if (!start || !run.interactiveWindows || run.suspendedLevel > 0 || Busy()) return;
+  window->StartRun(std::move(queued.text), lineStart, after, queued.oneLine);
 }
 
 void ZOTATextDocument::ToggleMode() {
@@ -626,10 +670,12 @@ void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
   if (run.suspendedShown != nullptr && run.suspendedShown != run.execDoc) run.suspendedShown->OnEndExecution();
   run.suspendedShown = nullptr;
   WINDOWDEVICE::SetRunTarget(nullptr);
+  run.runIsOneLine = false;
   if (EDocument* front = run.reactivateAfterRun) {
     run.reactivateAfterRun = nullptr;
     front->Select();
   }
+  StartQueuedRun(!failed);
 }
 
 void ZOTATextDocument::DoCloseWOSave() {
@@ -656,7 +702,9 @@ LOGICAL ZOTATextDocument::ShowWaiting() { return ProgramRun().execDoc == this &&
 void ZOTATextDocument::RegisterAsOutput(long from, long to) {
   if (!NeedsColorize()) return;
   long pos = from;
-  while (pos <= to) {
+  // A line starting where the output ends is not output: the next line typed, or one typed
+  // ahead during the run.
+  while (pos < to) {
     SetLineState(pos, 1);
     const long next = LineNextStartOf(pos);
     if (next <= pos) break;

@@ -118,7 +118,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   void ApplyLineNumbers();
 
   // The run key: 0 when the window may not run now (the key is typing), 1 otherwise (a run
-  // started, or a busy program refused it with a beep).
+  // started, or queued after the one line running, or a busy program refused it with a
+  // beep).
   int ProcessHotKey();
   void ToggleMode();
   void SetWaitReady(READYWAIT state);
@@ -151,6 +152,13 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   std::string Folder() const;
 
  private:
+  // The lines the run key runs, read, and the caret moved under them: where they start and
+  // where the window's own output of them goes (under them).
+  std::string TakeRunLines(long& lineStart, long& after, bool& oneLine);
+  void StartRun(std::string text, long lineStart, long after, bool oneLine);
+  // The run typed ahead, started when start (the run before it ended well), else dropped.
+  static void StartQueuedRun(bool start);
+
   bool lexerActive_ = false;
 };
 

@@ -59,7 +59,7 @@ double* SliceSeries(int64_t count, int64_t start, int64_t end, VIEWKEY key, int6
     s.storageEnd = end;
     s.definedStart = s.definedEnd = 0;
     // Entry start is the slice's first value; entry 0 lies outside the block.
-    s.data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block + k * length) -
+    s.storageData = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block + k * length) -
                                      uint64_t(start) * sizeof(double));
     s.block = nullptr;  // a slice: not the series' to free or reallocate in place
     s.viewKey = key;

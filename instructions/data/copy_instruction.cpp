@@ -87,8 +87,8 @@ LOGICAL SeriesCopy::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
   info->dates = BaseDate();
   info->dates.map = BaseDate().map;
   int64_t first = kEntryEmpty, last = kEntryEmpty;
-  if (series->data != nullptr && series->elementType == kTypeReal) {
-    const double* values = reinterpret_cast<const double*>(series->data);
+  if (series->Data() != nullptr && series->elementType == kTypeReal) {
+    const double* values = reinterpret_cast<const double*>(series->Data());
     first = series->storageStart;
     last = series->storageEnd;
     while (last >= first && IsMissing(values[last])) --last;

@@ -297,7 +297,7 @@ int64_t UserSeriesTarget::SeriesTakeValues(VARIABLEINFO* info, void* block, doub
   if (range.start < 1 || range.end < range.start || range.end - range.start + 1 > count) return -1;
   const int64_t stored = range.end - range.start + 1;
   if (!series->AdoptStorage(block, values, range.start, range.end)) return -1;
-  info->data = reinterpret_cast<double*>(series->data);
+  info->data = reinterpret_cast<double*>(series->Data());
   valuesStored_ = std::find_if(values, values + stored, [](double x) { return !IsMissing(x); }) !=
                           values + stored
                       ? stored

@@ -212,7 +212,7 @@ void StoreInstruction() {
   SERIES** series = nullptr;
   const long n = ParamSeriesList(kTypeSeriesReal, &series);
   for (long i = 0; i < n; ++i) {
-    if (series[i] == nullptr || series[i]->data == nullptr || series[i]->computed) continue;
+    if (series[i] == nullptr || series[i]->Data() == nullptr || series[i]->computed) continue;
     d->StoreSeries(nullptr, series[i], kEntryNotGiven, kEntryNotGiven);
   }
 }

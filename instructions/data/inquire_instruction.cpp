@@ -28,8 +28,8 @@ namespace {
 // The storage of the series trimmed of missing values at both ends.
 void TrimmedSpan(SERIES* series, RANGE& range) {
   range.start = range.end = kEntryEmpty;
-  if (series == nullptr || series->data == nullptr || series->elementType != kTypeReal) return;
-  const auto* values = reinterpret_cast<const double*>(series->data);
+  if (series == nullptr || series->Data() == nullptr || series->elementType != kTypeReal) return;
+  const auto* values = reinterpret_cast<const double*>(series->Data());
   int64_t first = series->storageStart, last = series->storageEnd;
   while (first <= last && IsMissing(values[first])) ++first;
   while (last >= first && IsMissing(values[last])) --last;
@@ -44,7 +44,7 @@ void FillDummy(SERIES* dummy, const RANGE& range) {
   dummy->definedStart =
       dummy->definedStart == 0 ? range.start : std::min(dummy->definedStart, range.start);
   dummy->definedEnd = dummy->definedEnd == 0 ? range.end : std::max(dummy->definedEnd, range.end);
-  auto* values = reinterpret_cast<double*>(dummy->data);
+  auto* values = reinterpret_cast<double*>(dummy->Data());
   for (int64_t t = range.start; t <= range.end; ++t) {
     values[t] = range.smpl == nullptr || range.smpl[t] != 0 ? 1.0 : 0.0;
   }

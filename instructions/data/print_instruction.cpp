@@ -56,8 +56,8 @@ struct PrintColumn {
 void Trim(PrintColumn& column) {
   SERIES* s = column.series;
   std::memcpy(column.name, s->name, sizeof column.name - 1);
-  if (s->data == nullptr || s->elementType != kTypeReal) return;
-  const auto* values = reinterpret_cast<const double*>(s->data);
+  if (s->Data() == nullptr || s->elementType != kTypeReal) return;
+  const auto* values = reinterpret_cast<const double*>(s->Data());
   int64_t first = s->storageStart, last = s->storageEnd;
   while (first <= last && IsMissing(values[first])) ++first;
   while (last >= first && IsMissing(values[last])) --last;

@@ -83,7 +83,7 @@ void PrepareTarget(SERIES* series, const RANGE& range, const char* instruction) 
   if (series == nullptr || series == SeriesNotGiven()) ArgumentMissing(instruction, "series");
   if (range.end < range.start) return;
   SERIES::ExtendRange(series, range, "Writing");
-  if (series->data == nullptr) ArgumentMissing(instruction, "series");
+  if (series->Data() == nullptr) ArgumentMissing(instruction, "series");
   series->definedStart =
       series->definedStart == 0 ? range.start : std::min(series->definedStart, range.start);
   series->definedEnd =
@@ -160,7 +160,7 @@ void Generate(const char* instruction, const char* syntax, RANGE range) {
   if (range.end < range.start) return;
   range.SMPLSetFromFRML(OptionObject<int64_t>(kSetOptSmp));
   PrepareTarget(series, range, instruction);
-  auto* data = reinterpret_cast<Value*>(series->data);
+  auto* data = reinterpret_cast<Value*>(series->Data());
   const bool scratch = OptionInteger(kSetOptScr) != 0;
   Value* target = data;
   if (scratch) {

@@ -54,6 +54,7 @@ void GarchRun::Estimate() {
   for (int k = 0; k < stageCount; ++k) list[k] = {stages[k], limits[k]};
   OptimiserProblem problem;
   problem.objective = GARCHINFO::StaticLikelihood;
+  problem.objectiveBatch = GARCHINFO::StaticBatch;
   problem.gradient = GARCHINFO::Gradient;
   problem.user = &g;
   problem.temperature = s.temperature;
@@ -65,6 +66,7 @@ void GarchRun::Estimate() {
     formulas.constraintView = &constraintView;
     formulas.constrained = &constrained;
     problem.objective = FeasibleLikelihood;
+    problem.objectiveBatch = nullptr;
   }
   {
     EvalTimeScope time;

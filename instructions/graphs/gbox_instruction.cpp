@@ -164,7 +164,7 @@ void DrawBoxes(GraphRecorder& recorder, const std::vector<BoxSeries>& cards,
   for (long k = 0; k < boxes; ++k) {
     const BoxSeries& c = cards[size_t(k / groupCount)];
     long inSample = 0, valid = 0;
-    double** sorted = DataRank(reinterpret_cast<double*>(c.series->data), boxRanges[size_t(k)],
+    double** sorted = DataRank(reinterpret_cast<double*>(c.series->Data()), boxRanges[size_t(k)],
                                TRUE, &inSample, &valid);
     VRECT box;
     BoxSpan(k, boxes, &box.left, &box.right);

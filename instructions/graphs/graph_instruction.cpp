@@ -202,7 +202,7 @@ void FillGraphInfo(GRAPHINFO& info, const GraphCommonOptions& options, const Gra
   info.styles = g.styles.data();
   for (long i = 0; i < n; ++i) {
     SeriesEntry e;
-    e.data = reinterpret_cast<const double*>(g.series[size_t(i)]->data);
+    e.data = reinterpret_cast<const double*>(g.series[size_t(i)]->Data());
     e.dataFirst = 0;
     e.first = long(g.ranges[size_t(i)].start);
     e.last = long(g.ranges[size_t(i)].end);

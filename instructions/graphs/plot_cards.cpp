@@ -41,7 +41,7 @@ void WidenGraphRange(RANGE& graph, const RANGE& range) {
 
 SeriesEntry GraphSeriesEntry(SERIES* series, const RANGE& range) {
   SeriesEntry e;
-  e.data = reinterpret_cast<const double*>(series->data);
+  e.data = reinterpret_cast<const double*>(series->Data());
   e.dataFirst = 0;
   e.first = long(range.start);
   e.last = long(range.end);

@@ -12,11 +12,11 @@ namespace zota {
 double* SeriesForWriting(SERIES* series, const RANGEINFO& range) {
   if (series == nullptr) return nullptr;
   SERIES::ExtendRange(series, range, "Writing");
-  if (series->elementType != 2 || series->data == nullptr) error(msg::kSeriesDoesNotExist);
+  if (series->elementType != 2 || series->Data() == nullptr) error(msg::kSeriesDoesNotExist);
   if (series->definedStart == 0 || series->definedStart > range.start)
     series->definedStart = range.start;
   if (series->definedEnd < range.end) series->definedEnd = range.end;
-  return reinterpret_cast<double*>(series->data);
+  return reinterpret_cast<double*>(series->Data());
 }
 
 double* VectorOfLength(MATRIX* vector, long n) {

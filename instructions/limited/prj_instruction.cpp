@@ -30,8 +30,8 @@ namespace {
 
 // As LaggedData, but null (nothing to read) for a series without real data.
 double* LaggedDataOrNull(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed || s->data == nullptr || s->elementType != kTypeReal) return nullptr;
-  return reinterpret_cast<double*>(s->data) - lag;
+  if (s == nullptr || s->computed || s->Data() == nullptr || s->elementType != kTypeReal) return nullptr;
+  return reinterpret_cast<double*>(s->Data()) - lag;
 }
 
 // A moving-average term: the last regression's residual at t - lag from the residual series,
@@ -39,7 +39,7 @@ double* LaggedDataOrNull(SERIES* s, int64_t lag) {
 double* MovingAverageData(const VARLAG& term, RANGE& range, const RANGEINFO& saved) {
   const SERIES* res = resSeries;
   if (res == nullptr) error(msg::kNoSeriesTable);
-  const double* d = res->elementType == 2 ? reinterpret_cast<const double*>(res->data) : nullptr;
+  const double* d = res->elementType == 2 ? reinterpret_cast<const double*>(res->Data()) : nullptr;
   double* v = TempDoubles(long(range.end - range.start + 1)) - range.start;
   for (int64_t t = range.start; t <= range.end; ++t) {
     const int64_t i = t - term.lag;

@@ -197,9 +197,9 @@ void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
   g.SetupBlocks(L, n);
   for (long i = 0; i < L; ++i) {
     SERIES* s = InstrumentTable[i].series;
-    g.instrumentSeries[i] = s == nullptr || s->computed || s->data == nullptr
+    g.instrumentSeries[i] = s == nullptr || s->computed || s->Data() == nullptr
                                 ? nullptr
-                                : reinterpret_cast<double*>(s->data) - InstrumentTable[i].lag;
+                                : reinterpret_cast<double*>(s->Data()) - InstrumentTable[i].lag;
   }
   g.instruments.smplFunc = range.smpl != nullptr ? StdSMPLFunc : nullptr;
   g.instruments.smplData = range.smpl;

@@ -81,7 +81,7 @@ OVERLAYPLACE SeriesPlace(SERIES* series, int64_t t) {
   place.owner = series;
   place.elementSize = series->elementSize;
   place.elementType = series->elementType;
-  if (series->computed || series->referenceHook != nullptr || series->data == nullptr) return place;
+  if (series->computed || series->referenceHook != nullptr || series->Data() == nullptr) return place;
   if (t < series->definedStart || t > series->definedEnd || series->definedStart <= 0) return place;
   void* at = series->Reference(long(t));
   if (at == nullptr) return place;

@@ -180,7 +180,7 @@ void Ar1Run::ChooseMethod() {
         SERIES::ExtendRange(prh, range, "Writing");
         if (prh->definedStart == 0 || prh->definedStart > range.start) prh->definedStart = range.start;
         if (prh->definedEnd < range.end) prh->definedEnd = range.end;
-        info.rhoByEntry = reinterpret_cast<double*>(prh->data);
+        info.rhoByEntry = reinterpret_cast<double*>(prh->Data());
       } else {
         info.rhoByEntry = TempDoubles(long(range.end + 1));
       }
@@ -378,7 +378,7 @@ void Ar1Run::SaveResults() {
     SERIES::ExtendRange(coefs, span, "Writing");
     if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
     if (coefs->definedEnd < k) coefs->definedEnd = k;
-    auto* d = reinterpret_cast<double*>(coefs->data);
+    auto* d = reinterpret_cast<double*>(coefs->Data());
     for (long i = 0; i < k; ++i) d[i + 1] = r.Coefficients[i];
   }
   if (written != nullptr)

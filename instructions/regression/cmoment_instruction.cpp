@@ -68,7 +68,7 @@ int64_t* ShuffleMap(RANGE& range, const std::vector<VARLAG>& list) {
   if (s == nullptr) error(msg::kSeriesDoesNotExist);
   SERIES::ExtendRange(s, range, "Using");
   auto* map = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
-  const auto* d = reinterpret_cast<const int64_t*>(s->data);
+  const auto* d = reinterpret_cast<const int64_t*>(s->Data());
   for (int64_t t = range.start; t <= range.end; ++t) {
     const int64_t v = d[t];
     bool ok = v >= range.start && v <= range.end;

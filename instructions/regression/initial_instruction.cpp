@@ -41,7 +41,7 @@ void GivenAutocovariances(SERIES* series, double* c, int64_t n, int64_t lags) {
   span.start = 1;
   span.end = n;
   SERIES::ExtendRange(series, span, "Using");
-  const auto* d = reinterpret_cast<const double*>(series->data);
+  const auto* d = reinterpret_cast<const double*>(series->Data());
   bool replaced = false;
   for (int64_t j = 0; j < n; ++j) {
     c[j] = d[j + 1];
@@ -103,7 +103,7 @@ void InitialInstruction() {
       range.Validate();
       if (HaveGlobalSMPL) range.SMPLSetFromFRML(nullptr);
       SERIES::ExtendRange(dependent, range, "Using");
-      auto* x = reinterpret_cast<double*>(dependent->data);
+      auto* x = reinterpret_cast<double*>(dependent->Data());
       double moments[2] = {0, 0};
       computeMoments(x, range, 1, FALSE, moments);
       mean = moments[1];

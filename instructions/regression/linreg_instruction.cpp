@@ -179,7 +179,7 @@ void LinregRun::UseGiven() {
     auto* res = OptionObject<SERIES>(kLinregOptRes);
     if (res == nullptr || res->elementType != 2) error(msg::kSeriesDoesNotExist);
     SERIES::ExtendRange(res, range, "Using");
-    const auto* d = reinterpret_cast<const double*>(res->data);
+    const auto* d = reinterpret_cast<const double*>(res->Data());
     for (int64_t t = range.start; t <= range.end; ++t)
       residuals[t] = range.InSample(t) ? d[t] : missing;
   } else {

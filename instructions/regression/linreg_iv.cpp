@@ -88,9 +88,9 @@ void LinregIVSetup(LINREGIV* iv) {
   g->SetupBlocks(L, K);
   for (long i = 0; i < L; ++i) {
     SERIES* s = InstrumentTable[i].series;
-    g->instrumentSeries[i] = s == nullptr || s->computed || s->data == nullptr
+    g->instrumentSeries[i] = s == nullptr || s->computed || s->Data() == nullptr
                                  ? nullptr
-                                 : reinterpret_cast<double*>(s->data) - InstrumentTable[i].lag;
+                                 : reinterpret_cast<double*>(s->Data()) - InstrumentTable[i].lag;
   }
   const double* iwm = SymmetricOption(kLinregOptIwm, L);
   const double* wma = SymmetricOption(kLinregOptWma, L);

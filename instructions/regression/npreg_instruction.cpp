@@ -25,8 +25,8 @@ namespace {
 
 // Clears a series to be written: old values missing, nothing defined.
 void ClearSeries(SERIES* s) {
-  if (s->data != nullptr && s->definedStart > 0) {
-    auto* d = reinterpret_cast<double*>(s->data);
+  if (s->Data() != nullptr && s->definedStart > 0) {
+    auto* d = reinterpret_cast<double*>(s->Data());
     const int64_t first = std::max(s->definedStart, s->storageStart);
     const int64_t last = std::min(s->definedEnd, s->storageEnd);
     for (int64_t t = first; t <= last; ++t) d[t] = missing;
@@ -39,7 +39,7 @@ void WriteSeries(SERIES* s, const RANGEINFO& over, const double* values) {
   SERIES::ExtendRange(s, over, "Writing");
   s->definedStart = over.start;
   s->definedEnd = over.end;
-  auto* d = reinterpret_cast<double*>(s->data);
+  auto* d = reinterpret_cast<double*>(s->Data());
   for (int64_t t = over.start; t <= over.end; ++t) d[t] = values[t - over.start];
 }
 
@@ -68,7 +68,7 @@ double* InputGrid(SERIES* gridSeries, RANGEINFO& gridRange) {
   int64_t first = gridSeries->definedStart, last = gridSeries->definedEnd;
   first = std::max(first, gridSeries->storageStart);
   last = std::min(last, gridSeries->storageEnd);
-  const auto* g = reinterpret_cast<const double*>(gridSeries->data);
+  const auto* g = reinterpret_cast<const double*>(gridSeries->Data());
   if (g == nullptr || gridSeries->definedStart <= 0) {
     first = 1, last = 0;
   } else {

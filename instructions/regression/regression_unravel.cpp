@@ -74,9 +74,9 @@ void RegressionUnravel(REGRESSIONINFO* reg, int64_t trailing) {
   for (long i = 0; i < m; ++i) {
     reg->Table[i] = base[size_t(i)];
     SERIES* s = base[size_t(i)].series;
-    reg->DataPointers[i] = s == nullptr || s->computed || s->data == nullptr
+    reg->DataPointers[i] = s == nullptr || s->computed || s->Data() == nullptr
                                ? nullptr
-                               : reinterpret_cast<double*>(s->data) - base[size_t(i)].lag;
+                               : reinterpret_cast<double*>(s->Data()) - base[size_t(i)].lag;
   }
   for (long i = m; i < F; ++i) {
     reg->Table[i] = VARLAG{nullptr, 0};

@@ -138,19 +138,19 @@ namespace {
 // read and written.
 template <typename Usable>
 int64_t* ShuffleMap(SERIES* s, const RANGE& range, Usable usable) {
-  if (s == nullptr || s->data == nullptr) error(msg::kSeriesDoesNotExist);
+  if (s == nullptr || s->Data() == nullptr) error(msg::kSeriesDoesNotExist);
   SERIES::ExtendRange(s, range, "Using");
   auto* map = static_cast<int64_t*>(
       EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
   for (int64_t t = range.start; t <= range.end; ++t) {
     int64_t v = 0;
     if (s->elementType == kTypeReal) {
-      const double d = reinterpret_cast<double*>(s->data)[t];
+      const double d = reinterpret_cast<double*>(s->Data())[t];
       if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
         ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
       v = int64_t(d);
     } else {
-      v = reinterpret_cast<int64_t*>(s->data)[t];
+      v = reinterpret_cast<int64_t*>(s->Data())[t];
     }
     if (v < range.start || v > range.end || !usable(v))
       ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");

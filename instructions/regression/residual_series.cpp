@@ -20,8 +20,8 @@ namespace {
 
 // TRUE when values over the range lie in the series' own storage.
 bool ReadsOwnStorage(const SERIES* s, const double* values, const RANGEINFO& range) {
-  if (s->data == nullptr) return false;
-  const auto* d = reinterpret_cast<const double*>(s->data);
+  if (s->Data() == nullptr) return false;
+  const auto* d = reinterpret_cast<const double*>(s->Data());
   const auto from = reinterpret_cast<uintptr_t>(values + range.start);
   const auto to = reinterpret_cast<uintptr_t>(values + range.end + 1);
   return from < reinterpret_cast<uintptr_t>(d + s->storageEnd + 1) &&
@@ -36,7 +36,7 @@ void RewriteOnce(SERIES* s, const double* values, const RANGEINFO& range) {
   span.start = range.start;
   span.end = range.end;
   SERIES::ExtendRangeForRewrite(s, span);
-  auto* d = reinterpret_cast<double*>(s->data);
+  auto* d = reinterpret_cast<double*>(s->Data());
   std::fill(d + s->storageStart, d + range.start, missing);
   std::memcpy(d + range.start, values + range.start,
               size_t(range.end - range.start + 1) * sizeof(double));
@@ -53,8 +53,8 @@ void SeriesRewrite(SERIES* s, const double* values, const RANGEINFO& range) {
       range.end >= range.start && !ReadsOwnStorage(s, values, range))
     return RewriteOnce(s, values, range);
   s->definedStart = s->definedEnd = 0;
-  if (s->elementType == kTypeReal && s->data != nullptr) {
-    auto* d = reinterpret_cast<double*>(s->data);
+  if (s->elementType == kTypeReal && s->Data() != nullptr) {
+    auto* d = reinterpret_cast<double*>(s->Data());
     for (int64_t t = s->storageStart; t <= s->storageEnd; ++t) d[t] = missing;
   }
   RANGEINFO span;
@@ -65,7 +65,7 @@ void SeriesRewrite(SERIES* s, const double* values, const RANGEINFO& range) {
   s->definedStart = range.start;
   s->definedEnd = range.end;
   if (values == nullptr || s->elementType != kTypeReal) return;
-  auto* d = reinterpret_cast<double*>(s->data);
+  auto* d = reinterpret_cast<double*>(s->Data());
   for (int64_t t = range.start; t <= range.end; ++t) d[t] = values[t];
 }
 
@@ -87,7 +87,7 @@ double* RegressionSaveResiduals(const REGRESSIONINFO* reg, SERIES* target, const
     }
     std::memcpy(target->name, label, sizeof label);
   }
-  return target->elementType == kTypeReal ? reinterpret_cast<double*>(target->data) : nullptr;
+  return target->elementType == kTypeReal ? reinterpret_cast<double*>(target->Data()) : nullptr;
 }
 
 void RegressionSaveCoefficients(const REGRESSIONINFO* reg, SERIES* target) {
@@ -98,7 +98,7 @@ void RegressionSaveCoefficients(const REGRESSIONINFO* reg, SERIES* target) {
   SERIES::ExtendRange(target, span, "Writing");
   if (target->definedStart == 0 || target->definedStart > 1) target->definedStart = 1;
   if (target->definedEnd < reg->NReg) target->definedEnd = reg->NReg;
-  auto* d = reinterpret_cast<double*>(target->data);
+  auto* d = reinterpret_cast<double*>(target->Data());
   for (int64_t i = 0; i < reg->NReg; ++i) d[i + 1] = reg->Coefficients[i];
 }
 

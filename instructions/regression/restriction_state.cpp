@@ -108,8 +108,8 @@ double* RegressorData(SERIES* series, int64_t lag, const RANGEINFO& range) {
   shifted.start = range.start - lag;
   shifted.end = range.end - lag;
   SERIES::ExtendRange(series, shifted, "Using");
-  if (series->data == nullptr || series->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(series->data) - lag;
+  if (series->Data() == nullptr || series->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(series->Data()) - lag;
 }
 
 const char* GNumber(char (&text)[40], double x, int width, int precision) {

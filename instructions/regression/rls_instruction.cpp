@@ -44,7 +44,7 @@ void WriteHistory(SERIES* s, const double* values, const RANGEINFO& range) {
   SERIES::ExtendRange(s, range, "Writing");
   if (s->definedStart == 0 || s->definedStart > range.start) s->definedStart = range.start;
   if (s->definedEnd < range.end) s->definedEnd = range.end;
-  auto* d = reinterpret_cast<double*>(s->data);
+  auto* d = reinterpret_cast<double*>(s->Data());
   for (int64_t t = range.start; t <= range.end; ++t) d[t] = values[t];
 }
 
@@ -187,9 +187,9 @@ void RlsRun::WriteOutputs() {
     if (indSeries->definedEnd < range.end) indSeries->definedEnd = range.end;
     for (long i = 0; i < ranked; ++i) {
       if (indSeries->elementType == kTypeReal) {
-        reinterpret_cast<double*>(indSeries->data)[range.start + i] = double(order[i]);
+        reinterpret_cast<double*>(indSeries->Data())[range.start + i] = double(order[i]);
       } else {
-        reinterpret_cast<int64_t*>(indSeries->data)[range.start + i] = order[i];
+        reinterpret_cast<int64_t*>(indSeries->Data())[range.start + i] = order[i];
       }
     }
   }

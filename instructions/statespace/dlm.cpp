@@ -252,12 +252,12 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
   int k = 0;
   for (const Out& o : outs) {
     DLMSERIESSPEC& output = run.outputs[k++];
-    output.series = Reserved(o.series, range);
+    output.series = o.series;
     output.rows = o.rows;
     output.columns = o.columns;
     if (output.series == nullptr) continue;
     int64_t stride = 0;
-    output.values = output.series->ArrayValues(range.start, range.end, o.rows, o.columns, &stride);
+    output.values = output.series->ArrayStorage(range, o.rows, o.columns, &stride);
     if (output.values != nullptr) {
       output.first = long(range.start);
       output.last = long(range.end);
@@ -275,7 +275,7 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
   }
   auto scalar = [&](int slot) -> double* {
     SERIES* series = Reserved(OptionObject<SERIES>(slot), range);
-    return series != nullptr ? reinterpret_cast<double*>(series->data) : nullptr;
+    return series != nullptr ? reinterpret_cast<double*>(series->Data()) : nullptr;
   };
   e.likSeries = scalar(kDlmOptLik);
   e.sigSeries = scalar(kDlmOptSig);

@@ -31,7 +31,7 @@ constexpr long kKernelGridPoints = 100;
 // writable over from..to with that as its defined range.
 double* FreshOutput(SERIES* series, int64_t from, int64_t to) {
   if (series == nullptr || series == SeriesNotGiven()) return nullptr;
-  if (auto* d = reinterpret_cast<double*>(series->data)) {
+  if (auto* d = reinterpret_cast<double*>(series->Data())) {
     for (int64_t t = series->storageStart; t <= series->storageEnd; ++t) d[t] = missing;
   }
   series->definedStart = series->definedEnd = 0;
@@ -57,7 +57,7 @@ std::vector<double> DensityGrid(const DensityQuantiles& q, long valid, bool hist
   const long maxGrid = long(OptionInteger(kDensityOptMax));
   SERIES* gridSeries = ParamSeries(4);
   if (OptionInteger(kDensityOptGri) == kGridInput && gridSeries != nullptr) {
-    const auto* g = reinterpret_cast<const double*>(gridSeries->data);
+    const auto* g = reinterpret_cast<const double*>(gridSeries->Data());
     int64_t a = gridSeries->definedStart, b = gridSeries->definedEnd;
     if (g == nullptr || a <= 0) a = 1, b = 0;
     a = std::max(a, gridSeries->storageStart);
@@ -159,7 +159,7 @@ void DensityInstruction() {
       OptionGiven(kDensityOptShu) ? OptionObject<SERIES>(kDensityOptShu) : nullptr);
   double* weights = range.weights;
   range.weights = nullptr;  // handed to the kernels apart
-  auto* x = reinterpret_cast<double*>(series->data);
+  auto* x = reinterpret_cast<double*>(series->Data());
   const int64_t type = OptionInteger(kDensityOptTyp);
   const bool histogram = type == kTypeHistogram;
   const bool counts = OptionInteger(kDensityOptCou) != 0;

@@ -24,7 +24,7 @@ void ExtremumInstruction() {
   RANGE range = DescribedRange(
       series, 2, OptionObject<int64_t>(kExtremumOptSmp), nullptr,
       OptionGiven(kExtremumOptShu) ? OptionObject<SERIES>(kExtremumOptShu) : nullptr);
-  const auto* x = reinterpret_cast<const double*>(series->data);
+  const auto* x = reinterpret_cast<const double*>(series->Data());
 
   // Ties keep the earlier entry; the entries reported are the scanned positions.
   double maximum = missing, minimum = missing;

@@ -98,7 +98,7 @@ struct SStatsRun {
       auto* shuffle = OptionObject<SERIES>(kSstatOptShu);
       if (shuffle == nullptr || shuffle == SeriesNotGiven()) error(msg::kSeriesDoesNotExist);
       SERIES::ExtendRange(shuffle, range, "Using");
-      map = reinterpret_cast<const int64_t*>(shuffle->data);
+      map = reinterpret_cast<const int64_t*>(shuffle->Data());
     }
   }
 

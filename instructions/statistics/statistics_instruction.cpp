@@ -50,7 +50,7 @@ void StatisticsInstruction() {
       series, 2, OptionObject<int64_t>(kStatisticsOptSmp),
       OptionGiven(kStatisticsOptWei) ? OptionObject<int64_t>(kStatisticsOptWei) : nullptr,
       OptionGiven(kStatisticsOptShu) ? OptionObject<SERIES>(kStatisticsOptShu) : nullptr);
-  auto* x = reinterpret_cast<double*>(series->data);
+  auto* x = reinterpret_cast<double*>(series->Data());
   const bool moments = OptionInteger(kStatisticsOptMom) != 0;
   const bool fractiles = OptionInteger(kStatisticsOptFra) != 0;
   const bool centred = OptionInteger(kStatisticsOptCen) != 0;

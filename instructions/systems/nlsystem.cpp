@@ -245,9 +245,9 @@ void SetupGMM(GMMSetup& s, SYSREGINFO& shape, MCOVINFO& mcov, const RANGE& range
   g.SetupBlocks(L, K);
   for (long i = 0; i < L; ++i) {
     SERIES* z = InstrumentTable[i].series;
-    g.instrumentSeries[i] = z == nullptr || z->computed || z->data == nullptr
+    g.instrumentSeries[i] = z == nullptr || z->computed || z->Data() == nullptr
                                 ? nullptr
-                                : reinterpret_cast<double*>(z->data) - InstrumentTable[i].lag;
+                                : reinterpret_cast<double*>(z->Data()) - InstrumentTable[i].lag;
   }
   SYSGMMOPTIONS o;
   o.instrumentWeight = MatrixOption(kNlsystemOptWma);

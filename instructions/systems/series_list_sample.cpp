@@ -42,8 +42,8 @@ double** SeriesListData(SERIES* const* series, long n) {
       data[i] = nullptr;
       continue;
     }
-    if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-    data[i] = reinterpret_cast<double*>(s->data);
+    if (s->Data() == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
+    data[i] = reinterpret_cast<double*>(s->Data());
   }
   return data;
 }

@@ -53,9 +53,9 @@ void SurInstrumentsSetup(SURGMMWEIGHTING* weighting, SURINFO* sys, MCOVINFO* mco
   auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(L > 0 ? L : 1), sizeof(double*)));
   for (long i = 0; i < L; ++i) {
     SERIES* s = InstrumentTable[i].series;
-    data[i] = s == nullptr || s->computed || s->data == nullptr
+    data[i] = s == nullptr || s->computed || s->Data() == nullptr
                   ? nullptr
-                  : reinterpret_cast<double*>(s->data) - InstrumentTable[i].lag;
+                  : reinterpret_cast<double*>(s->Data()) - InstrumentTable[i].lag;
   }
   layout.instrumentData = data;
   layout.nInstruments = L;

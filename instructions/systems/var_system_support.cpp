@@ -25,8 +25,8 @@ namespace zota {
 
 double SystemValueAt(SERIES* s, int64_t t) {
   if (s == nullptr || s->computed) return 1.0;
-  if (s->data == nullptr || t < s->storageStart || t > s->storageEnd) return missing;
-  return reinterpret_cast<const double*>(s->data)[t];
+  if (s->Data() == nullptr || t < s->storageStart || t > s->storageEnd) return missing;
+  return reinterpret_cast<const double*>(s->Data())[t];
 }
 
 SERIES* SystemNumberedSeries(int64_t base, long i) {

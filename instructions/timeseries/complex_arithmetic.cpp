@@ -55,7 +55,7 @@ Resampling ResampleSetup(int64_t step) {
   SERIES* target = ParamSeries(4) != nullptr ? ParamSeries(4) : r.series;
   CSeriesWriting(target, r.t0, r.t0 + r.m);
   r.source = CSeriesUsing(r.series, r.range.start, r.range.end);
-  if (r.m >= 0) r.target = reinterpret_cast<COMPLEX*>(target->data) + r.t0;
+  if (r.m >= 0) r.target = reinterpret_cast<COMPLEX*>(target->Data()) + r.t0;
   return r;
 }
 

@@ -103,7 +103,7 @@ void CtoRInstruction() {
     CSeriesUsing(c, first, last);
     const int64_t t0 = ParamGiven(3) ? ParamInteger(3, first) : first;
     double* y = PrepareWriting(reals[i], t0, t0 + (last - first) / step);
-    const COMPLEX* z = reinterpret_cast<const COMPLEX*>(c->data);
+    const COMPLEX* z = reinterpret_cast<const COMPLEX*>(c->Data());
     int64_t t = t0;
     for (int64_t e = first; e <= last; e += step) y[t++] = Part(z[e], part);
   }
@@ -120,7 +120,7 @@ void PolarInstruction() {
     if (target == nullptr) continue;
     CSeriesWriting(target, range.start + offset, range.end + offset);
     const COMPLEX* x = CSeriesUsing(source, range.start, range.end);
-    COMPLEX* y = reinterpret_cast<COMPLEX*>(target->data);
+    COMPLEX* y = reinterpret_cast<COMPLEX*>(target->Data());
     // Read the whole range before writing: the target may be the source.
     for (int64_t e = range.start; e <= range.end; ++e) {
       double value = 0;

@@ -118,7 +118,7 @@ void FilterInstruction() {
   const int64_t offset = ParamGiven(5) ? ParamInteger(5, range.start) - range.start : 0;
   PrepareWriting(target, range.start + offset, range.end + offset);
   // Writing may move the source's storage when the target is the source.
-  x = reinterpret_cast<double*>(source->data);
+  x = reinterpret_cast<double*>(source->Data());
 
   if (hp) {
     if (range.end >= range.start && FilterSeriesHP(x, work, range, HPLambda()) == 0) error(msg::kNoUsableEntries);
@@ -138,7 +138,7 @@ void FilterInstruction() {
     FilterSeriesAdjusted(x, work, range, &filter, &BaseDate(), &adjust);
   }
   if (range.end < range.start) return;
-  double* y = reinterpret_cast<double*>(target->data);
+  double* y = reinterpret_cast<double*>(target->Data());
   std::copy(work + range.start, work + range.end + 1, y + range.start + offset);
 }
 

@@ -25,8 +25,8 @@ namespace zota {
 void ClearSeries(SERIES* series) {
   if (series == nullptr) return;
   series->definedStart = series->definedEnd = 0;
-  if (series->data == nullptr || series->elementType != kTypeReal) return;
-  auto* d = reinterpret_cast<double*>(series->data);
+  if (series->Data() == nullptr || series->elementType != kTypeReal) return;
+  auto* d = reinterpret_cast<double*>(series->Data());
   for (int64_t t = series->storageStart; t <= series->storageEnd; ++t) d[t] = missing;
 }
 
@@ -127,8 +127,8 @@ bool ShockOptions(FORECAST& f, MATRIX* shocks, bool input, bool paths, MATRIX* m
     // Only stochastic equations take shocks; the rest keep their zeroed arrays.
     for (int64_t i = 0; i < std::min<int64_t>(listed, n); ++i) {
       SERIES* s = list[i];
-      if (s == nullptr || s == SeriesNotGiven() || s->data == nullptr) continue;
-      const auto* d = reinterpret_cast<const double*>(s->data);
+      if (s == nullptr || s == SeriesNotGiven() || s->Data() == nullptr) continue;
+      const auto* d = reinterpret_cast<const double*>(s->Data());
       for (int64_t k = 0; k < f.steps; ++k) {
         const int64_t e = sourceStart + k;
         f.work[i].shocks[first + k] = e >= s->storageStart && e <= s->storageEnd ? d[e] : missing;

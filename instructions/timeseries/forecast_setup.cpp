@@ -60,10 +60,10 @@ bool IsConstant(const SERIES* s) { return s != nullptr && s->number == 0 && s->c
 // The series' stored values as a view (empty for none): reads beyond the storage are NA.
 EntryArray View(SERIES* s) {
   EntryArray a;
-  if (s == nullptr || s == SeriesNotGiven() || s->data == nullptr || s->elementType != kTypeReal ||
+  if (s == nullptr || s == SeriesNotGiven() || s->Data() == nullptr || s->elementType != kTypeReal ||
       s->computed)
     return a;
-  a.values = reinterpret_cast<double*>(s->data) + s->storageStart;
+  a.values = reinterpret_cast<double*>(s->Data()) + s->storageStart;
   a.first = s->storageStart;
   a.last = s->storageEnd;
   return a;
@@ -196,7 +196,7 @@ void LinearCopyEquation(COMMONEQUATIONWORK& w, EQUATION* equation) {
   w.equation = equation;
   w.name = equation->name;
   // Every equation owns a residual series; one that never received values is none.
-  w.residuals = equation->residuals != nullptr && equation->residuals->data != nullptr ? equation->residuals : nullptr;
+  w.residuals = equation->residuals != nullptr && equation->residuals->Data() != nullptr ? equation->residuals : nullptr;
   w.isIdentity = equation->identity != 0 ? TRUE : FALSE;
   w.variance = equation->variance;
   w.dependent = equation->dependent;

@@ -30,6 +30,19 @@ void FFTInstructions(bool forward) {
   // Ordinates past the range would land outside the target range that was checked.
   const long width = std::min<long>(long(OptionInteger(forward ? kFftOptWid : kIftOptWid)), n);
   if (n < 1) return;
+  const COMPLEX* source = u.sourceData + u.source.start;
+  COMPLEX* out = u.targetData + u.target.start;
+  // Real input (a periodogram's) takes the real transform: half the work for an even
+  // length, half the outputs for an odd one. Below 2^16 it gains little (nothing at 10^4)
+  // and the values stay as they were to the last bit.
+  constexpr long kRealHalfFrom = 1 << 16;
+  const bool real = forward && width == 0 && n >= kRealHalfFrom &&
+                    std::all_of(source, source + n, [](const COMPLEX& x) { return x.im == 0; });
+  // An odd length reads the values where they are, a target overlapping them included.
+  if (real && RealTransformReadsOnly(n)) {
+    RealPartsTransform(source, out, n);
+    return;
+  }
   double* re = ScratchValues(2 * int64_t(n));
   double* im = re + n;
   const double scale = forward ? 1.0 : 1.0 / double(n);
@@ -39,16 +52,11 @@ void FFTInstructions(bool forward) {
     re[t] = x.re * scale;
     im[t] = sign * x.im * scale;
   }
-  COMPLEX* out = u.targetData + u.target.start;
   if (width > 0) {
     PartialTransform(re, im, n, width, out);
     return;
   }
-  // Real input (a periodogram's) takes the real transform: half the work for an even
-  // length, half the outputs for an odd one. Below 2^16 it gains little (nothing at 10^4)
-  // and the values stay as they were to the last bit.
-  constexpr long kRealHalfFrom = 1 << 16;
-  if (forward && n >= kRealHalfFrom && std::all_of(im, im + n, [](double v) { return v == 0; })) {
+  if (real) {
     RealForwardTransform(re, im, out, n);
     return;
   }
@@ -73,7 +81,7 @@ void CClearInstruction() {
   for (long i = 0; i < count; ++i) {
     SERIES* s = list[i];
     if (s == nullptr) continue;
-    const bool stored = s->data != nullptr;
+    const bool stored = s->Data() != nullptr;
     const int64_t start = stored ? s->storageStart : 1;
     const int64_t end = stored ? s->storageEnd : CSeriesDefaultEnd();
     COMPLEX* x = CSeriesWriting(s, start, end);

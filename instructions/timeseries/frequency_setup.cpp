@@ -45,7 +45,7 @@ void StdUniTransformSetup(UNITRANSFORM& u) {
   CSeriesWriting(u.targetSeries, u.target.start, u.target.end);
   u.sourceData = CSeriesUsing(u.sourceSeries, u.source.start, u.source.end);
   // Checking the source may move its storage, which is the target's when they are one.
-  u.targetData = reinterpret_cast<COMPLEX*>(u.targetSeries->data);
+  u.targetData = reinterpret_cast<COMPLEX*>(u.targetSeries->Data());
 }
 
 void BiTransformSetup(BITRANSFORM& b) {
@@ -64,8 +64,8 @@ void BiTransformSetup(BITRANSFORM& b) {
   // Writing may move a source's storage when the target is a source: positions come last.
   if (b.range.end < b.range.start) return;
   b.targetAt = t + b.target.start;
-  b.firstAt = reinterpret_cast<COMPLEX*>(first->data) + b.range.start;
-  b.secondAt = reinterpret_cast<COMPLEX*>(second->data) + b.range.start;
+  b.firstAt = reinterpret_cast<COMPLEX*>(first->Data()) + b.range.start;
+  b.secondAt = reinterpret_cast<COMPLEX*>(second->Data()) + b.range.start;
 }
 
 }  // namespace zota

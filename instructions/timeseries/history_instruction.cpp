@@ -104,7 +104,7 @@ void Residuals(FORECAST& f, Decomposition& d) {
       continue;
     }
     SERIES::ExtendRange(w.residuals, range, "Using");
-    d.residuals[l].values = reinterpret_cast<double*>(w.residuals->data) + w.residuals->storageStart;
+    d.residuals[l].values = reinterpret_cast<double*>(w.residuals->Data()) + w.residuals->storageStart;
     d.residuals[l].first = w.residuals->storageStart;
     d.residuals[l].last = w.residuals->storageEnd;
   }

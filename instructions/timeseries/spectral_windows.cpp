@@ -64,7 +64,7 @@ double* WindowWeightsFromOptions(long n, long* m) {
 // The first or last stored entry with a part other than 0 (NaN counts), scanning from one
 // end: TAPER's default range skips the zero padding around the data.
 int64_t FirstNonZero(const SERIES* s, bool up) {
-  const auto* x = reinterpret_cast<const COMPLEX*>(s->data);
+  const auto* x = reinterpret_cast<const COMPLEX*>(s->Data());
   if (x == nullptr) return up ? 1 : 0;
   const int64_t step = up ? 1 : -1;
   for (int64_t e = up ? s->storageStart : s->storageEnd; e >= s->storageStart && e <= s->storageEnd; e += step) {
@@ -89,10 +89,15 @@ void WindowInstruction() {
     mask = CSeriesUsing(maskSeries, u.source.start, u.source.end) + u.source.start;
   }
   if (n < 1) return;
-  // The source is read from a copy: the target may be the source.
-  COMPLEX* x = ScratchComplex(n);
-  std::copy(u.sourceData + u.source.start, u.sourceData + u.source.end + 1, x);
-  WindowSmooth(x, n, weights, m, mask, u.targetData + u.target.start);
+  // Each entry reads its neighbours: a target overlapping the source reads from a copy.
+  const COMPLEX* x = u.sourceData + u.source.start;
+  COMPLEX* out = u.targetData + u.target.start;
+  if (out < x + n && x < out + n) {
+    COMPLEX* copy = ScratchComplex(n);
+    std::copy(x, x + n, copy);
+    x = copy;
+  }
+  WindowSmooth(x, n, weights, m, mask, out);
 }
 
 void TaperInstruction() {
@@ -115,9 +120,16 @@ void TaperInstruction() {
   if (n > 0) {
     double* ramp = ScratchValues(w);
     TaperRamp(shape, w, ramp);
-    COMPLEX* copy = ScratchComplex(n);
-    std::copy(x + first, x + last + 1, copy);
-    squares = TaperApply(copy, n, ramp, w, reinterpret_cast<COMPLEX*>(target->data) + first + offset);
+    // Entries go in ascending order, each read before it is written: only a target that
+    // starts inside the source, past its first entry, would overwrite entries still unread.
+    const COMPLEX* in = x + first;
+    COMPLEX* out = reinterpret_cast<COMPLEX*>(target->Data()) + first + offset;
+    if (in < out && out < in + n) {
+      COMPLEX* copy = ScratchComplex(n);
+      std::copy(in, in + n, copy);
+      in = copy;
+    }
+    squares = TaperApply(in, n, ramp, w, out);
   }
   SetReserved("%KAPPA", kappa);
   SetReserved("%SCALETAP", squares);

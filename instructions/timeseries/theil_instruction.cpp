@@ -182,7 +182,7 @@ void Accumulate() {
       for (int64_t i = 0; i < f.count; ++i) {
         SERIES* s = given[size_t(i)];
         SERIES::ExtendRange(s, span, "Using");
-        const auto* d = reinterpret_cast<const double*>(s->data);
+        const auto* d = reinterpret_cast<const double*>(s->Data());
         for (int64_t t = origin; t <= end; ++t) f.work[i].solution[t] = d[t];
       }
       BindSeriesData(f);

@@ -18,7 +18,7 @@ namespace zota {
 
 namespace {
 
-bool UsableResiduals(const SERIES* r) { return r != nullptr && r->data != nullptr && r->definedStart >= 1; }
+bool UsableResiduals(const SERIES* r) { return r != nullptr && r->Data() != nullptr && r->definedStart >= 1; }
 
 // Shocks drawn with replacement from the residuals of the fitted range, or normal draws
 // scaled by the equation's standard deviation; bootstrapping wins when both are asked.
@@ -30,7 +30,7 @@ void DrawShocks(FORECAST& f, COMMONEQUATIONWORK& w, bool bootstrap, bool simulat
     if (!UsableResiduals(r)) return;
     auto* drawn = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(long)));
     if (!randomIntegers(drawn, long(n), long(r->definedStart), long(r->definedEnd), TRUE)) return;
-    const auto* d = reinterpret_cast<const double*>(r->data);
+    const auto* d = reinterpret_cast<const double*>(r->Data());
     for (int64_t k = 0; k < n; ++k) w.shocks[f.range.first + k] = d[drawn[k]];
   } else if (simulate) {
     double* z = TempDoubles(long(n));

@@ -149,8 +149,8 @@ void BootInstruction() {
     for (int64_t t = range.start; t <= range.end; ++t) index[t] = single[t - range.start];
   }
   SERIES::WriteCheck(series, writing);
-  if (series->data == nullptr) ArgumentMissing("BOOT", "INDEX array");
-  std::memcpy(reinterpret_cast<int64_t*>(series->data) + range.start, drawn,
+  if (series->Data() == nullptr) ArgumentMissing("BOOT", "INDEX array");
+  std::memcpy(reinterpret_cast<int64_t*>(series->Data()) + range.start, drawn,
               size_t(range.Count()) * sizeof(int64_t));
 }
 

@@ -170,7 +170,7 @@ void EncodeInstruction() {
   for (int64_t i = 0; i < count; ++i) {
     for (int64_t j = 0; j < k; ++j) row[j] = w[j * rows + i];
     SeriesEncodingAttach(outputs[i], table, row, k, create);
-    auto* y = reinterpret_cast<double*>(outputs[i]->data);
+    auto* y = reinterpret_cast<double*>(outputs[i]->Data());
     std::memcpy(y + range.start, values + i * n, size_t(n) * sizeof(double));
   }
 }

@@ -30,7 +30,7 @@ enum InputUnit { kUnitIndividual = 1, kUnitPeriod = 2 };
 // outside the series' storage.
 double* Snapshot(SERIES* series, int64_t start, int64_t end) {
   double* copy = ScratchValues(end - start + 1) - start;
-  const auto* x = reinterpret_cast<const double*>(series->data);
+  const auto* x = reinterpret_cast<const double*>(series->Data());
   for (int64_t t = start; t <= end; ++t) {
     copy[t] = x != nullptr && t >= series->storageStart && t <= series->storageEnd ? x[t] : missing;
   }

@@ -23,9 +23,9 @@ namespace {
 // Stores a whole number in a real or an integer series whose storage covers the entry.
 void StoreNumber(SERIES* series, int64_t t, double value) {
   if (series->elementType == kTypeInteger) {
-    reinterpret_cast<int64_t*>(series->data)[t] = int64_t(value);
+    reinterpret_cast<int64_t*>(series->Data())[t] = int64_t(value);
   } else {
-    reinterpret_cast<double*>(series->data)[t] = value;
+    reinterpret_cast<double*>(series->Data())[t] = value;
   }
 }
 
@@ -126,7 +126,7 @@ void OrderInstruction() {
   }
   double* copy = ScratchValues(n);
   for (long j = 0; j < m; ++j) {
-    double* values = reinterpret_cast<double*>(targets[j]->data);
+    double* values = reinterpret_cast<double*>(targets[j]->Data());
     std::memcpy(copy, values + range.start, size_t(n) * sizeof(double));
     for (int64_t i = 0; i < n; ++i) values[range.start + i] = copy[order[i] - range.start];
   }

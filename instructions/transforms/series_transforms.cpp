@@ -62,9 +62,9 @@ struct UNI_TRANSFORM {
       ArgumentMissing(instruction, "series");
     }
     // Pointers only now: writing may have moved a source that is also the target.
-    source = reinterpret_cast<const double*>(from->data);
+    source = reinterpret_cast<const double*>(from->Data());
     if (to == from && shift != 0) source = Copy(source, range);
-    target = reinterpret_cast<double*>(to->data) + shift;
+    target = reinterpret_cast<double*>(to->Data()) + shift;
   }
 
   static const double* Copy(const double* values, const RANGE& range) {
@@ -115,11 +115,11 @@ struct BI_TRANSFORM {
     if (PrepareWriting(to, range.start + shift, range.end + shift) == nullptr) {
       ArgumentMissing(instruction, "series");
     }
-    first = reinterpret_cast<const double*>(a->data);
-    second = reinterpret_cast<const double*>(b->data);
+    first = reinterpret_cast<const double*>(a->Data());
+    second = reinterpret_cast<const double*>(b->Data());
     if (shift != 0 && to == a) first = UNI_TRANSFORM::Copy(first, range);
     if (shift != 0 && to == b) second = UNI_TRANSFORM::Copy(second, range);
-    target = reinterpret_cast<double*>(to->data) + shift;
+    target = reinterpret_cast<double*>(to->Data()) + shift;
   }
 
   template <typename Op>
@@ -268,7 +268,7 @@ void ClearInstruction() {
     RANGE range;
     if (length >= 1) {
       range = RANGE(1, length);
-    } else if (series->data != nullptr) {
+    } else if (series->Data() != nullptr) {
       range = RANGE(series->storageStart, series->storageEnd);
     } else {
       range = MakingRange(kEntryNotGiven, kEntryNotGiven);
@@ -276,14 +276,14 @@ void ClearInstruction() {
     if (PrepareWriting(series, range.start, range.end) == nullptr) continue;
     if (zero) {
       if (series->elementType == kTypeReal) {
-        double* x = reinterpret_cast<double*>(series->data);
+        double* x = reinterpret_cast<double*>(series->Data());
         for (int64_t t = range.start; t <= range.end; ++t) x[t] = 0.0;
       }
       continue;
     }
     series->definedStart = series->definedEnd = 0;
     if (series->elementType == kTypeReal) {
-      double* x = reinterpret_cast<double*>(series->data);
+      double* x = reinterpret_cast<double*>(series->Data());
       for (int64_t t = series->storageStart; t <= series->storageEnd; ++t) x[t] = missing;
     }
   }

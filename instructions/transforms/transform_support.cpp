@@ -53,12 +53,12 @@ double* PrepareWriting(SERIES* series, int64_t start, int64_t end) {
   range.start = start;
   range.end = end;
   SERIES::WriteCheck(series, range);
-  return reinterpret_cast<double*>(series->data);
+  return reinterpret_cast<double*>(series->Data());
 }
 
 double* PrepareReading(SERIES* series, const RANGEINFO& range) {
   SERIES::ExtendRange(series, range, "Using");
-  return reinterpret_cast<double*>(series->data);
+  return reinterpret_cast<double*>(series->Data());
 }
 
 double* ScratchValues(int64_t count) {

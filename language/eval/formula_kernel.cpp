@@ -232,7 +232,7 @@ bool FORMULAKERNEL::CompileReference(const int64_t* block, int64_t at, int64_t e
 bool FORMULAKERNEL::ReadsEarlierEntries(const SERIES* series) const {
   for (const Step& s : steps_) {
     if (s.kind != kSeries || s.shift + s.lag <= 0) continue;
-    if (s.series == series || (s.series->data != nullptr && s.series->data == series->data)) return true;
+    if (s.series == series || (s.series->Data() != nullptr && s.series->Data() == series->Data())) return true;
   }
   return false;
 }
@@ -282,14 +282,14 @@ void FORMULAKERNEL::LoadSeriesRow(const Step& s, double* row, int64_t base, int 
     // At its own entry a read always lies inside that entry's panel individual.
     const SERIES& x = *s.series;
     const int64_t from = IntegerSub(IntegerSub(base, s.shift), s.lag);
-    if (x.data != nullptr && from >= x.storageStart && from + n - 1 <= x.storageEnd) {
-      std::memcpy(row, x.data + from * x.elementSize, size_t(n) * sizeof(double));
+    if (x.Data() != nullptr && from >= x.storageStart && from + n - 1 <= x.storageEnd) {
+      std::memcpy(row, x.Data() + from * x.elementSize, size_t(n) * sizeof(double));
       return;
     }
     for (int j = 0; j < n; ++j) {
       const int64_t e = from + j;
-      row[j] = x.data != nullptr && e >= x.storageStart && e <= x.storageEnd
-                   ? *reinterpret_cast<const double*>(x.data + e * x.elementSize)
+      row[j] = x.Data() != nullptr && e >= x.storageStart && e <= x.storageEnd
+                   ? *reinterpret_cast<const double*>(x.Data() + e * x.elementSize)
                    : missing;
     }
     return;

@@ -132,8 +132,8 @@ int64_t* CardList(ETYPECODE type, long n, long* count) {
 
 double* LaggedData(SERIES* s, int64_t lag) {
   if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
+  if (s->Data() == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(s->Data()) - lag;
 }
 
 void ReserveSeries(SERIES* s, const RANGEINFO& range) {

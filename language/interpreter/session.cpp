@@ -123,10 +123,10 @@ SeriesSnapshot TakeSeries(const std::string& name) {
   if (ttypes == nullptr || ttypes->Kind(entry.type) != kKindSeries) return s;
   auto* series = static_cast<SERIES*>(entry.value);
   s.found = true;
-  if (series->elementType != kTypeReal || series->data == nullptr || series->definedStart <= 0) return s;
+  if (series->elementType != kTypeReal || series->Data() == nullptr || series->definedStart <= 0) return s;
   s.first = series->definedStart;
   s.last = series->definedEnd;
-  const auto* values = reinterpret_cast<const double*>(series->data);
+  const auto* values = reinterpret_cast<const double*>(series->Data());
   s.values.assign(values + s.first, values + s.last + 1);
   char text[kDateTextSize];
   s.dates.reserve(s.values.size());

@@ -146,7 +146,7 @@ void StoreWorkspaceSeries(const std::string& name, int64_t first, const std::vec
   range.start = first;
   range.end = last;
   SERIES::ExtendRange(series, range, "Writing");
-  auto* data = reinterpret_cast<double*>(series->data);
+  auto* data = reinterpret_cast<double*>(series->Data());
   for (size_t k = 0; k < values.size(); ++k) data[first + int64_t(k)] = values[k];
   // What was written is the series now: a shorter edit leaves no old values past its end.
   if (series->definedStart <= 0 || series->definedStart > first) series->definedStart = first;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/large_block.h"
 #include "base/memhandle.h"
 #include "base/memory.h"
 #include "base/messages.h"
@@ -56,6 +57,9 @@ void FrequencyWorkspaceCreate(int64_t number, int64_t length) {
 
   auto* block = static_cast<COMPLEX*>(EMemoryManager::AllocPerm(uint64_t(number * length), sizeof(COMPLEX)));
   if (block == nullptr) error(msg::kNoMemory, double(number) * double(length) * 16.0);
+  // A periodogram's workspace is tens of megabytes, filled here: in small pages the faults
+  // cost several times the filling.
+  PreferLargePages(block, size_t(number * length) * sizeof(COMPLEX));
   std::fill(block, block + number * length, COMPLEX{0.0, 0.0});
   FrequencyMemory = block;
   SERIES* first = nullptr;
@@ -70,7 +74,7 @@ void FrequencyWorkspaceCreate(int64_t number, int64_t length) {
     s.storageEnd = length;
     s.definedStart = s.definedEnd = 0;
     // Entry 1 is the run's first value; entry 0 lies just before it.
-    s.data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block + k * length) - sizeof(COMPLEX));
+    s.storageData = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block + k * length) - sizeof(COMPLEX));
     s.block = nullptr;  // a slice: not the series' to free or reallocate in place
     s.viewKey = key;
   }
@@ -85,7 +89,7 @@ COMPLEX* CSeriesWriting(SERIES* series, int64_t start, int64_t end) {
 COMPLEX* CSeriesUsing(SERIES* series, int64_t start, int64_t end) {
   RANGE range(start, end);
   SERIES::ExtendRange(series, range, "Using");
-  return reinterpret_cast<COMPLEX*>(series->data);
+  return reinterpret_cast<COMPLEX*>(series->Data());
 }
 
 int64_t CSeriesDefaultEnd() { return CStandardEnd; }

@@ -234,7 +234,7 @@ void EQUATION::ARMAInfo(int64_t* ar, int64_t* ma, int64_t** arLags, int64_t** ma
 EQUATION* EQUATION::FromRegression(EQUATION* target) {
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
   SERIES* res = resSeries;
-  const double* values = res != nullptr ? reinterpret_cast<const double*>(res->data) : nullptr;
+  const double* values = res != nullptr ? reinterpret_cast<const double*>(res->Data()) : nullptr;
   // A model that is no regression on its table (an ARIMA model) leaves its fitted model
   // expanded into one linear equation: that equation is the last regression's.
   if (REGRESSIONINFO::HaveSaved() != 0 && (saved.KindFlags & kRegLinearForm) == 0 &&

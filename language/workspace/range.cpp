@@ -35,16 +35,16 @@ bool SameIndividual(int64_t first, int64_t last, int64_t block) {
 
 // TRUE when the series holds a value at element i (a number that is not missing).
 bool HasValue(const SERIES* series, int64_t i) {
-  if (series->data == nullptr || i < series->storageStart || i > series->storageEnd) return false;
+  if (series->Data() == nullptr || i < series->storageStart || i > series->storageEnd) return false;
   if (series->elementType != kTypeReal && series->elementType != kTypeComplex) return true;
-  return !IsMissing(*reinterpret_cast<const double*>(series->data + i * series->elementSize));
+  return !IsMissing(*reinterpret_cast<const double*>(series->Data() + i * series->elementSize));
 }
 
 // The value of an end not given, from the workspace sample or the series' defined range.
 int64_t DefaultBound(int64_t sampleBound, const SERIES* series, int64_t definedBound, long lag,
                    int16_t* defaulted) {
   if (HaveGlobalSMPL && sampleBound != kEntryNotGiven) return sampleBound;
-  if (series->data != nullptr) {
+  if (series->Data() != nullptr) {
     *defaulted = 1;
     return definedBound + lag;
   }
@@ -83,7 +83,7 @@ bool AnyNotFinite(const double* values, int64_t n) {
 // A complex series is judged by its real part; series of other types always have values.
 void DropMissing(RANGE& range, const SERIES* series, int64_t first, int64_t last, long lag) {
   if (series->elementType == kTypeReal) {
-    const double* values = reinterpret_cast<const double*>(series->data) - lag;
+    const double* values = reinterpret_cast<const double*>(series->Data()) - lag;
     for (int64_t t = first; t <= last; t += kScanStretch) {
       const int64_t n = std::min(kScanStretch, last - t + 1);
       if (!AnyNotFinite(values + t, n)) continue;
@@ -151,7 +151,7 @@ void RANGE::RefineFromSeriesLag(SERIES* series, long lag) {
     }
     open = IsEmpty() ? 1 : 0;
   }
-  if (series->data == nullptr) {
+  if (series->Data() == nullptr) {
     MakeEmpty();
     return;
   }
@@ -177,7 +177,7 @@ void RANGE::SMPLRefineFromSeriesLag(SERIES* series, long lag) {
   // others have no value.
   int64_t first = end + 1;
   int64_t last = end;
-  if (series->data != nullptr) {
+  if (series->Data() != nullptr) {
     first = std::max({start, series->definedStart + lag, series->storageStart + lag});
     last = std::min({end, series->definedEnd + lag, series->storageEnd + lag});
   }

@@ -39,11 +39,18 @@ class SERIES : public virtual EObject {
   int16_t computed = 0;  // values do not exist as data (the Constant, model placeholders)
   int16_t local = 0;     // a procedure's LOCAL, or an element of a local array
   int16_t deleted = 0;   // released: lookups by number treat it as absent
+  // A series of arrays whose entry objects are not made yet: its values are in the block
+  // of arrayValues and the entries storageStart..storageEnd are made, as views of it, on
+  // the first read of Data() or Reference (a long filter's state series is often never
+  // read entry by entry, and its entry objects cost more than the filter).
+  int16_t entriesPending = 0;
   int64_t storageStart = 0;
   int64_t storageEnd = 0;
   int64_t definedStart = 0;  // covers every write through WriteCheck; 0: nothing written
   int64_t definedEnd = 0;
-  char* data = nullptr;   // address of entry 0: entry t is at data + t x elementSize
+  // The address of entry 0: entry t is at storageData + t x elementSize. Read it through
+  // Data(), which makes pending entries first; set only by the storage routines.
+  char* storageData = nullptr;
   // The storage block, which the series owns and releases. Null while the series has no
   // storage, and also for a series whose values are a slice of a block that ALLOCATE or
   // SCRATCH made for many series: such a slice is never released or reallocated in place.
@@ -66,13 +73,19 @@ class SERIES : public virtual EObject {
   // ranges, flags cleared. Storage it had is not released here.
   void Initialize(ETYPECODE element);
 
+  // The address of entry 0 (null without storage), pending entries made first.
+  char* Data() const {
+    if (storageData == nullptr && entriesPending) const_cast<SERIES*>(this)->MakeEntries();
+    return storageData;
+  }
+
   // The number of a series, or kEntryEmpty for null.
   static int64_t Number(const SERIES* series) {
     return series != nullptr ? series->number : kEntryEmpty;
   }
 
   // The address of an entry's value, or null when the entry has none. The checked
-  // single-entry path; loops use data after one ExtendRange or WriteCheck.
+  // single-entry path; loops use Data() after one ExtendRange or WriteCheck.
   void* Reference(long entry);
 
   // Makes the storage cover the range; what ("Writing", "Using") is reported by error 505.
@@ -91,6 +104,11 @@ class SERIES : public virtual EObject {
   // changing nothing, for other series (computed, hooked, temporary, other element types)
   // and under a panel calendar, whose entries Reference may refuse one by one.
   double* ArrayValues(int64_t start, int64_t end, long rows, long cols, int64_t* stride = nullptr);
+  // WriteCheck over the range, then ArrayValues over it. A series with no storage yet gets
+  // the value block alone, its entries pending (entriesPending); they are then built as
+  // views of the block as they are made, so the entry objects and the values are each
+  // written once.
+  double* ArrayStorage(const RANGEINFO& range, long rows, long cols, int64_t* stride = nullptr);
   // Reallocates the storage to exactly start..end, which must contain the old storage.
   char* ResetBlock(int64_t start, int64_t end);
   // Takes over values already in memory as the entries start..end written, in place of its
@@ -130,9 +148,16 @@ class SERIES : public virtual EObject {
  private:
   // ExtendRange; keep false as for ExtendRangeForRewrite.
   static void CoverRange(SERIES* series, const RANGEINFO& range, const char* what, bool keep);
-  // ResetBlock; keep false leaves a REAL series' new storage unset.
-  char* NewStorage(int64_t start, int64_t end, bool keep);
-  void MoveObjectEntries(char* newData, int64_t start, int64_t end);
+  // Makes the pending entries: the storage as ArrayStorage would have left it.
+  void MakeEntries();
+  // ResetBlock; keep false leaves a REAL series' new storage unset. New entries of a
+  // series of arrays inside the span of views (a value block's head) show its values.
+  char* NewStorage(int64_t start, int64_t end, bool keep, const void* views = nullptr);
+  void MoveObjectEntries(char* newData, int64_t start, int64_t end, const void* views);
+  // The element count of a rows x cols entry when ArrayValues can serve the series, else 0.
+  int64_t ArrayStride(long rows, long cols) const;
+  // A value block for entries start..end, stride values each, not yet shown by any entry.
+  void* NewArrayValues(int64_t start, int64_t end, int64_t stride);
 };
 
 class SERIES_PERM : public SERIES, public virtual EPermObject {
@@ -183,9 +208,13 @@ inline void* SERIES::Reference(long entry) {
     static double one = 1.0;
     return &one;
   }
-  if (data == nullptr || entry < storageStart || entry > storageEnd) return nullptr;
+  if (storageData == nullptr) {
+    if (!entriesPending) return nullptr;
+    MakeEntries();
+  }
+  if (entry < storageStart || entry > storageEnd) return nullptr;
   if (SeriesTFunction != 0 && SeriesPanelBlocks(entry)) return nullptr;
-  return data + entry * elementSize;
+  return storageData + entry * elementSize;
 }
 
 }  // namespace zota

@@ -81,7 +81,7 @@ int64_t SERIES::Register() {
 void SERIES::Drop() {
   ReleaseArrayValues();
   ReleaseBlock();
-  data = nullptr;
+  storageData = nullptr;
   deleted = 1;
   if (registered) {
     if (SERIES** slot = SlotOf(this)) *slot = droppedSeries;
@@ -157,7 +157,7 @@ void SeriesBlockInitialize() {
   SERIES::GenerateHandles(1, kTypeReal);
   SeriesSetupCONSTANT();
   resSeries->definedStart = resSeries->definedEnd = 0;
-  resSeries->data = nullptr;
+  resSeries->storageData = nullptr;
   resSeries->block = nullptr;
   resSeries->encoding = nullptr;
   SeriesChangeNotice();

@@ -26,7 +26,7 @@ MATRIX* SeriesToVector(SERIES* series) {
   // A view under the series' key: when the series' storage moves or is freed the vector is
   // emptied instead of showing released memory. The vector stays a temporary object.
   vector->SetView(long(range.end - range.start + 1), 1,
-                  series->data + range.start * series->elementSize, series->StorageKey());
+                  series->Data() + range.start * series->elementSize, series->StorageKey());
   return vector;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 // Sets every stored entry of a REAL series to missing.
 void MissingThroughout(SERIES* series) {
-  if (series->elementType != kTypeReal || series->data == nullptr) return;
-  double* values = reinterpret_cast<double*>(series->data);
+  if (series->elementType != kTypeReal || series->Data() == nullptr) return;
+  double* values = reinterpret_cast<double*>(series->Data());
   std::fill(values + series->storageStart, values + series->storageEnd + 1, missing);
 }
 
@@ -25,7 +25,7 @@ void MissingThroughout(SERIES* series) {
 void MakeEmpty(SERIES* series) {
   if (series->block != nullptr) series->KillSubObject(series->block);
   series->block = nullptr;
-  series->data = nullptr;
+  series->storageData = nullptr;
   series->Initialize(kTypeReal);
 }
 
@@ -53,7 +53,7 @@ void Univariate::SetResiduals(const double* values, const RANGEINFO& range) {
   residuals->definedStart = range.start;
   residuals->definedEnd = range.end;
   if (range.end < range.start) return;
-  double* out = reinterpret_cast<double*>(residuals->data);
+  double* out = reinterpret_cast<double*>(residuals->Data());
   std::memcpy(out + range.start, values + range.start,
               size_t(range.end - range.start + 1) * sizeof(double));
 }
@@ -66,8 +66,8 @@ void Univariate::SetResiduals(SERIES* source) {
   // may be the residual series itself.
   int64_t first = 1;
   int64_t last = 0;
-  if (source != nullptr && source->data != nullptr) {
-    const double* values = reinterpret_cast<const double*>(source->data);
+  if (source != nullptr && source->Data() != nullptr) {
+    const double* values = reinterpret_cast<const double*>(source->Data());
     first = source->storageStart;
     last = source->storageEnd;
     while (last >= first && IsMissing(values[last])) --last;
@@ -86,8 +86,8 @@ void Univariate::SetResiduals(SERIES* source) {
   SERIES::ExtendRange(residuals, span, "Writing");
   residuals->definedStart = first;
   residuals->definedEnd = last;
-  double* out = reinterpret_cast<double*>(residuals->data);
-  const double* in = reinterpret_cast<const double*>(source->data);
+  double* out = reinterpret_cast<double*>(residuals->Data());
+  const double* in = reinterpret_cast<const double*>(source->Data());
   std::memcpy(out + first, in + first, size_t(last - first + 1) * sizeof(double));
 }
 

@@ -103,7 +103,7 @@ long InvertCurvature(double* hessian, int64_t n, const double* noise, double* co
 }
 
 long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, double* covariance,
-                         uint8_t* unidentified, bool* bendsWrong) {
+                         uint8_t* unidentified, bool* bendsWrong, ScalarBatch batch) {
   if (n <= 0) return 0;
   const double f0 = f(b, user);
   if (IsMissing(f0)) return -1;
@@ -112,14 +112,30 @@ long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, dou
   // beside its own uncertainty (a mean of 0.002 known to 0.007): there the step grows until
   // the second difference stands kResolution above the rounding, within a hundred times
   // the relative step. The curvature that sets it comes from the relative step.
-  std::vector<double> steps(static_cast<size_t>(n));
+  std::vector<double> steps(static_cast<size_t>(n)), sides;
+  if (batch != nullptr) {
+    // Every coefficient's two sides at once, in the order of the loop below.
+    std::vector<double> points;
+    for (int64_t i = 0; i < n; ++i)
+      for (int side = 0; side < 2; ++side) {
+        points.insert(points.end(), b, b + n);
+        points[size_t((2 * i + side) * n + i)] = side == 0 ? b[i] + HessianStep(b[i]) : b[i] - HessianStep(b[i]);
+      }
+    sides.resize(size_t(2 * n));
+    batch(points.data(), 2 * n, n, user, sides.data());
+  }
   for (int64_t i = 0; i < n; ++i) {
     const double bi = b[i], h = HessianStep(bi);
-    b[i] = bi + h;
-    const double up = f(b, user);
-    b[i] = bi - h;
-    const double down = f(b, user);
-    b[i] = bi;
+    double up, down;
+    if (batch != nullptr) {
+      up = sides[size_t(2 * i)], down = sides[size_t(2 * i + 1)];
+    } else {
+      b[i] = bi + h;
+      up = f(b, user);
+      b[i] = bi - h;
+      down = f(b, user);
+      b[i] = bi;
+    }
     if (IsMissing(up) || IsMissing(down)) {
       f(b, user);
       return -1;
@@ -129,7 +145,7 @@ long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, dou
     steps[size_t(i)] = std::clamp(wanted, h, 100 * h);
   }
   std::vector<double> hessian(static_cast<size_t>(n * (n + 1) / 2)), noise(static_cast<size_t>(n));
-  const LOGICAL formed = CentralHessian(b, n, f, user, hessian.data(), steps.data());
+  const LOGICAL formed = CentralHessian(b, n, f, user, hessian.data(), steps.data(), batch);
   // What f leaves behind (a problem's variables, its histories) is of the estimates again.
   f(b, user);
   if (!formed) return -1;

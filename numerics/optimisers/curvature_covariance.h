@@ -19,9 +19,10 @@ namespace zota {
 // around b (covariance and flags untouched). b is restored bit for bit, and f is evaluated
 // at it last, so that what f leaves behind is of the estimates.
 // bendsWrong (may be null) is set when some direction curves down beyond the rounding: b is
-// then a saddle or a maximum of f, no minimum.
+// then a saddle or a maximum of f, no minimum. With a batch (f's points at once, as
+// numerical_derivative.h says) the displaced points go to it, with the same results.
 long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, double* covariance,
-                         uint8_t* unidentified, bool* bendsWrong = nullptr);
+                         uint8_t* unidentified, bool* bendsWrong = nullptr, ScalarBatch batch = nullptr);
 
 // The same from a given packed Hessian (overwritten): noise[i] is the rounding level of its
 // diagonal element i, below which a curvature is no curvature.

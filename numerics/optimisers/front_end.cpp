@@ -61,6 +61,10 @@ double ObjectiveOf(const double* b, void* user) {
   const auto* o = static_cast<const BoundObjective*>(user);
   return o->p->objective(const_cast<double*>(b), o->p->user);
 }
+void ObjectiveBatchOf(const double* points, int64_t m, int64_t n, void* user, double* values) {
+  const auto* o = static_cast<const BoundObjective*>(user);
+  o->p->objectiveBatch(points, m, n, o->p->user, values);
+}
 bool SaddleOfDeficientPoint(NONLININFO* info, const OptimiserProblem& p) {
   if (p.objective == nullptr) return false;
   const int64_t n = info->n;
@@ -362,8 +366,10 @@ bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p, double* valu
   std::vector<uint8_t> unidentified(size_t(n), 0);
   BoundObjective bound{&p};
   bool down = false;
-  const long rank = CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), unidentified.data(), &down);
-  const bool haveCentral = rank >= 0 && CentralGradient(point.data(), n, ObjectiveOf, &bound, central.data());
+  const ScalarBatch batch = p.objectiveBatch != nullptr ? ObjectiveBatchOf : nullptr;
+  const long rank =
+      CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), unidentified.data(), &down, batch);
+  const bool haveCentral = rank >= 0 && CentralGradient(point.data(), n, ObjectiveOf, &bound, central.data(), batch);
   // The gradient at the point itself, not at the start of the last step; then the objective
   // there, so that what the problem keeps is of the point, as after CurvatureCovariance.
   p.gradient(info, kGradientOnly, p.user);

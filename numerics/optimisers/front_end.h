@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "numerics/optimisers/constrained_step.h"
+#include "numerics/optimisers/numerical_derivative.h"
 #include "numerics/optimisers/optimiser_record.h"
 
 namespace zota {
@@ -50,6 +51,9 @@ struct OptimiserStage {
 struct OptimiserProblem {
   ObjectiveFn objective = nullptr;  // the value at b, NA where it cannot be computed
   void* user = nullptr;
+  // The objective at many points at once (the same values), for the curvature that confirms
+  // a converged point; null: one point at a time.
+  ScalarBatch objectiveBatch = nullptr;
   RecordCallback beforeIteration = nullptr;  // at the start of each Gauss-Newton iteration
   RecordCallback afterIteration = nullptr;   // after a Gauss-Newton step that does not stop
   // At a Gauss-Newton convergence: TRUE to go on (an objective that changed, such as a

@@ -37,7 +37,14 @@ LOGICAL StepDifference(double* b, int64_t i, double h, int order, int64_t first,
 
 // The gradient of a scalar function by central differences; FALSE when a side is missing.
 using ScalarFunction = double (*)(const double* b, void* user);
-LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, double* gradient);
+// f at m points of n values (point p at points + p n) into values, the very values m calls of
+// f give, in one go (a likelihood may run them side by side). What f keeps besides (its
+// histories) is then of none of them in particular: the callers evaluate f again last.
+using ScalarBatch = void (*)(const double* points, int64_t m, int64_t n, void* user, double* values);
+// With a batch, every displaced point is handed to it at once; the values and their use are
+// those of the calls one by one.
+LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, double* gradient,
+                        ScalarBatch batch = nullptr);
 
 // The step of the second differences: the fourth root of epsilon, relative to b.
 inline double HessianStep(double b) {
@@ -49,6 +56,6 @@ inline double HessianStep(double b) {
 // lower triangle by rows, extrapolated from each step and its half; FALSE when a value is
 // missing. steps (may be null: HessianStep of each coefficient) gives the whole steps.
 LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed,
-                       const double* steps = nullptr);
+                       const double* steps = nullptr, ScalarBatch batch = nullptr);
 
 }  // namespace zota

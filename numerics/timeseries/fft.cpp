@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "base/large_block.h"
 #include "base/memory.h"
@@ -368,10 +367,15 @@ long SmoothLength(long least) {
 
 // What a chirp stage of one length needs besides the data: the chirp e^(-i pi j^2/K) for
 // j <= K/2 (K is odd, so chirp(K - j) = -chirp(j) gives the rest), the transform of the
-// convolution kernel, the passes of length M and work space for one block.
+// convolution kernel, the passes of length M and work space for one block. The complex
+// stage keeps the chirp in a table; the real one forms it when it is needed from two short
+// tables (fine and coarse angles), which is cheaper than reading megabytes of it.
+constexpr long kFineAngles = 1024;
+
 struct ChirpPlan {
   long K = 0, M = 0, outputs = 0;
   double *cr = nullptr, *ci = nullptr, *kr = nullptr, *ki = nullptr, *wr = nullptr, *wi = nullptr;
+  double *fr = nullptr, *fi = nullptr, *gr = nullptr, *gi = nullptr;  // the real stage's
   FactorRecord rec[kMaxFactors];
   int nrec = 0;
   // One block for all the tables, in large pages where the system has them: a fresh block
@@ -400,47 +404,66 @@ inline void ChirpAt(const ChirpPlan& p, long j, double& cr, double& ci) {
 // The plan for outputs 0 .. outputs - 1 of a length-K transform. The convolution reads the
 // kernel conj chirp(d) at lags d = q - j from -(K - 1) to outputs - 1, so a length
 // M >= K + outputs - 1 keeps the wrapped lags apart; all K outputs need M >= 2K - 1.
+// chirp(j) for j = 0, 1, 2, ... in turn, on the real stage: e^(-i pi m/K) with m = j^2 mod 2K
+// (kept in integers, so the angle stays exact for long transforms) as the product of a
+// coarse and a fine table entry, m = a B + b.
+struct ChirpWalk {
+  const ChirpPlan& p;
+  long j = 0, sq = 0;
+  void Next(double& cr, double& ci) {
+    const long a = sq / kFineAngles, b = sq % kFineAngles;
+    cr = p.gr[a] * p.fr[b] - p.gi[a] * p.fi[b];
+    ci = p.gr[a] * p.fi[b] + p.gi[a] * p.fr[b];
+    sq += 2 * j + 1;  // below 4K: one subtraction reduces it
+    if (sq >= 2 * p.K) sq -= 2 * p.K;
+    ++j;
+  }
+};
+
 void BuildChirpPlan(ChirpPlan& p, long K, long outputs) {
   p.K = K, p.outputs = 0, p.M = SmoothLength(K + outputs - 1);
   const long M = p.M, half = K / 2;
-  p.bytes = sizeof(double) * static_cast<size_t>(2 * (half + 1) + 4 * M);
+  // The complex stage takes a sine and cosine per value, as it always has (its results keep
+  // every bit); the real one a few thousand, for a rounding or two more.
+  const bool exact = outputs == K;
+  const long twoK = 2 * K, coarse = twoK / kFineAngles + 1;
+  const long tables = exact ? 2 * (half + 1) : 2 * (kFineAngles + coarse);
+  p.bytes = sizeof(double) * static_cast<size_t>(tables + 4 * M);
   p.block = LargeAllocate(p.bytes);
   p.kr = static_cast<double*>(p.block), p.ki = p.kr + M, p.wr = p.ki + M, p.wi = p.wr + M;
-  p.cr = p.wi + M, p.ci = p.cr + half + 1;
-  std::fill(p.kr, p.kr + 2 * M, 0.0);
-  // j^2 mod 2K in integers keeps the angle exact for long transforms. The complex stage
-  // takes a sine and cosine per value, as it always has (its results keep every bit); the
-  // real one forms e^(-i pi m/K), m = a B + b, as the product of two short tables, a few
-  // thousand sines and cosines rather than K/2, for a rounding or two more.
-  const long twoK = 2 * K;
-  constexpr long fine = 1024;
-  const long coarse = twoK / fine + 1;
-  const bool exact = outputs == K;
-  std::vector<double> table(exact ? 0 : 2 * (fine + coarse));
-  double *fr = table.data(), *fi = fr + fine, *gr = fi + fine, *gi = gr + coarse;
-  if (!exact) {
-    for (long b = 0; b < fine; ++b) UnitRoot(b, twoK, fr[b], fi[b]);
-    for (long a = 0; a < coarse; ++a) UnitRoot(a * fine, twoK, gr[a], gi[a]);
-  }
-  const double unit = std::numbers::pi / static_cast<double>(K);
-  long sq = 0;
-  for (long j = 0; j <= half; ++j) {
-    if (exact) {
+  // The kernel conj chirp(d) sits at lags 0 .. outputs - 1 and M - K + 1 .. M - 1; zeros
+  // between.
+  std::fill(p.kr + outputs, p.kr + M - K + 1, 0.0), std::fill(p.ki + outputs, p.ki + M - K + 1, 0.0);
+  if (exact) {
+    p.cr = p.wi + M, p.ci = p.cr + half + 1;
+    const double unit = std::numbers::pi / static_cast<double>(K);
+    long sq = 0;
+    for (long j = 0; j <= half; ++j) {
       p.cr[j] = std::cos(unit * static_cast<double>(sq));
       p.ci[j] = -std::sin(unit * static_cast<double>(sq));
-    } else {
-      const long a = sq / fine, b = sq % fine;
-      p.cr[j] = gr[a] * fr[b] - gi[a] * fi[b];
-      p.ci[j] = gr[a] * fi[b] + gi[a] * fr[b];
+      sq += 2 * j + 1;
+      if (sq >= twoK) sq -= twoK;
     }
-    sq += 2 * j + 1;  // below 4K: one subtraction reduces it
-    if (sq >= twoK) sq -= twoK;
-  }
-  for (long j = 0; j < K; ++j) {
-    double cr, ci;
-    ChirpAt(p, j, cr, ci);
-    if (j < outputs) p.kr[j] = cr, p.ki[j] = -ci;
-    if (j > 0) p.kr[M - j] = cr, p.ki[M - j] = -ci;
+    for (long j = 0; j < K; ++j) {
+      double cr, ci;
+      ChirpAt(p, j, cr, ci);
+      if (j < outputs) p.kr[j] = cr, p.ki[j] = -ci;
+      if (j > 0) p.kr[M - j] = cr, p.ki[M - j] = -ci;
+    }
+  } else {
+    p.fr = p.wi + M, p.fi = p.fr + kFineAngles, p.gr = p.fi + kFineAngles, p.gi = p.gr + coarse;
+    for (long b = 0; b < kFineAngles; ++b) UnitRoot(b, twoK, p.fr[b], p.fi[b]);
+    for (long a = 0; a < coarse; ++a) UnitRoot(a * kFineAngles, twoK, p.gr[a], p.gi[a]);
+    // Lag j <= K/2 gets chirp(j); lag K - j, past the outputs, gets chirp(K - j) = -chirp(j).
+    ChirpWalk walk{p};
+    for (long j = 0; j <= half; ++j) {
+      double cr, ci;
+      walk.Next(cr, ci);
+      p.kr[j] = cr, p.ki[j] = -ci;
+      if (j == 0) continue;
+      p.kr[M - j] = cr, p.ki[M - j] = -ci;
+      p.kr[M - K + j] = -cr, p.ki[M - K + j] = ci;
+    }
   }
   long left;
   p.nrec = ForwardPasses(p.kr, p.ki, M, p.rec, &left, false);
@@ -527,18 +550,29 @@ void ChirpStage(double* re, double* im, long n, long K) {
 
 // Real input of an odd length K through the chirp stage: the output is Hermitian, X(K - q) =
 // conj X(q), so only q <= K/2 is formed, and the convolution needs about 3K/2 points, not 2K.
-void RealChirpTransform(const double* x, COMPLEX* out, long K) {
+// x(j) is x[j stride]; the values are all read before out is written, so out may hold them.
+void RealChirpTransform(const double* x, long stride, COMPLEX* out, long K) {
   const long half = K / 2;
   ChirpPlan local;
   ChirpPlan& p = ChirpPlanFor(K, half + 1, local);
   double *wr = p.wr, *wi = p.wi;
-  for (long j = 0; j <= half; ++j) wr[j] = x[j] * p.cr[j], wi[j] = x[j] * p.ci[j];
-  for (long j = half + 1; j < K; ++j) wr[j] = -x[j] * p.cr[K - j], wi[j] = -x[j] * p.ci[K - j];
+  ChirpWalk in{p};
+  for (long j = 0; j <= half; ++j) {  // x(j) chirp(j) and x(K - j) chirp(K - j)
+    double cr, ci;
+    in.Next(cr, ci);
+    const double v = x[j * stride];
+    wr[j] = v * cr, wi[j] = v * ci;
+    if (j == 0) continue;
+    const double u = x[(K - j) * stride];
+    wr[K - j] = -u * cr, wi[K - j] = -u * ci;
+  }
   std::fill(wr + K, wr + p.M, 0.0), std::fill(wi + K, wi + p.M, 0.0);
   ChirpConvolve(p);
   const double scale = 1 / static_cast<double>(p.M);
+  ChirpWalk back{p};
   for (long q = 0; q <= half; ++q) {
-    const double cr = p.cr[q], ci = p.ci[q];
+    double cr, ci;
+    back.Next(cr, ci);
     const double yr = wr[q] * scale, yi = -wi[q] * scale;
     out[q] = {yr * cr - yi * ci, yr * ci + yi * cr};
     if (q > 0) out[K - q] = {out[q].re, -out[q].im};
@@ -548,6 +582,9 @@ void RealChirpTransform(const double* x, COMPLEX* out, long K) {
 
 // Below this cofactor the direct stage is faster than three chirp transforms per block.
 constexpr long kChirpFrom = 64;
+
+// Odd lengths whose whole length goes through the chirp stage.
+bool RealChirpLength(long n) { return n % 2 != 0 && n >= kChirpFrom && n % 3 != 0 && n % 5 != 0; }
 
 // ---- Digit reversal ----------------------------------------------------------------------
 
@@ -660,13 +697,20 @@ void cmplft(double* re, double* im, COMPLEX* out, long n) {
   Transform(re, im, out, n);
 }
 
+bool RealTransformReadsOnly(long n) { return RealChirpLength(n); }
+
+void RealPartsTransform(const COMPLEX* z, COMPLEX* out, long n) {
+  YieldCheck(1);
+  RealChirpTransform(&z[0].re, 2, out, n);
+}
+
 void RealForwardTransform(double* x, double* work, COMPLEX* out, long n) {
   if (n % 2 != 0) {
     // An odd length made of 3s, 5s and primes: the chirp stage on the real values where the
     // whole length goes through it, the complex transform otherwise.
-    if (n >= kChirpFrom && n % 3 != 0 && n % 5 != 0) {
+    if (RealChirpLength(n)) {
       YieldCheck(1);
-      RealChirpTransform(x, out, n);
+      RealChirpTransform(x, 1, out, n);
       return;
     }
     std::fill(work, work + n, 0.0);

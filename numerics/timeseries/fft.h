@@ -17,4 +17,11 @@ void cmplft(double* re, double* im, COMPLEX* out, long n);
 // conjugates. x and work (n doubles each) are work space.
 void RealForwardTransform(double* x, double* work, COMPLEX* out, long n);
 
+// Whether RealForwardTransform of length n only reads its input (the odd lengths it sends
+// whole through the chirp stage): then RealPartsTransform gives the same values without a
+// copy of the input.
+bool RealTransformReadsOnly(long n);
+// RealForwardTransform of the real parts of z[0..n-1], for such a length; out may be z.
+void RealPartsTransform(const COMPLEX* z, COMPLEX* out, long n);
+
 }  // namespace zota

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -347,6 +348,114 @@ TEST_F(ProgramWindows, AScratchWindowRunsIntoItselfUnderTheRunLine) {
   screen.TextOutput(5, "3\n");
   Doc::RunHasEnded(App(), false);
   EXPECT_EQ(Text(io), "3\n");
+}
+
+// Typing at the caret, as the keys do.
+void Type(Doc* d, const char* text) {
+  d->EditorWait(S::SCI_ADDTEXT, std::strlen(text), const_cast<char*>(text));
+}
+
+TEST_F(ProgramWindows, ALineReturnedDuringARunRunsAfterItUnderItsOutput) {
+  ProgramRun().settings.colorizeIn = 1;
+  Doc* d = New();
+  WINDOWDEVICE screen(3);
+  SetText(d, "A");
+  d->SetInsertionPosition(0);
+  ASSERT_TRUE(Return(d));
+  runner.busy = true;
+  // Typed and Returned while A runs: B waits, read as it was, the caret under it.
+  Type(d, "B");
+  EXPECT_TRUE(Return(d));
+  EXPECT_EQ(runner.runs, std::vector<std::string>{"A\n"});
+  EXPECT_EQ(Text(d), "A\nB\n");
+  // One waits at a time: C is refused and keeps its text, no line end typed.
+  Type(d, "C");
+  EXPECT_TRUE(Return(d));
+  EXPECT_EQ(Text(d), "A\nB\nC");
+  // A's output goes under A, above the waiting line and the one being typed.
+  screen.TextOutput(5, "out A\n");
+  d->ShowOutput(false);
+  EXPECT_EQ(Text(d), "A\nout A\nB\nC");
+  EXPECT_EQ(d->GetInsertionPosition(), long(Text(d).size()));
+  runner.busy = false;
+  Doc::RunHasEnded(App(), false);
+  // A's lines are output, the waiting line is not.
+  EXPECT_EQ(d->GetLineState(2), 1);
+  EXPECT_EQ(d->GetLineState(8), 0);
+  // B runs now; its output under it.
+  ASSERT_EQ(runner.runs, (std::vector<std::string>{"A\n", "B\n"}));
+  EXPECT_TRUE(ProgramRun().runPending);
+  screen.TextOutput(5, "out B\n");
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(Text(d), "A\nout A\nB\nout B\nC");
+  EXPECT_EQ(d->readyWait, kReady);
+  EXPECT_FALSE(ProgramRun().runPending);
+
+  // A run that fails or is stopped drops the line waiting after it; its text stays.
+  SetText(d, "E\nW");
+  d->SetInsertionPosition(0);
+  Return(d);
+  EXPECT_TRUE(Return(d));
+  EXPECT_EQ(Text(d), "E\nW\n");
+  Doc::RunHasEnded(App(), true);
+  EXPECT_EQ(runner.runs.back(), "E\n");
+  EXPECT_FALSE(ProgramRun().runPending);
+  EXPECT_EQ(Text(d), "E\nW\n");
+  // Nothing waits behind a selection being run, nor when the window waiting goes.
+  SetText(d, "S1\nS2\nT");
+  d->SetSelection(0, 5);
+  Return(d);
+  d->SetInsertionPosition(6);
+  EXPECT_TRUE(Return(d));
+  EXPECT_EQ(Text(d), "S1\nS2\nT");
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(runner.runs.back(), "S1\nS2\n");
+  Doc* other = New();
+  ProgramRun().current = other;
+  Doc::SwitchInput();
+  SetText(other, "R\nQ");
+  other->SetInsertionPosition(0);
+  Return(other);
+  Return(other);
+  Close(other);
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(runner.runs.back(), "R\n");
+  EXPECT_FALSE(ProgramRun().runPending);
+}
+
+TEST_F(ProgramWindows, OutputKeepsToItsPlaceWhereverTheUserTypes) {
+  WINDOWDEVICE screen(3);
+  // Output without its line end, then typing where it ended: the typed text goes to a line
+  // of its own when the run ends.
+  Doc* d = New();
+  d->SetBufferText(false);
+  SetText(d, "A");
+  d->SetInsertionPosition(0);
+  Return(d);
+  screen.TextOutput(5, "par");
+  Type(d, "typed");
+  screen.TextOutput(5, "tial");
+  EXPECT_EQ(Text(d), "A\npartialtyped");
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(Text(d), "A\npartial\ntyped");
+  EXPECT_EQ(d->GetInsertionPosition(), long(Text(d).size()));
+  // An output window of its own: its output goes at its end though the user put the caret
+  // elsewhere and typed there.
+  Doc* out = New();
+  out->SetBufferText(false);
+  ProgramRun().current = out;
+  Doc::SwitchOutput();
+  SetText(out, "old\n");
+  SetText(d, "B");
+  d->SetInsertionPosition(0);
+  Return(d);
+  out->SetInsertionPosition(0);
+  Type(out, "x");
+  screen.TextOutput(5, "1\n");
+  EXPECT_EQ(Text(out), "xold\n1\n");
+  EXPECT_EQ(out->GetInsertionPosition(), 1);
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(Text(d), "B\n");
 }
 
 TEST_F(ProgramWindows, AUnitWindowTakesItsUnitsOutputAndClosesOnCommand) {

@@ -3,12 +3,15 @@
 // skips a series without values.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QRectF>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
+#include "gui/framework/document_manager.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/views/report/report_window.h"
 #include "gui_test.h"
@@ -148,6 +151,39 @@ TEST(QuickStatistics, SummarySkipsSeriesWithoutValues) {
   EXPECT_EQ(Number(doc, 1, 3), 0);
   EXPECT_EQ(Label(doc, 2, 0), "");
   CloseAllDocuments();
+}
+
+// Every column of the report whole in the window, or, for a report wider than the screen,
+// the window as wide as the screen lets it be; never past the screen. Gives the width the
+// whole report needs the window to be.
+int ExpectEveryColumnShown(EReport* doc) {
+  SCROLLCOORD rows = 0, columns = 0;
+  doc->GetDimensions(rows, columns);
+  EXPECT_GT(columns, 0);
+  const QRect zone = EDocumentManager::WorkZone();
+  const QRect frame = doc->Window()->frameGeometry();
+  EXPECT_LE(frame.right(), zone.right());
+  const ERECT last = doc->DocumentCell(1, columns - 1);
+  for (SCROLLCOORD c = 0; c < columns; ++c) {
+    if (frame.right() == zone.right()) break;
+    EXPECT_TRUE(doc->IsFullyVisible(doc->DocumentCell(1, c)))
+        << "column " << c << " of " << columns << " cut: the last ends at " << last.right << " in a window "
+        << frame.width() << " wide";
+  }
+  return int(last.right) + doc->ChromeWidth();
+}
+
+TEST(QuickStatistics, WindowsOpenAsWideAsTheirReports) {
+  // New windows take the frame the user last gave one: here one narrower than any report.
+  App().documents.RememberFrame(QRectF(0, 0, 320, 240));
+  std::vector<double> x = {0, 12.5, 3.1, 40.7, 1.2, 5.9, 3.3, 2.8, 7.4, missing, 6038.5};
+  const int wanted = ExpectEveryColumnShown(BasicStats("GDP", x.data(), 1, 10));
+  // The two columns of statistics fit a screen 1024 pixels wide.
+  EXPECT_LE(wanted, 1024);
+  CloseAllDocuments();
+  ExpectEveryColumnShown(QuickStats(4, Pull, 0));
+  CloseAllDocuments();
+  App().documents.haveLastFrame = FALSE;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ wait_for_lines() {
 # from_menu KEYS...: the whole text selected, then the menu opened and the item chosen by KEYS.
 from_menu() {
   local before
-  before=$(visible_count)
+  before=$(visible_windows)
   xdotool key ctrl+a
   xdotool key "$1"
   wait_for_popup "$before" || fail "$1 opened no menu"

@@ -44,7 +44,7 @@ export_as() {
   [ -n "$panel" ] || fail "no Export Report panel"
   xdotool windowfocus --sync "$panel"
   local before
-  before=$(visible_count)
+  before=$(visible_windows)
   xdotool mousemove --window "$panel" 310 362 click 1
   wait_for_popup "$before" || fail "the panel's type pop-up did not open"
   for _ in $(seq "$1"); do xdotool key Down; done

@@ -140,7 +140,7 @@ wait_until 5 '! xdotool search --onlyvisible --name "^Update Procedures\$" >/dev
 
 # --- The OECD download: a missing folder refused, then the folder taken and the files made.
 to_front "$WINDOW"
-SHOWN=$(visible_count)
+SHOWN=$(visible_windows)
 choose alt+d e
 front '^OECD Download$' "Data > OECD Download... opened no dialog" "" 10
 DIALOG=$FRONT
@@ -155,10 +155,10 @@ import -window root "$WORK/oecd_dialog.png"
 xdotool key Return
 # The download's working window shows while it runs ("Downloading OECD MEI") and closes at
 # its end: then the files are complete.
-wait_until 3 '[ "$(visible_count)" -gt "$SHOWN" ]'
+wait_until 3 '[ "$(visible_windows)" -gt "$SHOWN" ]'
 import -window root "$WORK/oecd_working.png"
-wait_until 20 '[ "$(visible_count)" -le "$SHOWN" ]'
-[ "$(visible_count)" -le "$SHOWN" ] || fail "the OECD download's window never closed"
+wait_until 20 '[ "$(visible_windows)" -le "$SHOWN" ]'
+[ "$(visible_windows)" -le "$SHOWN" ] || fail "the OECD download's window never closed"
 [ -s "$OECD/allcountries.zot" ] || fail "the OECD download wrote no allcountries.zot: $(ls "$OECD") $(tail -3 "$SITE/log")"
 import -window root "$WORK/oecd_done.png"
 stop_zotapro

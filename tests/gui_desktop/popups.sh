@@ -1,10 +1,10 @@
 # What the desktop tests of menus share, sourced after program_window.sh with APP started: the
 # program's visible windows counted (a pop-up menu is one), waited on, and the clipboard.
-visible_count() { xdotool search --all --onlyvisible --pid "$APP" '' 2>/dev/null | wc -l; }
+. "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 # wait_for_count TEST N: the count read again until it is TEST (-gt, -le...) N, within 5 s.
 wait_for_count() {
   for _ in $(seq 50); do
-    [ "$(visible_count)" "$1" "$2" ] && return 0
+    [ "$(visible_windows)" "$1" "$2" ] && return 0
     sleep 0.1
   done
   return 1
@@ -44,7 +44,7 @@ open_sales() {
 # choose MENUKEY ITEMKEY...: the menu opened by MENUKEY (alt+h...) and shown, then ITEMKEY.
 choose() {
   local before
-  before=$(visible_count)
+  before=$(visible_windows)
   xdotool key "$1"
   wait_for_popup "$before" || fail "$1 opened no menu"
   shift
@@ -88,13 +88,7 @@ answer() {
   done
 }
 # gone TITLE: true once no visible window's title matches ^TITLE (within 5 s).
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
+gone() { wait_none "^$1" 5; }
 # print_to_pdf TEXT: after a print command, its page setup and print panel taken as they come
 # (with no printer the panel prints to $HOME/print.pdf); the PDF's text, laid out, into TEXT.
 print_to_pdf() {

@@ -55,7 +55,7 @@ copy_names() {
   menus=$((menus + 1))
   echo -n none | put_clipboard
   local before
-  before=$(visible_count)
+  before=$(visible_windows)
   "$@"
   wait_for_popup "$before" || fail "no contextual menu from: $*"
   import -window root "$WORK/data_menu_$menus.png"
@@ -70,7 +70,7 @@ stop_zotapro
 
 # ---- a program window: its menu, Edit's items, Clear Program ----
 start_zotapro
-before=$(visible_count)
+before=$(visible_windows)
 printf 'first line\nsecond line' | put_clipboard
 xdotool key ctrl+v
 xdotool key shift+F10

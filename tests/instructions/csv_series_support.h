@@ -73,8 +73,8 @@ inline void CopyColumns(const CsvColumns& csv) {
   for (size_t c = 0; c < csv.names.size(); ++c) {
     HASHENTRY* entry = hashGlobal->Find(csv.names[c].c_str());
     auto* s = entry != nullptr ? static_cast<SERIES*>(entry->value) : nullptr;
-    ASSERT_TRUE(s != nullptr && s->data != nullptr) << csv.names[c];
-    auto* d = reinterpret_cast<double*>(s->data);
+    ASSERT_TRUE(s != nullptr && s->Data() != nullptr) << csv.names[c];
+    auto* d = reinterpret_cast<double*>(s->Data());
     for (size_t t = 0; t < csv.cols[c].size(); ++t) d[t + 1] = csv.cols[c][t];
   }
 }

@@ -80,7 +80,7 @@ class ProgramTest : public ::testing::Test {
   // (NA or 0 when there is none), an array's elements in storage order.
   double* Data(const char* name) {
     auto* s = static_cast<SERIES*>(Global(name));
-    return s != nullptr && s->data != nullptr ? reinterpret_cast<double*>(s->data) : nullptr;
+    return s != nullptr && s->Data() != nullptr ? reinterpret_cast<double*>(s->Data()) : nullptr;
   }
   double Number(const char* name) {
     void* v = Global(name);

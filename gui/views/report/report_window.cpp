@@ -1,6 +1,8 @@
 // The report window: toolbar, context menu and menu states of a finished report.
 #include "gui/views/report/report_window.h"
 
+#include <cmath>
+
 #include "gui/framework/gui_application.h"
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
@@ -73,6 +75,15 @@ void EReport::AdjustStandardMenus() {
     menus.MenuItemActivate(command, FALSE);
   menus.MenuItemChange(cmd::kChangeLayout, "Change Layout");
   menus.MenuItemActivate(cmd::kChangeLayout, TRUE);
+}
+
+void EReport::FitWidthToTable() {
+  SCROLLCOORD rows = 0, columns = 0;
+  GetDimensions(rows, columns);
+  // The row labels and the margin before the first column, then every column.
+  double width = dataArea.left;
+  for (SCROLLCOORD c = 0; c < columns; ++c) width += HColumnWidth(c);
+  SetWidthWithinScreen(ChromeWidth() + int(std::ceil(width)), true);
 }
 
 }  // namespace zota

@@ -25,6 +25,8 @@ class EReport : public ESpreadSheetDocument {
   LOGICAL DoToolBar(int tool) override;
   EPopupMenu* DoContextualMenu(EPOINT where) override;
   void AdjustStandardMenus() override;
+  // The shown window made as wide as its table (every column whole), within the screen.
+  void FitWidthToTable();
 };
 
 }  // namespace zota

@@ -101,7 +101,9 @@ SciTextDocument::SciTextDocument(QsciScintillaBase* editor) : editor_(editor) {
   connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this,
           [this](int updated) { OnNotify(kNotifyUpdateUI, 0, updated); });
   connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this,
-          [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+          [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+            if ((type & QsciScintillaBase::SC_MOD_INSERTTEXT) != 0) MoveHeld(position, length, false);
+            if ((type & QsciScintillaBase::SC_MOD_DELETETEXT) != 0) PullHeld(position, length);
             OnNotify(kNotifyModified, position, type);
           });
   connect(editor_, &QsciScintillaBase::SCN_MARGINCLICK, this,
@@ -470,23 +472,65 @@ void SciTextDocument::MoveToNextLine(long pos, bool stayAtStart) {
   OnMainThread([&] { AdvanceLine(pos, stayAtStart); });
 }
 
+void SciTextDocument::AppendLineEnd() {
+  auto append = [&] {
+    OnMainThread([&] { editor_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL, "\n"); });
+  };
+  if (typingOpen || stepOpen_) {
+    append();
+  } else {
+    PrepareUndo("Typing");
+    append();
+    FinishUndo();
+  }
+}
+
 void SciTextDocument::AdvanceLine(long pos, bool stayAtStart) {
   long target = RowOf(pos) + 1;
   if (stayAtStart && ColOf(pos) == 0) target = RowOf(pos);
   if (target == LineCount()) {
-    auto append = [&] {
-      OnMainThread([&] { editor_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL, "\n"); });
-    };
-    if (typingOpen || stepOpen_) {
-      append();
-    } else {
-      PrepareUndo("Typing");
-      append();
-      FinishUndo();
-    }
+    AppendLineEnd();
     MoveToEOF();
   } else {
     SetInsertionPosition(EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, target));
+  }
+}
+
+long SciTextDocument::LineStartFrom(long pos) {
+  return OnMainThread([&] {
+    pos = std::clamp(pos, 0L, SelectEOF());
+    if (ColOf(pos) == 0) return pos;
+    if (RowOf(pos) + 1 == LineCount()) AppendLineEnd();
+    return LineNextStartOf(pos);
+  });
+}
+
+int SciTextDocument::HoldPosition(long pos) {
+  size_t slot = 0;
+  while (slot < held_.size() && held_[slot].position >= 0) ++slot;
+  if (slot == held_.size()) held_.emplace_back();
+  held_[slot] = HeldMark{std::max(0L, pos), false};
+  return int(slot);
+}
+
+long SciTextDocument::HeldPosition(int mark) const {
+  return mark >= 0 && size_t(mark) < held_.size() ? held_[size_t(mark)].position : -1;
+}
+
+void SciTextDocument::ReleasePosition(int& mark) {
+  if (mark >= 0 && size_t(mark) < held_.size()) held_[size_t(mark)] = HeldMark{};
+  mark = -1;
+}
+
+void SciTextDocument::MoveHeld(long at, long length, bool output) {
+  for (HeldMark& m : held_) {
+    if (m.position > at || (m.position == at && output && !m.outputStart)) m.position += length;
+  }
+}
+
+void SciTextDocument::PullHeld(long at, long length) {
+  for (HeldMark& m : held_) {
+    if (m.position > at) m.position = std::max(at, m.position - length);
   }
 }
 
@@ -496,21 +540,39 @@ namespace zota {
 
 void SciTextDocument::InsertOutputNow(const char* text) {
   using S = QsciScintillaBase;
+  // A read-only window takes nothing.
+  if (editor_->SendScintilla(S::SCI_GETREADONLY) != 0) return;
   // The editing component's notification of an insert takes time in proportion to the whole
   // text, so a long run's output grew quadratically slow: output goes in unannounced and
   // the document does once what the notification would have made it do.
   const long mask = editor_->SendScintilla(S::SCI_GETMODEVENTMASK);
   editor_->SendScintilla(S::SCI_SETMODEVENTMASK, 0UL);
-  // Text the user selected while the run prints (a Select All, a drag) is theirs: the output
-  // goes in at the caret beside it, never in its place.
-  if (editor_->SendScintilla(S::SCI_GETSELECTIONEMPTY) == 0) {
-    editor_->SendScintilla(S::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(
-                                                          editor_->SendScintilla(S::SCI_GETCURRENTPOS)));
+  const long at = HeldPosition(outputAt_);
+  if (at >= 0) {
+    // At the run's own place, whatever the user types meanwhile and wherever the caret is:
+    // output at the caret went onto the end of a line being typed.
+    const long length = long(std::strlen(text));
+    const long anchor = editor_->SendScintilla(S::SCI_GETANCHOR);
+    const long caret = editor_->SendScintilla(S::SCI_GETCURRENTPOS);
+    editor_->SendScintilla(S::SCI_INSERTTEXT, static_cast<unsigned long>(at), text);
+    MoveHeld(at, length, true);
+    // A caret where the output goes follows it; one elsewhere moved with the text already.
+    if (anchor == at || caret == at) {
+      const long a = editor_->SendScintilla(S::SCI_GETANCHOR), c = editor_->SendScintilla(S::SCI_GETCURRENTPOS);
+      editor_->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(anchor == at ? at + length : a),
+                             caret == at ? at + length : c);
+    }
+  } else {
+    // Text the user selected while the run prints (a Select All, a drag) is theirs: the
+    // output goes in at the caret beside it, never in its place.
+    if (editor_->SendScintilla(S::SCI_GETSELECTIONEMPTY) == 0) {
+      editor_->SendScintilla(S::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(
+                                                            editor_->SendScintilla(S::SCI_GETCURRENTPOS)));
+    }
+    editor_->SendScintilla(S::SCI_REPLACESEL, 0UL, text);
   }
-  editor_->SendScintilla(S::SCI_REPLACESEL, 0UL, text);
   editor_->SendScintilla(S::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-  // A read-only window took nothing.
-  if (editor_->SendScintilla(S::SCI_GETREADONLY) == 0) OnNotify(kNotifyModified, 0, S::SC_MOD_INSERTTEXT);
+  OnNotify(kNotifyModified, 0, S::SC_MOD_INSERTTEXT);
 }
 
 void SciTextDocument::QueueInsert(std::string text) {
@@ -552,14 +614,19 @@ void SciTextDocument::InsertText(const char* text) {
   outputSinceSetup_ = true;
 }
 
-void SciTextDocument::SetupInsertUndo(const char* name) {
+void SciTextDocument::SetupInsertUndo(const char* name, long at) {
   // The GUI thread is never waited for while the output lock is held: it may write output too.
   OnMainThread([&] {
     if (name != nullptr) {
       PrepareUndo(name);
       outputStepOpen_ = true;
     }
-    undoStart_ = GetInsertionPosition();
+    const long start = at >= 0 ? std::min(at, SelectEOF()) : GetInsertionPosition();
+    ReleasePosition(outputAt_);
+    ReleasePosition(outputFrom_);
+    outputAt_ = HoldPosition(start);
+    outputFrom_ = HoldPosition(start);
+    held_[size_t(outputFrom_)].outputStart = true;
   });
   const std::lock_guard<std::mutex> hold(outputLock_);
   insertUndoOpen_ = true;
@@ -567,10 +634,21 @@ void SciTextDocument::SetupInsertUndo(const char* name) {
 }
 
 void SciTextDocument::FinishOutputStep() {
-  const long from = undoStart_;
-  const long to = GetInsertionPosition();
+  const long from = HeldPosition(outputFrom_);
+  long to = HeldPosition(outputAt_);
+  // A last output line without its line end, and the user's text after it on that line:
+  // the text goes to a line of its own.
+  if (from >= 0 && from < to && ColOf(to) != 0 && to < SelectEOF()) {
+    const char next = char(EditorWait(QsciScintillaBase::SCI_GETCHARAT, to));
+    if (next != '\n' && next != '\r') {
+      InsertOutputNow("\n");
+      ++to;
+    }
+  }
+  ReleasePosition(outputAt_);
+  ReleasePosition(outputFrom_);
   if (outputStepOpen_) FinishUndo();
-  if (from < to) RegisterAsOutput(from, to);
+  if (from >= 0 && from < to) RegisterAsOutput(from, to);
 }
 
 void SciTextDocument::ShowOutput(bool final) {
@@ -592,8 +670,10 @@ void SciTextDocument::ShowOutput(bool final) {
   OnMainThread([&] {
     if (wrote) {
       FinishOutputStep();
-    } else if (outputStepOpen_) {
-      KillLastUndo();
+    } else {
+      ReleasePosition(outputAt_);
+      ReleasePosition(outputFrom_);
+      if (outputStepOpen_) KillLastUndo();
     }
   });
 }

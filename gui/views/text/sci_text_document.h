@@ -149,6 +149,16 @@ class SciTextDocument : public QObject {
   long ReturnLine(long pos, char* out, long max, bool fromColumn);
   // Moves the insertion point to the start of the next line, appending one after the last.
   void MoveToNextLine(long pos, bool stayAtStart);
+  // pos when a line starts there, else the start of the next line, a line end appended for
+  // one after the last; the insertion point stays.
+  long LineStartFrom(long pos);
+
+  // Positions held in the text while it changes round them (GUI thread): text inserted
+  // before one moves it on, a deletion across one takes it to where the deletion starts,
+  // and text typed exactly at one goes after it. Held until released; -1 for none.
+  int HoldPosition(long pos);
+  long HeldPosition(int mark) const;
+  void ReleasePosition(int& mark);
 
   // Program output, from any thread. A buffering window keeps it until 5000 characters
   // gather, a write comes more than 3 s after the last refresh, or ShowOutput; inserts are
@@ -157,8 +167,10 @@ class SciTextDocument : public QObject {
   void ShowOutput(bool final);
   void SetBufferText(bool buffer) { bufferText_ = buffer; }
   // Opens the step a run's output forms; the final ShowOutput closes it as "Output", or
-  // drops it when the run wrote nothing.
-  void SetupInsertUndo(const char* name);
+  // drops it when the run wrote nothing. Until then output goes in at position at (-1: the
+  // insertion point), a place held in the text: what the user types there meanwhile stays
+  // after the output, and the caret follows the output only when it stood where it goes.
+  void SetupInsertUndo(const char* name, long at = -1);
   // Marks [from, to) as program output: its lines get line state 1.
   virtual void RegisterAsOutput(long from, long to);
   // Whole seconds; replaceable so the refresh interval can be tested.
@@ -182,6 +194,11 @@ class SciTextDocument : public QObject {
   void QueueInsert(std::string text);
   void InsertOutputNow(const char* text);
   void FinishOutputStep();
+  void AppendLineEnd();
+  // A change's effect on the held positions; output inserted at a position moves the ones
+  // held there on, except the start of the output.
+  void MoveHeld(long at, long length, bool output);
+  void PullHeld(long at, long length);
   long ReadLine(long pos, char* out, long max, bool fromColumn);
   void AdvanceLine(long pos, bool stayAtStart);
 
@@ -207,7 +224,13 @@ class SciTextDocument : public QObject {
   bool outputSinceSetup_ = false;
   bool insertUndoOpen_ = false;
   long lastShowTime_ = 0;
-  long undoStart_ = 0;
+  struct HeldMark {
+    long position = -1;  // -1: free
+    bool outputStart = false;
+  };
+  std::vector<HeldMark> held_;
+  // Where the run's output goes and where it began (held marks, -1 without a run's step).
+  int outputAt_ = -1, outputFrom_ = -1;
 };
 
 }  // namespace zota

@@ -81,6 +81,19 @@ TEST(DlmPrograms, StateSeriesAsArrays) {
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
 }
 
+// State series whose entries are made on their first read: every road that reads or writes
+// them (DISPLAY, an entry in a SET formula, a matrix function, assignment into an entry and
+// of another shape, another filter over more entries, WRITE to a file, RELEASE) gives the
+// listing of the series whose entries were all made by the filter.
+TEST(DlmPrograms, PendingStateEntriesReadAsMadeOnes) {
+  const std::string dir = zota::TestSourceDir() + "/tests/app/zotapro/data/";
+  const testing::BatchOutcome o =
+      testing::RunBatchProgram(testing::ReadWholeFile(dir + "dlm_pending_entries.zpf"));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.listing, testing::ReadWholeFile(dir + "dlm_pending_entries_listing.txt"));
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+}
+
 // Models of one observable and up to four states (levels, a trend, an AR(2), a loading that
 // moves with the entry, gaps, diffuse and X1 starts, means, a variance limit, the prior on
 // the variance, estimation, the smoother with its stores, a filter that fails): every result

@@ -188,6 +188,34 @@ TEST(SpectralPrograms, TapersMasksAndResponses) {
   for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
+// Targets that are their source, or overlap it from a new start, get what a separate
+// target gets: the instructions work in place where the order allows and copy where not.
+TEST(SpectralPrograms, TargetsOverlappingTheirSource) {
+  const std::string ramp = "FREQUENCY 3 12\nSET X 1 12 = T\nRTOC 1 10\n# X\n# 1\n";
+  const Case cases[] = {
+      {"TAPER to a start two entries on, over entries it has still to read",
+       ramp + "TAPER(AFF=2) 1 1 10 2 3\nTAPER(AFF=2) 1 1 10 1 3\n"
+       "DISPLAY \"AHEAD\" %REAL(%Z(3,1)) %REAL(%Z(5,1)) %REAL(%Z(11,1)) %REAL(%Z(12,1))\n"
+       "CSUB 1 2 3 12 3\nCXTR(PAR=ABS,NOPRINT) 3 3 12\nDISPLAY \"GAP\" %MAXIMUM\n",
+       0, {"AHEAD 0.50000 3.00000 9.00000 5.00000", "GAP 0.00000"}},
+      {"TAPER to an earlier start and in place",
+       "FREQUENCY 2 12\nSET X 1 12 = T\nRTOC 3 12\n# X\n# 1\nTAPER(AFF=2) 1 3 12 1 1\n"
+       "DISPLAY \"BEHIND\" %REAL(%Z(1,1)) %REAL(%Z(2,1)) %REAL(%Z(9,1)) %REAL(%Z(10,1))\n"
+       "TAPER(AFF=2) 1 1 10\nDISPLAY \"INPLACE\" %REAL(%Z(1,1)) %REAL(%Z(2,1)) %REAL(%Z(10,1))\n",
+       0, {"BEHIND 1.50000 4.00000 11.00000 6.00000", "INPLACE 0.75000 4.00000 3.00000"}},
+      {"WINDOW in place reads every neighbour before it is smoothed",
+       "FREQUENCY 3 6\nSET X 1 6 = %IF(T==1,100,(T-1)^2)\nRTOC\n# X\n# 1\n"
+       "WINDOW(WIDTH=3) 1 / 2\nWINDOW(WIDTH=3) 1\nCSUB 1 2 / 3\n"
+       "CXTR(PAR=ABS,NOPRINT) 3\nDISPLAY \"W\" %REAL(%Z(2,1)) %REAL(%Z(6,1)) %MAXIMUM\n",
+       0, {"W 2.50000 20.50000 0.00000"}},
+      {"FFT in place of a prime length through the real transform",
+       "FREQUENCY 3 65537\nSET Y 1 65537 = SIN(T)+T/7.0\nRTOC\n# Y\n# 1\nFFT 1 / 2\nFFT 1\n"
+       "CSUB 1 2 / 3\nCXTR(PAR=ABS,NOPRINT) 3\nDISPLAY \"F\" %MAXIMUM\n",
+       0, {"F 0.00000"}},
+  };
+  for (const Case& c : cases) testing::CheckBatchCase(c);
+}
+
 TEST(SpectralPrograms, EntryWiseArithmetic) {
   // Series 1 holds the cases, series 2 the second operands.
   const std::string setup =

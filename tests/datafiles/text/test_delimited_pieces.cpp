@@ -270,7 +270,8 @@ namespace {
 
 // Numbers of every length of whole and fractional part, signs, a second point, letters after
 // digits, more than fifteen digits, fields at the file's end: each number the double
-// from_chars gives its text, the rest text, on both roads.
+// from_chars gives its text, the rest text, on both roads, comma- and tab-separated, with
+// either line end (rows of numbers alone take a road of their own into the columns).
 TEST(DelimitedNumbers, EveryShapeReadsAsFromChars) {
   std::vector<std::string> fields;
   const std::string digits = "98765432109876543";
@@ -285,16 +286,24 @@ TEST(DelimitedNumbers, EveryShapeReadsAsFromChars) {
   for (const char* odd : {"1.2.3", "12a", "1e5", "0009", "-", "--1", "1234567890123456", "123456789012345",
                           "12345678.12345678", "0.000000001", "7.", ".5", "+3.25"})
     fields.push_back(odd);
+  struct Form {
+    DataPRN::BREAKS mode;
+    const char* separator;
+    const char* lineEnd;
+  };
+  for (const Form& form : {Form{DataPRN::kComma, ",", "\n"}, Form{DataPRN::kComma, ",", "\r\n"},
+                           Form{DataPRN::kTab, "\t", "\n"}}) {
   for (int cols : {1, 3}) {
+    SCOPED_TRACE(std::string(form.separator) + form.lineEnd + std::to_string(cols));
     std::string text = "A";
-    for (int c = 1; c < cols; ++c) text += ",B" + std::to_string(c);
-    text += "\n";
+    for (int c = 1; c < cols; ++c) text += form.separator + ("B" + std::to_string(c));
+    text += form.lineEnd;
     for (const std::string& f : fields) {
-      for (int c = 0; c < cols; ++c) text += (c ? "," : "") + f;
-      text += "\n";
+      for (int c = 0; c < cols; ++c) text += (c ? form.separator : "") + f;
+      text += form.lineEnd;
     }
     for (bool oneScan : {true, false}) {
-      const Read read = Import(text, DataPRN::kComma, 1, oneScan);
+      const Read read = Import(text, form.mode, 1, oneScan);
       ASSERT_FALSE(read.refused) << read.shown;
       ASSERT_EQ(read.table.rows, long(fields.size()) + 1);
       for (size_t r = 0; r < fields.size(); ++r) {
@@ -313,6 +322,7 @@ TEST(DelimitedNumbers, EveryShapeReadsAsFromChars) {
         }
       }
     }
+  }
   }
 }
 

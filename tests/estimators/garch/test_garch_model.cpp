@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "estimators/garch/garch_logs.h"
 #include "estimators/garch/garch_model.h"
 #include "estimators/work_arrays.h"
 #include "numerics/optimisers/quasi_newton.h"
@@ -216,6 +218,75 @@ TEST(GarchModel, OnePassDifferencesEqualPassByPass) {
         ASSERT_EQ(one.g.residSeries[0][t], each.g.residSeries[0][t]) << t;
         if (derives == 2) ASSERT_EQ(one.g.obsLogL[t], each.g.obsLogL[t]) << t;
       }
+    }
+  }
+}
+
+
+// The points of the batch check: small moves around a point of the simulation's, and the
+// exploding point in the fourth place where asked.
+const double* BatchPoint(int p, bool exploding) {
+  static double table[11][4];
+  static const double explodes[4] = {0.1, 0.05, 0.1, 1.2};
+  if (exploding && p == 3) return explodes;
+  const double base[4] = {0.1, 0.05, 0.1, 0.85};
+  for (int i = 0; i < 4; ++i) table[p][i] = base[i] * (1 + 1e-3 * (p + 1) * (i % 2 == 0 ? 1 : -1));
+  return table[p];
+}
+
+// GARCH(1,1)'s passes four lanes to a vector keep the scalar road's bits: the likelihood,
+// each entry's density and the histories of single passes (one whose variances pass 1e20
+// part way, where both stop at the same entry), and the one-pass differences, forward and
+// central, and many points' likelihoods at once. 1000 entries leave a tail after the blocks.
+TEST(GarchModel, VectorPassesKeepTheScalarBits) {
+  if (!GarchVectorLogs()) GTEST_SKIP() << "no vector road on this processor";
+  auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  const double points[3][4] = {{0.08, 0.07, 0.12, 0.8}, {0.1, 0.05, 0.1, 0.85}, {0.1, 0.05, 0.1, 1.2}};
+  for (int point = 0; point < 3; ++point) {
+    SCOPED_TRACE(testing::Message() << "point " << point);
+    Model scalar(1000, false), vector(1000, false);
+    scalar.g.vectorPasses = false, vector.g.vectorPasses = true;
+    double bs[4], bv[4];
+    std::copy(points[point], points[point] + 4, bs);
+    std::copy(points[point], points[point] + 4, bv);
+    const double ls = GARCHINFO::StaticLikelihood(bs, &scalar.g), lv = GARCHINFO::StaticLikelihood(bv, &vector.g);
+    EXPECT_TRUE(same(ls, lv)) << ls << " " << lv;
+    EXPECT_EQ(IsMissing(ls), point == 2);
+    for (int64_t t = 1; t <= 1000; ++t) {
+      ASSERT_TRUE(same(scalar.g.obsLogL[t], vector.g.obsLogL[t])) << t;
+      ASSERT_TRUE(same(scalar.g.variance[t], vector.g.variance[t])) << t;
+      if (IsMissing(scalar.g.obsLogL[t])) break;
+      ASSERT_TRUE(same(scalar.g.residProducts[t], vector.g.residProducts[t])) << t;
+    }
+    if (point == 2) continue;
+    for (int derives : {1, 2}) {
+      scalar.g.nonlin.derives = vector.g.nonlin.derives = derives;
+      scalar.g.derivatives(bs, -1, FALSE, FALSE, nullptr, &scalar.g);
+      vector.g.derivatives(bv, -1, FALSE, FALSE, nullptr, &vector.g);
+      for (long i = 0; i < 4; ++i) {
+        EXPECT_TRUE(same(scalar.g.nonlin.gradient[i], vector.g.nonlin.gradient[i])) << derives << " " << i;
+        for (int64_t t = 1; t <= 1000; ++t)
+          ASSERT_TRUE(same(scalar.g.obsGradient[i][t], vector.g.obsGradient[i][t])) << derives << " " << i << " " << t;
+      }
+      for (int64_t t = 1; t <= 1000; ++t) ASSERT_TRUE(same(scalar.g.variance[t], vector.g.variance[t])) << t;
+    }
+  }
+  // Many points at once (a pass of eight, then of three; a pass with the exploding point falls
+  // back to single passes): each value is the single pass's.
+  Model scalar(1000, false), vector(1000, false);
+  scalar.g.vectorPasses = false, vector.g.vectorPasses = true;
+  for (int withExploding = 0; withExploding < 2; ++withExploding) {
+    std::vector<double> points;
+    for (int p = 0; p < 11; ++p) {
+      const double* from = BatchPoint(p, withExploding != 0);
+      points.insert(points.end(), from, from + 4);
+    }
+    std::vector<double> values(11);
+    GARCHINFO::StaticBatch(points.data(), 11, 4, &vector.g, values.data());
+    for (int p = 0; p < 11; ++p) {
+      double b[4];
+      std::copy(points.begin() + 4 * p, points.begin() + 4 * p + 4, b);
+      EXPECT_TRUE(same(values[size_t(p)], GARCHINFO::StaticLikelihood(b, &scalar.g))) << withExploding << " " << p;
     }
   }
 }

@@ -162,6 +162,10 @@ TEST_F(GraphSaving, TheSameGraphGivesTheSameBytesDirectlyAndThroughItsFiles) {
   std::shared_ptr<EGraphDoc> json = testing::RecordSampleGraph(values, 6, 4, kFileTypeGraph);
   const std::string direct = folder.File("direct.png"), again = folder.File("again.png");
   ASSERT_TRUE(ExportGraph(*json, direct.c_str(), kFileTypePng));
+  // A larger bitmap of another graph in between: what bitmaps reuse from one to the next
+  // carries nothing over.
+  std::shared_ptr<EGraphDoc> other = testing::RecordSampleGraph(Ramp(300, -5, 5), 10, 8, kFileTypeGraph);
+  ASSERT_TRUE(ExportGraph(*other, folder.File("other.png").c_str(), kFileTypePng));
   ASSERT_TRUE(ExportGraph(*json, again.c_str(), kFileTypePng));
   EXPECT_EQ(ReadBytes(direct), ReadBytes(again));
   // Saved in each native form, opened and exported again.

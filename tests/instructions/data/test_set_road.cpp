@@ -94,14 +94,14 @@ class SetRoad : public ProgramTest {
     o.columnRuns = setRoad.columnRuns;
     setRoad = SetRoadSettings{};
     auto* s = static_cast<SERIES*>(Global(c.target));
-    if (s == nullptr || s->data == nullptr) return o;
+    if (s == nullptr || s->Data() == nullptr) return o;
     o.start = s->storageStart;
     o.end = s->storageEnd;
     o.definedStart = s->definedStart;
     o.definedEnd = s->definedEnd;
     for (int64_t t = s->storageStart; t <= s->storageEnd; ++t) {
       uint64_t b;
-      std::memcpy(&b, s->data + t * s->elementSize, sizeof b);
+      std::memcpy(&b, s->Data() + t * s->elementSize, sizeof b);
       o.bits.push_back(b);
     }
     return o;

@@ -42,7 +42,7 @@ class ChoiceTest : public SeriesProgramTest {
     auto* m = static_cast<MATRIX*>(Global(vector));
     if (m == nullptr || m->data == nullptr) return nullptr;
     auto* s = reinterpret_cast<SERIES*>(static_cast<char*>(m->data) + i * m->elementSize);
-    return reinterpret_cast<const double*>(s->data);
+    return reinterpret_cast<const double*>(s->Data());
   }
   void SetUp() override {
     ProgramTest::SetUp();

@@ -151,7 +151,7 @@ TEST_F(SmallPanelTest, BookkeepingOnAnUnbalancedPanel) {
   auto* dummies = static_cast<MATRIX*>(Global("DV"));
   ASSERT_EQ(dummies->rows, 4);
   auto* second = reinterpret_cast<SERIES*>(static_cast<char*>(dummies->data) + dummies->elementSize);
-  const auto* d = reinterpret_cast<const double*>(second->data);
+  const auto* d = reinterpret_cast<const double*>(second->Data());
   for (int t = 1; t <= 12; ++t) EXPECT_EQ(d[t], (t - 1) % 4 == 1 ? 1 : 0) << t;
 
   // Means over each individual's own entries.

@@ -156,10 +156,10 @@ TEST_F(EquationTest, RegressionRecordDefinesEquation) {
   EXPECT_EQ(e->dependent, y_);
   EXPECT_EQ(e->variance, 0.25);
   EXPECT_EQ(e->identity, 0);
-  ASSERT_NE(e->residuals->data, nullptr);
+  ASSERT_NE(e->residuals->Data(), nullptr);
   EXPECT_EQ(e->residuals->definedStart, 2);
   EXPECT_EQ(e->residuals->definedEnd, 4);
-  const double* r = reinterpret_cast<const double*>(e->residuals->data);
+  const double* r = reinterpret_cast<const double*>(e->residuals->Data());
   EXPECT_EQ(r[2], 0.1);
   EXPECT_EQ(r[4], 0.3);
 
@@ -168,7 +168,7 @@ TEST_F(EquationTest, RegressionRecordDefinesEquation) {
   REGRESSIONINFO unset = record;
   unset.Range = RANGEINFO{-32766, -32766};
   RegressionDefineEquation(&unset, e, resid);
-  EXPECT_EQ(e->residuals->data, nullptr);
+  EXPECT_EQ(e->residuals->Data(), nullptr);
   EXPECT_EQ(e->count, 2);
 
   // Without an equation nothing happens.

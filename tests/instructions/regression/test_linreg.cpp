@@ -152,7 +152,7 @@ TEST_F(LinregProgramTest, OutputsAndLastRegressionForms) {
   EXPECT_STREQ(no->name, "R_Y");
   const double* y = Data("Y");
   const double* fit = Data("FIT");
-  const double* res = reinterpret_cast<double*>(no->data);
+  const double* res = reinterpret_cast<double*>(no->Data());
   for (int t = 2; t <= 11; ++t) EXPECT_NEAR(y[t] - fit[t], res[t], 1e-12) << t;
   EXPECT_EQ(no->definedEnd, 11);
   const double rss = Number("%RSS");

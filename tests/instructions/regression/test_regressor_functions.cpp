@@ -79,7 +79,7 @@ TEST_F(RegressorFunctionTest, SaveAndLoadTheLastRegression) {
   ASSERT_EQ(ErrorCode, 0);
   const double rss = Number("%RSS");
   const int64_t nobs = Integer("%NOBS");
-  const double r5 = reinterpret_cast<double*>(static_cast<SERIES*>(Global("%RESIDS"))->data)[5];
+  const double r5 = reinterpret_cast<double*>(static_cast<SERIES*>(Global("%RESIDS"))->Data())[5];
   Run("LINREG(NOPRINT) Y 1 12\n# CONSTANT W\n");
   EXPECT_NE(Number("%RSS"), rss);
   Run("DECLARE VECTOR[INTEGER] BACK\nCOMPUTE BACK = %REGLOAD(SAVED)\n"
@@ -97,7 +97,7 @@ TEST_F(RegressorFunctionTest, SaveAndLoadTheLastRegression) {
   EXPECT_EQ(beta->rows, 3);
   EXPECT_EQ(static_cast<double*>(beta->data), REGRESSIONINFO::Saved().Coefficients);
   auto* resids = static_cast<SERIES*>(Global("%RESIDS"));
-  EXPECT_EQ(reinterpret_cast<double*>(resids->data)[5], r5);
+  EXPECT_EQ(reinterpret_cast<double*>(resids->Data())[5], r5);
   EXPECT_EQ(resids->definedStart, 2);
   EXPECT_EQ(resids->definedEnd, 11);
 

@@ -19,8 +19,8 @@ namespace {
 
 void ReferenceRewrite(SERIES* s, const double* values, const RANGEINFO& range) {
   s->definedStart = s->definedEnd = 0;
-  if (s->elementType == kTypeReal && s->data != nullptr) {
-    auto* d = reinterpret_cast<double*>(s->data);
+  if (s->elementType == kTypeReal && s->Data() != nullptr) {
+    auto* d = reinterpret_cast<double*>(s->Data());
     for (int64_t t = s->storageStart; t <= s->storageEnd; ++t) d[t] = missing;
   }
   RANGEINFO span;
@@ -31,7 +31,7 @@ void ReferenceRewrite(SERIES* s, const double* values, const RANGEINFO& range) {
   s->definedStart = range.start;
   s->definedEnd = range.end;
   if (values == nullptr || s->elementType != kTypeReal) return;
-  auto* d = reinterpret_cast<double*>(s->data);
+  auto* d = reinterpret_cast<double*>(s->Data());
   for (int64_t t = range.start; t <= range.end; ++t) d[t] = values[t];
 }
 
@@ -69,16 +69,16 @@ class ResidualSeriesTest : public SeriesTest {
                                                             const RANGEINFO&)) {
     std::vector<double> own = Residuals(c.end);
     const double* values = c.noValues ? nullptr : own.data();
-    if (c.ownValues) values = reinterpret_cast<const double*>(s->data);
+    if (c.ownValues) values = reinterpret_cast<const double*>(s->Data());
     RANGEINFO range;
     range.start = c.start;
     range.end = c.end;
     const int error = RaisedBy([&] { rewrite(s, values, range); }).number;
     State state{s->storageStart, s->storageEnd, s->definedStart, s->definedEnd, error, {}};
-    if (s->data != nullptr) {
+    if (s->Data() != nullptr) {
       for (int64_t t = s->storageStart; t <= s->storageEnd; ++t) {
         uint64_t b;
-        std::memcpy(&b, s->data + t * 8, 8);
+        std::memcpy(&b, s->Data() + t * 8, 8);
         state.bits.push_back(b);
       }
     }

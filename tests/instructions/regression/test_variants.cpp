@@ -112,8 +112,8 @@ TEST_F(VariantTest, OrderingAndDiscount) {
   EXPECT_TRUE(IsMissing(rr[204]) && IsMissing(rr[203]));
   EXPECT_FALSE(IsMissing(rr[1]));
   auto* ix = static_cast<SERIES*>(Global("IX"));
-  ASSERT_TRUE(ix != nullptr && ix->data != nullptr);
-  const auto* order = reinterpret_cast<const int64_t*>(ix->data);
+  ASSERT_TRUE(ix != nullptr && ix->Data() != nullptr);
+  const auto* order = reinterpret_cast<const int64_t*>(ix->Data());
   EXPECT_EQ(order[1], 204);
   EXPECT_EQ(order[204], 1);
   EXPECT_NEAR(Vector("%BETA")[1], Ref("rls_b2"), 1e-7);

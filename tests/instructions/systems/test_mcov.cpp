@@ -28,7 +28,7 @@ class McovTest : public ProgramTest {
   }
   std::vector<double> Series(const char* name) {
     auto* s = static_cast<SERIES*>(Global(name));
-    const auto* d = reinterpret_cast<const double*>(s->data);
+    const auto* d = reinterpret_cast<const double*>(s->Data());
     return std::vector<double>(d + 1, d + 1 + kN);
   }
   // The elements of a RECTANGULAR result, by columns.

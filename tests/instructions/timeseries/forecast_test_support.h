@@ -33,8 +33,8 @@ class ForecastProgramTest : public SystemProgramTest {
   // A series' value at an entry (NA when it has none there).
   double At(const char* name, int64_t t) {
     auto* s = static_cast<SERIES*>(Global(name));
-    if (s == nullptr || s->data == nullptr || t < s->storageStart || t > s->storageEnd) return missing;
-    return reinterpret_cast<double*>(s->data)[t];
+    if (s == nullptr || s->Data() == nullptr || t < s->storageStart || t > s->storageEnd) return missing;
+    return reinterpret_cast<double*>(s->Data())[t];
   }
 };
 

@@ -232,7 +232,7 @@ TEST_F(DerivTest, ElementsOfArraysAndOutOfRangeSubscripts) {
 
 TEST_F(DerivTest, SeriesEntriesBothWays) {
   SERIES* s = SeriesWith("Y", 1, {3, 5, 8});
-  double* data = reinterpret_cast<double*>(s->data);
+  double* data = reinterpret_cast<double*>(s->Data());
   evaltime = 2;
   RpnBuilder lagged;  // Y{1} at entry 2
   lagged.SeriesAt(s, 1);

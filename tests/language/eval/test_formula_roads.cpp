@@ -119,8 +119,8 @@ class FormulaRoads : public ProgramTest {
     }
     if (*c.saved != 0) {
       auto* s = static_cast<SERIES*>(Global(c.saved));
-      if (s != nullptr && s->data != nullptr)
-        o.saved = Bits(reinterpret_cast<const double*>(s->data) + s->storageStart,
+      if (s != nullptr && s->Data() != nullptr)
+        o.saved = Bits(reinterpret_cast<const double*>(s->Data()) + s->storageStart,
                        size_t(s->storageEnd - s->storageStart + 1));
     }
     return o;

@@ -78,7 +78,7 @@ TEST_F(FactoryObjects, RealAndComplexSeriesAreRegisteredOthersNot) {
   EXPECT_EQ(second->number, before + 1);
   EXPECT_EQ(SERIES::GetHandle(first->number), first);
   EXPECT_EQ(first->elementSize, 8);
-  EXPECT_EQ(first->data, nullptr);
+  EXPECT_EQ(first->Data(), nullptr);
   EXPECT_EQ(ElementSize(kTypeSeriesReal), kSeriesSlotBytes);
   // An array of series registers nothing until it is dimensioned.
   MATRIX* array = static_cast<MATRIX*>(Datum(ttypes->Install(kKindVector, kTypeSeriesReal, 0),

@@ -19,9 +19,9 @@ namespace {
 
 // The entry-by-entry loop as it was.
 bool ReferenceHasValue(const SERIES* series, int64_t i) {
-  if (series->data == nullptr || i < series->storageStart || i > series->storageEnd) return false;
+  if (series->Data() == nullptr || i < series->storageStart || i > series->storageEnd) return false;
   if (series->elementType != kTypeReal && series->elementType != kTypeComplex) return true;
-  return !IsMissing(*reinterpret_cast<const double*>(series->data + i * series->elementSize));
+  return !IsMissing(*reinterpret_cast<const double*>(series->Data() + i * series->elementSize));
 }
 
 void ReferenceRefine(RANGE& range, SERIES* series, long lag) {

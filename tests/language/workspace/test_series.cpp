@@ -26,7 +26,7 @@ TEST_F(SeriesTableTest, FixedSeriesAfterInitialize) {
   EXPECT_EQ(SERIES::GetHandle(0), CONSTANTSeries);
   EXPECT_STREQ(CONSTANTSeries->name, "Constant");
   EXPECT_TRUE(CONSTANTSeries->computed);
-  EXPECT_EQ(CONSTANTSeries->data, nullptr);
+  EXPECT_EQ(CONSTANTSeries->Data(), nullptr);
   // The Constant reads 1 everywhere, including entries no series covers.
   for (long entry : {1L, 7L, 1000000L, -3L}) EXPECT_EQ(At(CONSTANTSeries, entry), 1.0) << entry;
 
@@ -135,7 +135,7 @@ TEST_F(SeriesTableTest, ReleasedSeriesAreAbsentAndNumbersAreNotReused) {
   EXPECT_EQ(SERIES::GetHandle(1), nullptr);
   EXPECT_EQ(realSeries->As<SERIES*>()[1], droppedSeries);
   EXPECT_FALSE(a->registered);
-  EXPECT_EQ(a->data, nullptr);
+  EXPECT_EQ(a->Data(), nullptr);
   EXPECT_EQ(notices - before, 1);
   EXPECT_EQ(NewSeries("B")->number, 2);
   // Extending a released series brings it back to life (its values do not).
@@ -183,7 +183,7 @@ TEST_F(SeriesStorageTest, StartsAndRefusedRanges) {
       EXPECT_EQ(raised.text, c.text);
       // A refused range fixes nothing.
       EXPECT_EQ(StandardEnd, kEntryNotGiven) << c.start;
-      EXPECT_EQ(s->data, nullptr);
+      EXPECT_EQ(s->Data(), nullptr);
     } else {
       EXPECT_EQ(s->storageStart, c.storageStart) << c.start;
     }
@@ -203,9 +203,9 @@ TEST_F(SeriesStorageTest, GrowthKeepsValuesAndCoversExactlyTheUnion) {
   EXPECT_TRUE(IsMissing(At(s, 15)));
   EXPECT_TRUE(IsMissing(At(s, 30)));
   // Inside the storage nothing moves.
-  char* data = s->data;
+  char* data = s->Data();
   SERIES::ExtendRange(s, RANGE(16, 29), "Writing");
-  EXPECT_EQ(s->data, data);
+  EXPECT_EQ(s->Data(), data);
   // An empty span (end before start) asks for nothing.
   SERIES::ExtendRange(s, RANGE(40, 35), "Writing");
   EXPECT_EQ(s->storageEnd, 30);
@@ -255,7 +255,7 @@ TEST_F(SeriesStorageTest, GetInfoTrimsMissingByTheTopBits) {
       EXPECT_EQ(data, nullptr);
       EXPECT_EQ(count, 0);
     } else {
-      EXPECT_EQ(data, s->data);
+      EXPECT_EQ(data, s->Data());
       EXPECT_EQ(count, c.end - c.start + 1);
     }
   }
@@ -373,6 +373,122 @@ TEST_F(SeriesStorageTest, ArrayEntriesShowOneValueBlockThatOutlivesGrowth) {
   EXPECT_EQ(own, entry(5)->storage);
 
   xs->Drop();
+  EXPECT_EQ(ViewKeysLive(), keysBefore);
+}
+
+// A new series of arrays gets its value block alone; its entries, made on the first read,
+// are the entries WriteCheck then ArrayValues leave: every field but the address of the
+// slice and the key, entries before the span too (storage starting at 2 to 9 starts at 1),
+// vectors and packed arrays alike, values written before the entries existed shown. A
+// series that has storage takes that road itself.
+TEST_F(SeriesStorageTest, ArrayStorageLeavesTheEntriesArrayValuesLeaves) {
+  const int64_t keysBefore = ViewKeysLive();
+  struct Case {
+    ETYPECODE element;
+    long rows, cols;
+    int64_t stride;
+  };
+  const Case cases[] = {{kTypeVectorReal, 1, 1, 1},
+                        {ttypes->Install(kKindSymmetric, kTypeReal, 0), 2, 2, 3},
+                        {ttypes->Install(kKindRectangular, kTypeReal, 0), 2, 3, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stride);
+    auto made = [&](const char* name) {
+      SERIES* s = SERIES::Create(kPermanent);
+      s->Initialize(c.element);
+      std::snprintf(s->name, sizeof s->name, "%s", name);
+      return s;
+    };
+    SERIES* two = made("TWO");
+    SERIES::WriteCheck(two, RANGE(4, 8));
+    int64_t twoStride = 0;
+    double* twoValues = two->ArrayValues(4, 8, c.rows, c.cols, &twoStride);
+    SERIES* one = made("TWO");
+    int64_t oneStride = 0;
+    double* oneValues = one->ArrayStorage(RANGE(4, 8), c.rows, c.cols, &oneStride);
+    ASSERT_NE(oneValues, nullptr);
+    ASSERT_NE(twoValues, nullptr);
+    EXPECT_EQ(oneStride, c.stride);
+    EXPECT_EQ(twoStride, c.stride);
+    EXPECT_TRUE(one->entriesPending);
+    EXPECT_EQ(one->storageData, nullptr);
+    EXPECT_EQ(one->storageStart, 1);
+    EXPECT_EQ(one->storageEnd, 8);
+    EXPECT_EQ(one->definedStart, two->definedStart);
+    EXPECT_EQ(one->definedEnd, two->definedEnd);
+    for (int64_t k = 0; k < 5 * c.stride; ++k) EXPECT_TRUE(IsMissing(oneValues[k])) << k;
+    oneValues[4 * c.stride] = 5.0;  // entry 8, before any entry exists
+    ASSERT_NE(one->Data(), nullptr);
+    EXPECT_FALSE(one->entriesPending);
+    EXPECT_EQ(static_cast<double*>(static_cast<MATRIX*>(one->Reference(8))->Requires(c.rows, c.cols))[0], 5.0);
+    oneValues[4 * c.stride] = missing;
+    for (long t = 1; t <= 8; ++t) {
+      SCOPED_TRACE(t);
+      auto* a = static_cast<MATRIX*>(one->Reference(t));
+      auto* b = static_cast<MATRIX*>(two->Reference(t));
+      EXPECT_STREQ(a->name, b->name);
+      EXPECT_EQ(a->rows, b->rows);
+      EXPECT_EQ(a->columns, b->columns);
+      EXPECT_EQ(a->count, b->count);
+      EXPECT_EQ(a->shape, b->shape);
+      EXPECT_EQ(a->borrowed, b->borrowed);
+      EXPECT_EQ(a->storage, b->storage);
+      EXPECT_EQ(a->transposed, b->transposed);
+      EXPECT_EQ(a->data == nullptr, b->data == nullptr);
+      if (t >= 4) {
+        EXPECT_EQ(a->data, oneValues + (t - 4) * c.stride);
+        EXPECT_TRUE(a->ViewAlive());
+      }
+    }
+    auto* shown = static_cast<MATRIX*>(one->Reference(6));
+    static_cast<double*>(shown->Write(c.rows, c.cols))[0] = 7.0;  // writes into the block
+    EXPECT_EQ(oneValues[2 * c.stride], 7.0);
+    MATRIX* view = shown->Clone(TRUE);
+    // Now with storage: the same road as WriteCheck and ArrayValues, values kept.
+    double* again = one->ArrayStorage(RANGE(6, 10), c.rows, c.cols);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[0], 7.0);
+    EXPECT_EQ(one->storageEnd, 10);
+    EXPECT_FALSE(view->ViewAlive());
+    one->Drop();
+    two->Drop();
+  }
+  // The other roads in: a reference, growth, the span of values, a new block; and a
+  // pending series released with its values.
+  auto pending = [&](int64_t end) {
+    SERIES* s = SERIES::Create(kPermanent);
+    s->Initialize(kTypeVectorReal);
+    std::snprintf(s->name, sizeof s->name, "P");
+    double* v = s->ArrayStorage(RANGE(1, end), 1, 1);
+    v[end - 1] = 2.5;
+    EXPECT_TRUE(s->entriesPending);
+    return s;
+  };
+  auto last = [](SERIES* s, long t) {
+    return static_cast<double*>(static_cast<MATRIX*>(s->Reference(t))->Requires(1, 0))[0];
+  };
+  SERIES* byReference = pending(3);
+  EXPECT_EQ(last(byReference, 3), 2.5);
+  EXPECT_EQ(byReference->Reference(4), nullptr);
+  SERIES* grown = pending(3);
+  SERIES::ExtendRange(grown, RANGE(1, 50), "Writing");
+  EXPECT_EQ(last(grown, 3), 2.5);
+  EXPECT_STREQ(static_cast<MATRIX*>(grown->Reference(50))->name, "P(50)");
+  SERIES* spanned = pending(3);
+  RANGEINFO span{};
+  char* at = nullptr;
+  spanned->GetInfo(nullptr, &at, nullptr, &span);
+  EXPECT_NE(at, nullptr);
+  EXPECT_EQ(last(spanned, 3), 2.5);
+  SERIES* reblocked = pending(3);
+  double* w = reblocked->ArrayStorage(RANGE(2, 5), 1, 1);
+  EXPECT_EQ(w[1], 2.5);
+  EXPECT_FALSE(reblocked->entriesPending);
+  SERIES* released = pending(3);
+  released->Drop();
+  EXPECT_FALSE(released->entriesPending);
+  EXPECT_EQ(released->Data(), nullptr);
+  for (SERIES* s : {byReference, grown, spanned, reblocked}) s->Drop();
   EXPECT_EQ(ViewKeysLive(), keysBefore);
 }
 

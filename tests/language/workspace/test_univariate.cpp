@@ -59,7 +59,7 @@ TEST_F(UnivariateBase, NewObjectsHoldAnEmptyRealResidualSeriesOfTheirStorageClas
     EXPECT_EQ(r->elementType, kTypeReal);
     EXPECT_EQ(r->elementAddressType, ttypes->Install(kKindAnnotated, 2, kTypeReal));
     EXPECT_EQ(r->elementSize, 8);
-    EXPECT_EQ(r->data, nullptr);
+    EXPECT_EQ(r->Data(), nullptr);
     EXPECT_EQ(r->definedStart, 0);
     EXPECT_EQ(r->definedEnd, 0);
     EXPECT_EQ(r->registered, 0);
@@ -122,13 +122,13 @@ TEST_F(UnivariateBase, ResidualsFromASeriesTakeItsTrimmedSpan) {
 TEST_F(UnivariateBase, NothingIsCopiedFromASourceWithoutValues) {
   UNIVARIATE_TEMP u;
   u.SetResiduals(SourceWith({missing, missing}));
-  EXPECT_EQ(u.residuals->data, nullptr);  // never given storage
+  EXPECT_EQ(u.residuals->Data(), nullptr);  // never given storage
   EXPECT_EQ(u.residuals->definedEnd, 0);
   SERIES* empty = SERIES::Create(kTemporary);
   empty->Initialize(kTypeReal);
   u.SetResiduals(empty);
   u.SetResiduals(static_cast<SERIES*>(nullptr));
-  EXPECT_EQ(u.residuals->data, nullptr);
+  EXPECT_EQ(u.residuals->Data(), nullptr);
 }
 
 TEST_F(UnivariateBase, ResidualsCopiedOntoThemselvesKeepTheirValues) {
@@ -148,7 +148,7 @@ TEST_F(UnivariateBase, NullValuesLeaveAnEmptySeriesAndReturnItsStorage) {
   u->SetResiduals(values.data(), RANGE(1, 100000));
   EXPECT_GT(EMemoryManager::BytesInUse(), before);
   u->SetResiduals(nullptr, RANGE(1, 10));
-  EXPECT_EQ(u->residuals->data, nullptr);
+  EXPECT_EQ(u->residuals->Data(), nullptr);
   EXPECT_EQ(u->residuals->block, nullptr);
   EXPECT_EQ(u->residuals->definedEnd, 0);
   EXPECT_EQ(u->residuals->storageEnd, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "numerics/optimisers/curvature_covariance.h"
@@ -105,6 +106,47 @@ TEST(CurvatureCovariance, InverseFlatDirectionsSaddlesAndRunOff) {
   const uint8_t one[1] = {1};
   EXPECT_TRUE(RunsOff(d, 1, one, decay, nullptr));
   EXPECT_FALSE(RunsOff(b, 3, flat, ridge, nullptr));
+}
+
+// With a batch the displaced points go to it at once, and the gradient, the Hessian and the
+// curvature's covariance are those of the calls one by one, bit for bit; a function that
+// cannot be computed on one side fails alike. The batch here is the function point by point.
+TEST(CurvatureCovariance, BatchGivesTheOneByOneBits) {
+  using Fn = double (*)(const double*, void*);
+  const Fn smooth = [](const double* b, void*) {
+    return std::exp(b[0]) * b[1] * b[1] + b[0] * b[1] * b[2] - 3 * b[1] * b[1] * b[1] + 2 * b[2] * b[2] + 7.0;
+  };
+  const Fn oneSided = [](const double* b, void*) { return b[2] < 0.5 ? missing : b[2] * b[2] + b[0] * b[0] + b[1] * b[1]; };
+  for (Fn f : {smooth, oneSided}) {
+    void* user = reinterpret_cast<void*>(f);
+    const ScalarBatch batch = [](const double* points, int64_t m, int64_t n, void* u, double* values) {
+      for (int64_t p = 0; p < m; ++p) values[p] = reinterpret_cast<Fn>(u)(points + p * n, nullptr);
+    };
+    const ScalarFunction g = [](const double* b, void* u) { return reinterpret_cast<Fn>(u)(b, nullptr); };
+    double b[3] = {0.3, -1.7, 0.5};
+    double g1[3], g2[3], h1[6], h2[6], c1[6], c2[6];
+    uint8_t f1[3], f2[3];
+    bool d1 = false, d2 = false;
+    EXPECT_EQ(CentralGradient(b, 3, g, user, g1), CentralGradient(b, 3, g, user, g2, batch));
+    EXPECT_EQ(CentralHessian(b, 3, g, user, h1), CentralHessian(b, 3, g, user, h2, nullptr, batch));
+    const long r1 = CurvatureCovariance(b, 3, g, user, c1, f1, &d1), r2 = CurvatureCovariance(b, 3, g, user, c2, f2, &d2, batch);
+    EXPECT_EQ(r1, r2);
+    if (f == oneSided) {
+      EXPECT_EQ(r1, -1);
+      continue;
+    }
+    EXPECT_EQ(r1, 3);
+    EXPECT_EQ(d1, d2);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(std::memcmp(&g1[i], &g2[i], sizeof(double)), 0) << i;
+      EXPECT_EQ(f1[i], f2[i]) << i;
+    }
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(std::memcmp(&h1[i], &h2[i], sizeof(double)), 0) << i;
+      EXPECT_EQ(std::memcmp(&c1[i], &c2[i], sizeof(double)), 0) << i;
+    }
+    EXPECT_EQ(b[0], 0.3);
+  }
 }
 
 }  // namespace

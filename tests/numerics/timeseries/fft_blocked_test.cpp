@@ -62,6 +62,18 @@ TEST(FftBlocked, LongTransformsKeepEveryBit) {
     RealForwardTransform(x.data(), work.data(), out.data(), n);
   }
   EXPECT_EQ(Fingerprint(out), 395797318352271988u) << "real " << n;
+  // Real input of a prime length through the chirp stage: the periodogram's road.
+  for (const Case& c : {Case{65537, 13880755631070926264u}, Case{100003, 16384796016955369732u}}) {
+    RandomSeed(9);
+    std::vector<double> x(static_cast<size_t>(c.n)), work(static_cast<size_t>(c.n));
+    randomNormals(x.data(), c.n);
+    std::vector<COMPLEX> out(static_cast<size_t>(c.n));
+    {
+      TempScope scope;
+      RealForwardTransform(x.data(), work.data(), out.data(), c.n);
+    }
+    EXPECT_EQ(Fingerprint(out), c.fingerprint) << "real " << c.n;
+  }
 }
 
 }  // namespace

@@ -147,6 +147,16 @@ TEST(Fft, RealInputOfAnOddLength) {
       first[c] = got;
       EXPECT_EQ(got[0].im, 0.0) << "n = " << n;
       const bool chirp = n >= 64 && n % 3 != 0 && n % 5 != 0;
+      EXPECT_EQ(RealTransformReadsOnly(n), chirp) << n;
+      if (chirp) {
+        // The same values read from the real parts of complex entries, transformed in place;
+        // the imaginary parts are not read.
+        std::vector<COMPLEX> z(n);
+        for (long j = 0; j < n; ++j) z[j] = {re[j], 1e300};
+        RealPartsTransform(z.data(), z.data(), n);
+        for (long k = 0; k < n; ++k)
+          ASSERT_TRUE(z[k].re == got[k].re && z[k].im == got[k].im) << n << " " << k;
+      }
       for (long k = 1; k < n && chirp; ++k)
         ASSERT_TRUE(got[n - k].re == got[k].re && got[n - k].im == -got[k].im) << n << " " << k;
       if (n > 5000) continue;  // the direct transform is of order n^2
