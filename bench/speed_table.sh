@@ -227,13 +227,13 @@ for s in $all_scripts; do
   [ -f "$logs/${s%.sh}.log" ] || continue
   echo "bench/$s:"
   # The check's lines, each under its part's title, and the peak memory where a script gives it.
-  awk '/same-number|the same numbers/ { on = 1; if (head) print head; next }
+  awk '/same-number|same numbers/ { on = 1; if (head) print head; next }
     /^== / { head = $0 }
     /^peak memory/ { memory = 1; print; next }
     memory && /^ / { print; next }
     { memory = 0 }
-    on && /^(load|on core|peak|reading|[a-z]+, net)/ { on = 0 }
-    on || /last state/' "$logs/${s%.sh}.log" | sed 's/^/  /'
+    on && /^(load|on core|peak|reading|[a-z]+, net|[A-Za-z]+ \(ms\))/ { on = 0 }
+    on || /last state|reads back/' "$logs/${s%.sh}.log" | sed 's/^/  /'
 done
 
 echo
