@@ -227,7 +227,7 @@ for s in $all_scripts; do
   [ -f "$logs/${s%.sh}.log" ] || continue
   echo "bench/$s:"
   # The check's lines, each under its part's title, and the peak memory where a script gives it.
-  awk '/same-number|same numbers/ { on = 1; if (head) print head; next }
+  awk '/^[^ ]/ && /same-number|same numbers/ { on = 1; if (head) print head; print; next }
     /^== / { head = $0 }
     /^peak memory/ { memory = 1; print; next }
     memory && /^ / { print; next }
