@@ -44,10 +44,9 @@ const GarchLogTable& GarchLogReduction() {
   return table;
 }
 
-bool GarchVectorLogs() {
-  static const bool vector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return vector;
-}
+// The processor's features are read where they are asked for (two loads and tests), so that
+// nothing here is state.
+bool GarchVectorLogs() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
 
 void GarchLogs(const double* x, double* out, int64_t n, bool vectors) {
   if (vectors && GarchVectorLogs()) {
