@@ -1,17 +1,19 @@
-# Test programs compiled a few files to a unit: most of a test file's compile time is the test
-# framework's and the tree's headers, which a batch then reads once. scripts/test.sh builds so
-# (the sanitized tree is most of CI's time on a small machine); a developer's build compiles
-# file by file unless it asks (-DZOTA_TEST_BATCHES=ON).
+# Test programs, and the floors' libraries under them, compiled a few files to a unit: most of
+# a file's compile time is the tree's and the test framework's headers, which a batch then
+# reads once. scripts/test.sh builds its trees so (the sanitized, the thread checker's and the
+# fuzz tree: most of CI's time on a small machine); a developer's build and the README's
+# Release tree compile file by file unless they ask (-DZOTA_TEST_BATCHES=ON). The GUI's
+# libraries stay file by file: their moc and uic steps read each source's own includes.
 #
 # A batch is a generated file of #include lines naming each source by its path under the source
 # folder, found through -I of that folder: the compiler cache takes that path relative to the
 # source folder, so a fresh clone elsewhere still hits. A new file moves only the later batches
 # of its own folder.
-option(ZOTA_TEST_BATCHES "Compile the test programs' files a few to a unit" OFF)
-set(ZOTA_TEST_BATCH_SIZE 8 CACHE STRING "Test files to a unit when ZOTA_TEST_BATCHES is on")
+option(ZOTA_TEST_BATCHES "Compile the test programs' and the floors' files a few to a unit" OFF)
+set(ZOTA_TEST_BATCH_SIZE 8 CACHE STRING "Files to a unit when ZOTA_TEST_BATCHES is on")
 
-# Files that cannot share a unit: their file-local helpers take a name another test file's
-# helpers or a shared test header also take. Each is compiled alone.
+# Files that cannot share a unit: their file-local helpers take a name another file's helpers
+# or a shared test header also take. Each is compiled alone.
 set(ZOTA_TEST_FILES_ALONE
   tests/app/zotapro/test_input_programs.cpp
   tests/app/zotapro/test_model_programs.cpp
@@ -71,7 +73,63 @@ set(ZOTA_TEST_FILES_ALONE
   tests/gui/test_wizards_ts.cpp
   tests/gui/test_wizards_modal.cpp
   tests/gui/test_wizards_procedures.cpp
-  tests/instructions/timeseries/test_steps_uforecast.cpp)
+  tests/instructions/timeseries/test_steps_uforecast.cpp
+  # Each takes a helper's or a constant's name that a neighbour of its unit takes too, or
+  # calls such a helper (scripts/check_batches.py finds the overloads, which compile).
+  tests/app/zotapro/test_censored_programs.cpp
+  tests/app/zotapro/test_estimate_programs.cpp
+  tests/gui/test_series_list.cpp
+  tests/instructions/data/test_edit_programs.cpp
+  tests/numerics/linalg/test_eigen_sym.cpp
+  tests/numerics/linalg/test_svd.cpp
+  tests/app/zotapro/test_formula_programs.cpp
+  tests/functions/test_scalar.cpp
+  tests/gui/test_text_marks.cpp
+  tests/instructions/program/test_declarations.cpp
+  tests/instructions/regression/test_linreg.cpp
+
+  # The floors' own files, which the test trees batch too (not the README's Release tree):
+  # each defines a file-local name (unnamed namespace or static: kMaxRows, ConstraintsAt,
+  # Packed, TempDoubles, Work, Slot...) that an earlier file of its folder's unit also
+  # defines, or an overload that makes a call of such a file ambiguous.
+  base/textsource.cpp
+  datafiles/spreadsheets/xlsx_reader.cpp
+  estimators/garch/garch_multivariate.cpp
+  estimators/nonlinear/nonlinear_least_squares.cpp
+  estimators/var/var_least_squares.cpp
+  functions/decompositions.cpp
+  functions/matrix/products.cpp
+  functions/models.cpp
+  functions/sequences.cpp
+  instructions/data/data_instruction.cpp
+  instructions/graphs/graph_instruction.cpp
+  instructions/nonlinear/maximize.cpp
+  instructions/program/overlay_instruction.cpp
+  instructions/regression/initial_instruction.cpp
+  instructions/regression/pls_instruction.cpp
+  instructions/regression/restriction_general.cpp
+  instructions/systems/nlsystem.cpp
+  instructions/systems/vcv_instructions.cpp
+  instructions/timeseries/forecast_setup.cpp
+  language/eval/scalar_statement.cpp
+  language/frontend/instruction_lookup.cpp
+  language/frontend/source_stack.cpp
+  numerics/distributions/multivariate.cpp
+  # And each that overloads such a name or whose later neighbours call one, which the
+  # compiler takes without a word and may prefer: the XLS reader's Damaged(const char*)
+  # took the DBF reader's calls of its own Damaged(std::string), and a damaged DBF file got
+  # the XLS file's message.
+  # scripts/check_batches.py finds these in a configured tree; scripts/test.sh runs it.
+  datafiles/spreadsheets/biff8_writer.cpp
+  datafiles/spreadsheets/dbf.cpp
+  datafiles/spreadsheets/dif.cpp
+  functions/distributions.cpp
+  numerics/distributions/extreme.cpp
+  online/oecd_series.cpp
+  functions/control.cpp
+  instructions/data/input_instructions.cpp
+  instructions/limited/ldv_instruction.cpp
+  language/parser/lexer.cpp)
 
 # Shared test headers that define one name differently (the message an action raised): a
 # file that includes one shares its unit only with files that include the same one.
@@ -113,11 +171,13 @@ function(zota_batch_test_sources target)
   set(_key "")
   foreach(_s ${_sources})
     file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_s})
-    # Only the tests' own files: the floors' sources that a program compiles again (the
-    # shifted tables' copy) keep their file-local names apart only file by file.
+    # Generated files (in the build folder) and files with options of their own (the thread
+    # checker's exceptions) are compiled alone, as are the listed ones.
     set(_alone FALSE)
-    if(NOT _rel MATCHES "^tests/.*\\.cpp$" OR _rel IN_LIST ZOTA_TEST_FILES_ALONE
-       OR _rel MATCHES "/test_main\\.cpp$")
+    get_source_file_property(_own_options ${_s} COMPILE_OPTIONS)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${_s} NORMALIZE _generated)
+    if(_generated OR _own_options OR _rel MATCHES "^\\.\\./" OR NOT _rel MATCHES "\\.cpp$"
+       OR _rel IN_LIST ZOTA_TEST_FILES_ALONE OR _rel MATCHES "/test_main\\.cpp$")
       set(_alone TRUE)
     elseif(_rel MATCHES "^tests/gui/")
       # Qt's keyword macros (slots, signals) would rename the interpreter's own members in a
@@ -151,6 +211,14 @@ function(zota_batch_test_sources target)
     math(EXPR _n "${_n} + 1")
   endforeach()
   _zota_flush_batch()
+  # A batch that an earlier configure wrote and this one did not is stale (and would mislead
+  # scripts/check_batches.py).
+  file(GLOB _written ${CMAKE_CURRENT_BINARY_DIR}/test_batches/${target}/*.cpp)
+  foreach(_file ${_written})
+    if(NOT _file IN_LIST _new)
+      file(REMOVE ${_file})
+    endif()
+  endforeach()
   # The batched files leave this program's own list only: another program of the folder may
   # compile the same file alone.
   set_property(TARGET ${target} PROPERTY SOURCES ${_new})

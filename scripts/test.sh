@@ -13,11 +13,14 @@ python3 tools/check_layering.py
 python3 tools/check_function_sizes.py
 BUILD="${BUILD_DIR:-build-test}"
 # At -O1 the sanitized tests run in a fraction of their -O0 time for a sixth more compile
-# time; line tables are all a sanitizer's report needs. The test programs' files compile a
-# few to a unit (a third of the time file by file).
+# time; line tables are all a sanitizer's report needs. The test programs' files, and the
+# floors' under them, compile a few to a unit (a third of the time file by file).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=OFF \
   -DZOTA_TEST_BATCHES=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}" "-DCMAKE_C_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}"
+# No file of a unit may take another's file-local function or macro without a word (each tree
+# below is checked too: the thread checker's units differ).
+python3 scripts/check_batches.py . "$BUILD"
 cmake --build "$BUILD" -j "$JOBS"
 cd "$BUILD"
 ctest --output-on-failure -j "$JOBS"
@@ -33,10 +36,11 @@ cmake --build "$BENCH_BUILD" -j "$JOBS"
 cmake --build "$BENCH_BUILD" --target check_globals
 # The session's threads (submit, stop and snapshots from several threads) under
 # ThreadSanitizer, in a build of their own: any report fails the run. Only the three programs
-# it runs are built, at -O1 with line tables.
+# it runs are built, at -O1 with line tables, a few files to a unit.
 TSAN_BUILD="${TSAN_BUILD_DIR:-build-tsan}"
 cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOTA_SANITIZE_THREAD=ON \
   -DZOTA_BENCH=OFF -DZOTA_TEST_BATCHES=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+python3 scripts/check_batches.py . "$TSAN_BUILD"
 cmake --build "$TSAN_BUILD" -j "$JOBS" --target test_language test_gui_threads test_gui_session_threads
 TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$TSAN_BUILD/tests/test_language" --gtest_filter='SessionTest.*'
 # And the GUI thread's hand-offs: the loop's stop requests and many rounds from two threads.
@@ -48,12 +52,14 @@ QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=
 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions="$PWD/tests/gui/tsan.supp" \
   "$TSAN_BUILD/tests/test_gui_session_threads"
 # Fuzz targets: built with clang in their own folder (only the targets, at -O1 with line
-# tables), then each run from a copy of its committed corpus, several at once; a crash fails
-# the run.
+# tables, the floors a few files to a unit), then each run from a copy of its committed
+# corpus, several at once; a crash fails the run.
 FUZZ_BUILD="${FUZZ_BUILD_DIR:-build-fuzz}"
 cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-  -DZOTA_FUZZ=ON -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF -DZOTA_SANITIZE=OFF -DZOTA_GUI=OFF
+  -DZOTA_FUZZ=ON -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF -DZOTA_SANITIZE=OFF -DZOTA_GUI=OFF \
+  -DZOTA_TEST_BATCHES=ON
+python3 scripts/check_batches.py . "$FUZZ_BUILD"
 cmake --build "$FUZZ_BUILD" -j "$JOBS" --target zota_fuzz_targets
 sh tests/fuzz/run_fuzzers.sh "$FUZZ_BUILD/tests/fuzz"
