@@ -149,13 +149,15 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
     ASSERT_TRUE(view->GetCell(row, a, cell)) << row;
     EXPECT_EQ(cell.value, viewed) << row;
   }
-  // The run's end reaches the list at its next refresh.
+  // The run's end reaches the list at its next refresh. A copy asked for mid-run may still
+  // be on its way, taken between the last SET A and SET B; the refresh asked meanwhile
+  // follows it.
   list->Refresh();
   ASSERT_TRUE(WaitFor([&] {
-    const WorkspaceSeries* s = Find(list, "A");
-    return s != nullptr && OneValue(*s) == 600;
+    const WorkspaceSeries* a = Find(list, "A");
+    const WorkspaceSeries* b = Find(list, "B");
+    return a != nullptr && b != nullptr && OneValue(*a) == 600 && OneValue(*b) == -600;
   }));
-  EXPECT_EQ(OneValue(*Find(list, "B")), -600);
 }
 
 // The series and variable lists follow a program's stores through the notices: each
