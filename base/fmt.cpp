@@ -372,7 +372,10 @@ bool TakeStarArguments(FmtState& s, Spec& spec) {
     if (!s.ap->Integer(32, true, value)) return false;
     spec.precision = value < 0 ? kUnspecified : int(value > kMaxWidth ? kMaxWidth : value);
   }
+  // A precision written in the format is cut as a star one is: a longer one would not fit
+  // the conversion's own format text (a report file's cell format is outside input).
   if (spec.width > kMaxWidth) spec.width = kMaxWidth;
+  if (spec.precision > kMaxWidth) spec.precision = kMaxWidth;
   return true;
 }
 

@@ -65,6 +65,9 @@ const FormatCase kCases[] = {
     {"ends inside spec", [](char* b, size_t n) { fmtStringN(b, n, "abc%5.2"); }, "abc"},
     {"width cut to 256", [](char* b, size_t n) { fmtStringN(b, n, "%300d", 1); },
      std::string(255, ' ') + "1"},
+    // As "%8.256lf": the width leaves no room for the integer part, so the exponent form.
+    {"precision cut to 256", [](char* b, size_t n) { fmtStringN(b, n, "%8.31111111lf", 1.5); },
+     "1.5" + std::string(255, '0') + "e+00"},
     {"line feed kept in memory", [](char* b, size_t n) { fmtStringN(b, n, "a \nb%3tc"); },
      "a \nb  c"},
     {"store conversion writes nothing", [](char* b, size_t n) {
