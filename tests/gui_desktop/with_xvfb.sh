@@ -6,9 +6,14 @@
 # Usage: with_xvfb.sh COMMAND [ARGS...]
 set -u
 PRIVATE=$(mktemp -d "${TMPDIR:-/tmp}/zota-desktop.XXXXXX") || { echo "FAIL: no private folder"; exit 1; }
-mkdir -p "$PRIVATE/home" "$PRIVATE/config" "$PRIVATE/data" "$PRIVATE/cache" "$PRIVATE/runtime" \
-  "$PRIVATE/tmp"
-chmod 700 "$PRIVATE/runtime"
+fresh_folders() {
+  rm -rf "$PRIVATE/home" "$PRIVATE/config" "$PRIVATE/data" "$PRIVATE/cache" "$PRIVATE/runtime" \
+    "$PRIVATE/tmp"
+  mkdir -p "$PRIVATE/home" "$PRIVATE/config" "$PRIVATE/data" "$PRIVATE/cache" "$PRIVATE/runtime" \
+    "$PRIVATE/tmp"
+  chmod 700 "$PRIVATE/runtime"
+}
+fresh_folders
 export HOME="$PRIVATE/home" XDG_CONFIG_HOME="$PRIVATE/config" XDG_DATA_HOME="$PRIVATE/data" \
   XDG_CACHE_HOME="$PRIVATE/cache" XDG_RUNTIME_DIR="$PRIVATE/runtime" TMPDIR="$PRIVATE/tmp"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
@@ -18,4 +23,24 @@ XVFB=$!
 trap 'kill $XVFB 2>/dev/null; rm -rf "$PRIVATE"' EXIT
 read -r -t 10 DISPLAY_NUMBER <&3 || { echo "FAIL: no X server"; exit 1; }
 export DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb
-"$@"
+run() {
+  "$@" 2>&1 | tee "$PRIVATE/output"
+  return "${PIPESTATUS[0]}"
+}
+# A sanitized build's leak check at exit stops the process's threads by ptrace; where the
+# machine refuses that, the sanitizer aborts with its own fatal error, which says nothing of
+# the program. Only then is the command run once more, and it says so.
+leak_check_refused() {
+  local last=${!#}
+  grep -qs 'LeakSanitizer has encountered a fatal error' "$PRIVATE/output" && return 0
+  [ -d "$last" ] && grep -rqs 'LeakSanitizer has encountered a fatal error' "$last"
+}
+run "$@"
+STATUS=$?
+if [ "$STATUS" -ne 0 ] && leak_check_refused "$@"; then
+  echo "NOTE: the sanitizer's leak check could not stop the threads at exit; running once more"
+  fresh_folders
+  run "$@"
+  STATUS=$?
+fi
+exit "$STATUS"
