@@ -98,6 +98,8 @@ set_source_files_properties(${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_layouts.cpp
 target_include_directories(zota_gui_frame SYSTEM PRIVATE
   $<TARGET_PROPERTY:PkgConfig::PANGOCAIRO,INTERFACE_INCLUDE_DIRECTORIES>)
 zota_gui_archive(zota_gui_shell DIRS gui/shell gui/wizards gui/online)
+zota_batch_test_sources(zota_gui_frame)
+zota_batch_test_sources(zota_gui_shell)
 
 # The module: both archives whole, Qt and QScintilla; the core's symbols stay undefined here
 # and are bound to zotapro's (linked with --export-dynamic) when it is opened.

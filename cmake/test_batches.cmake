@@ -3,7 +3,8 @@
 # reads once. scripts/test.sh builds its trees so (the sanitized, the thread checker's and the
 # fuzz tree: most of CI's time on a small machine); a developer's build and the README's
 # Release tree compile file by file unless they ask (-DZOTA_TEST_BATCHES=ON). The GUI's
-# libraries stay file by file: their moc and uic steps read each source's own includes.
+# libraries are batched too; their own files stay on the list as headers only, for the moc and
+# uic steps, which read each source's own includes.
 #
 # A batch is a generated file of #include lines naming each source by its path under the source
 # folder, found through -I of that folder: the compiler cache takes that path relative to the
@@ -85,6 +86,7 @@ set(ZOTA_TEST_FILES_ALONE
   tests/app/zotapro/test_formula_programs.cpp
   tests/functions/test_scalar.cpp
   tests/gui/test_text_marks.cpp
+  tests/gui/test_text_document.cpp
   tests/instructions/program/test_declarations.cpp
   tests/instructions/regression/test_linreg.cpp
 
@@ -129,7 +131,10 @@ set(ZOTA_TEST_FILES_ALONE
   functions/control.cpp
   instructions/data/input_instructions.cpp
   instructions/limited/ldv_instruction.cpp
-  language/parser/lexer.cpp)
+  language/parser/lexer.cpp
+  # The GUI's: a file-local helper of the same name as an earlier file's of its unit.
+  gui/wizards/regression_base.cpp
+  gui/wizards/regression_tests_wizard.cpp)
 
 # Shared test headers that define one name differently (the message an action raised): a
 # file that includes one shares its unit only with files that include the same one.
@@ -155,6 +160,7 @@ macro(_zota_flush_batch)
   endif()
   set(_content "")
   set(_n 0)
+  set(_aliases_in_batch "")
 endmacro()
 
 function(zota_batch_test_sources target)
@@ -169,6 +175,7 @@ function(zota_batch_test_sources target)
   set(_content "")
   set(_n 0)
   set(_key "")
+  set(_aliases_in_batch "")
   foreach(_s ${_sources})
     file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_s})
     # Generated files (in the build folder) and files with options of their own (the thread
@@ -179,14 +186,6 @@ function(zota_batch_test_sources target)
     if(_generated OR _own_options OR _rel MATCHES "^\\.\\./" OR NOT _rel MATCHES "\\.cpp$"
        OR _rel IN_LIST ZOTA_TEST_FILES_ALONE OR _rel MATCHES "/test_main\\.cpp$")
       set(_alone TRUE)
-    elseif(_rel MATCHES "^tests/gui/")
-      # Qt's keyword macros (slots, signals) would rename the interpreter's own members in a
-      # unit where a Qt file came first: a GUI test that reads the interpreter's headers is
-      # compiled alone.
-      file(STRINGS ${_s} _uses REGEX "#include \"(language|instructions)/" LIMIT_COUNT 1)
-      if(_uses)
-        set(_alone TRUE)
-      endif()
     endif()
     if(_alone)
       _zota_flush_batch()
@@ -203,10 +202,22 @@ function(zota_batch_test_sources target)
       endif()
     endforeach()
     string(MAKE_C_IDENTIFIER "${_dir}" _this)
-    if(NOT _this STREQUAL _key OR _n EQUAL ZOTA_TEST_BATCH_SIZE)
+    # A unit holds one file of each file-local namespace alias (the dialogs' "it" for their
+    # item numbers), and one that opens a dialog's item numbers to the whole file.
+    file(STRINGS ${_s} _aliases REGEX "^( *namespace [A-Za-z_][A-Za-z_0-9]* = |using namespace item::)")
+    list(TRANSFORM _aliases REPLACE "^ *namespace ([A-Za-z_0-9]+) = .*" "\\1")
+    list(TRANSFORM _aliases REPLACE "^using namespace item::.*" "using item")
+    set(_clash FALSE)
+    foreach(_a ${_aliases})
+      if(_a IN_LIST _aliases_in_batch)
+        set(_clash TRUE)
+      endif()
+    endforeach()
+    if(NOT _this STREQUAL _key OR _n EQUAL ZOTA_TEST_BATCH_SIZE OR _clash)
       _zota_flush_batch()
       set(_key ${_this})
     endif()
+    list(APPEND _aliases_in_batch ${_aliases})
     string(APPEND _content "#include \"${_rel}\"\n")
     math(EXPR _n "${_n} + 1")
   endforeach()
@@ -221,6 +232,18 @@ function(zota_batch_test_sources target)
   endforeach()
   # The batched files leave this program's own list only: another program of the folder may
   # compile the same file alone.
+  # The GUI's archives keep their files as headers only: moc finds a class's header beside its
+  # source (the property is the folder's; only these archives compile the GUI's files).
+  get_target_property(_moc ${target} AUTOMOC)
+  get_target_property(_type ${target} TYPE)
+  if(_moc AND _type STREQUAL "STATIC_LIBRARY")
+    foreach(_s ${_sources})
+      if(NOT _s IN_LIST _new)
+        set_source_files_properties(${_s} PROPERTIES HEADER_FILE_ONLY ON)
+        list(APPEND _new ${_s})
+      endif()
+    endforeach()
+  endif()
   set_property(TARGET ${target} PROPERTY SOURCES ${_new})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()

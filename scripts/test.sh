@@ -14,7 +14,7 @@ python3 tools/check_function_sizes.py
 BUILD="${BUILD_DIR:-build-test}"
 # At -O1 the sanitized tests run in a fraction of their -O0 time for a sixth more compile
 # time; line tables are all a sanitizer's report needs. The test programs' files, and the
-# floors' under them, compile a few to a unit (a third of the time file by file).
+# floors' and the GUI's under them, compile a few to a unit (a third of the time file by file).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=OFF \
   -DZOTA_TEST_BATCHES=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}" "-DCMAKE_C_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}"

@@ -172,7 +172,7 @@ struct HASHWALK {
   EHashTable* table;
   HASHENTRY* current;  // the next entry to look at; null: the next slot's head
   long slot;           // index of the next slot
-  long slots;
+  long slotCount;      // slots in the table
   int16_t mode;        // 1 predefined entries only, 2 the others only, else all
   // Where the walk stands, to find its place again after a Remove.
   uint64_t generation;

@@ -69,7 +69,7 @@ void HashTableWalkStart(int16_t mode) {
   HASHWALK& walk = HashTableWalk;
   walk = HASHWALK{};
   walk.table = hashGlobal;
-  walk.slots = hashGlobal == nullptr ? 0 : hashGlobal->SlotCount();
+  walk.slotCount = hashGlobal == nullptr ? 0 : hashGlobal->SlotCount();
   walk.mode = mode;
   walk.generation = symbols::GlobalGeneration();
   walk.removals = hashGlobal == nullptr ? 0 : hashGlobal->Removals();
@@ -108,7 +108,7 @@ LOGICAL HashTableDumpWalk(char* name, HASHTYPE* kindtype, void** value) {
   if (walk.removals != walk.table->Removals()) Resynchronise(walk);
   for (;;) {
     while (walk.current == nullptr) {
-      if (walk.slot >= walk.slots) return FALSE;
+      if (walk.slot >= walk.slotCount) return FALSE;
       walk.current = &walk.table->Slots()[walk.slot++];
       walk.ordinal = 0;
     }
