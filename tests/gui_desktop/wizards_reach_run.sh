@@ -128,6 +128,13 @@ do_steps() {
   done
 }
 
+# The text the rows read is the program window's: a window a row's run opens (the scatter's
+# graph) may come up after the program window took the keyboard back, and take it.
+window_text() {
+  [ -n "${TEXT_OF:-}" ] && xdotool windowfocus --sync "$TEXT_OF" 2>/dev/null
+  copy_window_text
+}
+TEXT_OF=$WINDOW
 while IFS='|' read -r NAME MENU ROW TITLE STEPS WRITTEN OUTPUT; do
   back_to_program
   BEFORE=$(window_text | wc -l)
@@ -147,6 +154,7 @@ while IFS='|' read -r NAME MENU ROW TITLE STEPS WRITTEN OUTPUT; do
   done
   grep -q '^## ' "$WORK/$NAME.txt" && fail "$NAME: its text gave an error: $NEW"
 done <<< "$WIZARDS"
+TEXT_OF=
 
 # After END(RESET) the dialog opens with no alert (the keyboard is its own), the series it
 # remembered (X1 X2) gone from its list; Cancel never checks the fields: an unknown name
