@@ -13,10 +13,12 @@ python3 tools/check_layering.py
 python3 tools/check_function_sizes.py
 BUILD="${BUILD_DIR:-build-test}"
 # At -O1 the sanitized tests run in a fraction of their -O0 time for a sixth more compile
-# time; line tables are all a sanitizer's report needs. The test programs' files, and the
-# floors' and the GUI's under them, compile a few to a unit (a third of the time file by file).
+# time; line tables are all a sanitizer's report needs. The test programs' own files, mostly
+# checks around the floors' calls, compile at -O0 in half their -O1 time, and the run takes
+# about as long. The test programs' files, and the floors' and the GUI's under them, compile a
+# few to a unit (a third of the time file by file).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=OFF \
-  -DZOTA_TEST_BATCHES=ON \
+  -DZOTA_TEST_BATCHES=ON "-DZOTA_TEST_PROGRAM_FLAGS=${ZOTA_TEST_PROGRAM_FLAGS:--O0}" \
   "-DCMAKE_CXX_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}" "-DCMAKE_C_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}"
 # No file of a unit may take another's file-local function or macro without a word (each tree
 # below is checked too: the thread checker's units differ).

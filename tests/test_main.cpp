@@ -7,9 +7,11 @@
 #include "framework/application.h"
 #include "functions/function_registry.h"
 #include "instructions/instruction_registry.h"
+#include "tests/test_paths.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  zota::PrivateTempDir scratch;
   zota::EApplication app;
   zota::InstallInstructionHandlers();
   zota::InstallBuiltinFunctions();

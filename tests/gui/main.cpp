@@ -90,6 +90,7 @@ void InstallScriptedAlerts() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  zota::PrivateTempDir scratch;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zota::EApplication core;
 #ifndef ZOTA_GUI_THREADS_ONLY

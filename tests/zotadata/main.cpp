@@ -64,6 +64,7 @@ void CloseAllDocuments() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  zota::PrivateTempDir scratch;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zota::EApplication core;
   zota::SetResourcePath(zota::TestResourceDir());
