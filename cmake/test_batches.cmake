@@ -230,8 +230,6 @@ function(zota_batch_test_sources target)
       file(REMOVE ${_file})
     endif()
   endforeach()
-  # The batched files leave this program's own list only: another program of the folder may
-  # compile the same file alone.
   # The GUI's archives keep their files as headers only: moc finds a class's header beside its
   # source (the property is the folder's; only these archives compile the GUI's files).
   get_target_property(_moc ${target} AUTOMOC)
@@ -244,6 +242,8 @@ function(zota_batch_test_sources target)
       endif()
     endforeach()
   endif()
+  # The batched files leave this program's own list only: another program of the folder may
+  # compile the same file alone.
   set_property(TARGET ${target} PROPERTY SOURCES ${_new})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -7,11 +7,11 @@
 #include "framework/application.h"
 #include "functions/function_registry.h"
 #include "instructions/instruction_registry.h"
-#include "tests/test_paths.h"
+#include "tests/scratch_folder.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  zota::PrivateTempDir scratch;
+  zota::testing::PrivateTempDir scratch;
   zota::EApplication app;
   zota::InstallInstructionHandlers();
   zota::InstallBuiltinFunctions();

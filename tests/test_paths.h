@@ -70,28 +70,4 @@ inline const std::string& TestModulesDir() {
   return dir;
 }
 
-// A scratch folder of this run alone, handed to the test framework's TempDir() through
-// TEST_TMPDIR and removed at the end: two test programs at once (two trees' tests on one
-// machine) would otherwise write each other's files under the one /tmp.
-class PrivateTempDir {
- public:
-  PrivateTempDir() {
-    const char* given = std::getenv("TEST_TMPDIR");
-    std::string pattern = std::string(given != nullptr && given[0] != 0 ? given : "/tmp") +
-                          "/zota-tests-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
-    setenv("TEST_TMPDIR", dir_.c_str(), 1);
-  }
-  ~PrivateTempDir() {
-    std::error_code error;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
-  }
-  PrivateTempDir(const PrivateTempDir&) = delete;
-  PrivateTempDir& operator=(const PrivateTempDir&) = delete;
-
- private:
-  std::string dir_;
-};
-
 }  // namespace zota

@@ -15,6 +15,7 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/unit.h"
+#include "tests/scratch_folder.h"
 
 namespace zota::testing {
 
@@ -50,35 +51,6 @@ class CaptureOutput {
   UNIT unit_;
   RecordingDevice* device_;
   UNIT* saved_;
-};
-
-// A fresh folder under the temporary folder, removed with its contents at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zota-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    path_ = mkdtemp(buffer.data()) != nullptr ? buffer.data() : "";
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::string full = File(name);
-    std::ofstream(full, std::ios::binary) << bytes;
-    return full;
-  }
-  static std::string Read(const std::string& full) {
-    std::ifstream in(full, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
- private:
-  std::string path_;
 };
 
 // Opens a message file with the given lines for the scope; none is open afterwards.

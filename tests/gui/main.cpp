@@ -20,6 +20,7 @@
 #endif
 #include "instructions/instruction_registry.h"
 #include "gui_test.h"
+#include "tests/scratch_folder.h"
 #include "tests/test_paths.h"
 
 namespace zota::testing {
@@ -90,7 +91,7 @@ void InstallScriptedAlerts() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  zota::PrivateTempDir scratch;
+  zota::testing::PrivateTempDir scratch;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zota::EApplication core;
 #ifndef ZOTA_GUI_THREADS_ONLY

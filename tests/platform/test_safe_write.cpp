@@ -22,37 +22,14 @@
 
 #include "platform/file_system_support.h"
 #include "platform/files.h"
+#include "tests/scratch_folder.h"
 
 namespace zota {
 namespace {
 
 using testing::FileFingerprint;
 
-// A folder of the test's own, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zota-write-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-    return File(name);
-  }
-  static std::string Read(const std::string& full) {
-    std::ifstream in(full, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
- private:
-  std::string path_;
-};
+using testing::ScratchFolder;
 
 mode_t ModeOf(const std::string& path) {
   struct stat info;

@@ -16,6 +16,7 @@
 #include "gui/dialogs/alerts.h"
 #include "platform/resources.h"
 #include "zotadata_test.h"
+#include "tests/scratch_folder.h"
 #include "tests/test_paths.h"
 
 namespace zota::testing {
@@ -64,7 +65,7 @@ void CloseAllDocuments() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  zota::PrivateTempDir scratch;
+  zota::testing::PrivateTempDir scratch;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zota::EApplication core;
   zota::SetResourcePath(zota::TestResourceDir());
