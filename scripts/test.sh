@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what is missing, builds every test with AddressSanitizer and UBSan, and runs them;
-# then the thread checker's programs, the fuzz targets and the benchmarks' build.
+# then the floors' globals check, the thread checker's programs and the fuzz targets.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -17,7 +17,9 @@ BUILD="${BUILD_DIR:-build-test}"
 # checks around the floors' calls, compile at -O0 in half their -O1 time, and the run takes
 # about as long. The test programs' files, and the floors' and the GUI's under them, compile a
 # few to a unit (a third of the time file by file).
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=OFF \
+# The benchmark programs are built here too, so that they still build (they are not run here:
+# bench/ times them by hand in a Release tree); the GUI's libraries under them are this tree's.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=ON \
   -DZOTA_TEST_BATCHES=ON "-DZOTA_TEST_PROGRAM_FLAGS=${ZOTA_TEST_PROGRAM_FLAGS:--O0}" \
   "-DCMAKE_CXX_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}" "-DCMAKE_C_FLAGS_DEBUG=${ZOTA_TEST_FLAGS:--O1 -g1}"
 # No file of a unit may take another's file-local function or macro without a word (each tree
@@ -27,15 +29,13 @@ cmake --build "$BUILD" -j "$JOBS"
 cd "$BUILD"
 ctest --output-on-failure -j "$JOBS"
 cd "$OLDPWD"  # back to the source folder, wherever the build folder is
-# The benchmark programs still build (they are not run here: bench/ times them by hand), in
-# the README's Release tree: its objects are built already, only the programs are added.
-BENCH_BUILD="${BENCH_BUILD_DIR:-build}"
-cmake -S . -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON
-cmake --build "$BENCH_BUILD" -j "$JOBS"
-# No writable global outside the interpreter's state that the allow-lists do not name, in the
-# core's floors and in the GUI's libraries: the lists are the Release build's, so the check
-# reads this tree's archives.
-cmake --build "$BENCH_BUILD" --target check_globals
+# No writable global outside the interpreter's state that the floors' allow-list does not
+# name: the list is the Release build's, so the check reads the README's Release tree (its
+# floors are built already after the README's first command; configured as that command does).
+# The GUI's list was checked by ctest above, on this tree's units.
+RELEASE_BUILD="${RELEASE_BUILD_DIR:-build}"
+cmake -S . -B "$RELEASE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
+cmake --build "$RELEASE_BUILD" -j "$JOBS" --target check_globals
 # The session's threads (submit, stop and snapshots from several threads) under
 # ThreadSanitizer, in a build of their own: any report fails the run. Only the three programs
 # it runs are built, at -O1 with line tables, a few files to a unit.

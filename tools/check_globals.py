@@ -10,8 +10,11 @@ global, external when nm gives an upper-case type and file-local otherwise. Thre
 objects are each thread's own and are not counted; neither are the guards and tables the
 compiler makes.
 
-Usage: check_globals.py ALLOWLIST NM LIBRARY... [--list]
+Usage: check_globals.py ALLOWLIST NM LIBRARY... [--list] [--units FOLDER]
   --list  prints every writable global found (allowed or not) with its linkage.
+  --units the folder of a tree whose libraries compile a few files to a unit (the test
+          trees' test_batches): a unit's member passes for a global the list names under
+          any of the unit's files, so one list serves both kinds of tree.
 
 An allow-list line is "LIBRARY MEMBER NAME | reason": the library without "lib" and ".a", the
 archive member without ".o", the demangled name; "* *" for a static of an inline function or
@@ -98,10 +101,32 @@ def read_allowlist(path):
     return allowed, problems
 
 
+def unit_files(units, stem, member):
+    """The files a unit's member holds, by the names a file-by-file archive gives them."""
+    if not units:
+        return []
+    path = os.path.join(units, stem, member)
+    if not os.path.isfile(path):
+        return []
+    files = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith('#include "') and line.rstrip().endswith('"'):
+                files.append(os.path.basename(line.rstrip()[len('#include "'):-1]))
+    return files
+
+
 def main(argv):
-    args = [a for a in argv[1:] if a != "--list"]
     listing = "--list" in argv
-    if len(args) < 3:
+    units = None
+    args = []
+    rest = iter(argv[1:])
+    for a in rest:
+        if a == "--units":
+            units = next(rest, None)
+        elif a != "--list":
+            args.append(a)
+    if len(args) < 3 or (units is None and "--units" in argv):
         print(__doc__, file=sys.stderr)
         return 2
     allowlist, nm, libraries = args[0], args[1], args[2:]
@@ -113,12 +138,26 @@ def main(argv):
     if listing:
         for (stem, member, name), external in sorted(found.items()):
             print(f"{'external' if external else 'local   '} {stem} {member} {name}")
-    unlisted = sorted(k for k in found if k not in allowed)
+    # Each global found, to the list's line that names it (under its member, or under one of
+    # its unit's files).
+    matched = {}
+    held = {}
+    for key in found:
+        stem, member, name = key
+        held[key] = unit_files(units, stem, member)
+        for candidate in [member] + held[key]:
+            if (stem, candidate, name) in allowed:
+                matched[key] = (stem, candidate, name)
+                break
+    unlisted = sorted(k for k in found if k not in matched)
     scanned = {library_stem(lib) for lib in libraries}
-    stale = sorted((n, k) for k, n in allowed.items() if k not in found and k[0] in scanned)
+    used = set(matched.values())
+    stale = sorted((n, k) for k, n in allowed.items() if k not in used and k[0] in scanned)
     for stem, member, name in unlisted:
         kind = "external" if found[(stem, member, name)] else "file-local"
-        print(f"{stem} {member}: {name} is a writable {kind} global outside the interpreter's "
+        files = held[(stem, member, name)]
+        where = f"{member} (a unit of {', '.join(files)})" if files else member
+        print(f"{stem} {where}: {name} is a writable {kind} global outside the interpreter's "
               f"state and not in the allow-list")
     for number, (stem, member, name) in stale:
         print(f"{allowlist}:{number}: {stem} {member} {name} is no longer there")

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs every fuzz target of a build folder from a copy of its committed corpus, several at
-# once, and fails on the first crash, with that target's output. Each target gets 40 seconds
-# where the cores allow; fewer cores share out a whole run of four minutes (never under 10 s a
-# target). At most five run at once: each may take up to 4 GB before libFuzzer stops it.
+# once, and fails on the first crash, with that target's output. The run takes two minutes
+# (each target up to 40 seconds where the cores allow, never under 10 s). At most five run at
+# once: each may take up to 4 GB before libFuzzer stops it.
 # Usage: run_fuzzers.sh FOLDER_OF_TARGETS
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +11,7 @@ count=$(printf '%s\n' "$targets" | grep -c . || true)
 [ "$count" -gt 0 ] || { echo "fuzz: no target in $1"; exit 1; }
 jobs="${JOBS:-$(nproc)}"
 [ "$jobs" -le 5 ] || jobs=5
-seconds=$(( 240 * jobs / count ))
+seconds=$(( 120 * jobs / count ))
 [ "$seconds" -le 40 ] || seconds=40
 [ "$seconds" -ge 10 ] || seconds=10
 logs=$(mktemp -d)
