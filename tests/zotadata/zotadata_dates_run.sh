@@ -10,6 +10,7 @@
 set -u
 . "$(dirname "$0")/../gui_desktop/probe_env.sh"
 . "$(dirname "$0")/../gui_desktop/program_window.sh"
+. "$(dirname "$0")/../gui_desktop/waits.sh"
 ZOTAPRO=$3
 DATA="$(cd "$(dirname "$0")/../data/datafiles" && pwd)"
 cd "$WORK"
@@ -96,7 +97,13 @@ NEW=$(next_window "$BEFORE")
 xdotool windowfocus --sync "$NEW"
 xdotool key --delay 150 alt+f i l
 answer_panel '^File for Labeled ASCII$' "$WORK/gretl_quarterly_labels.csv"
-xdotool key --delay 150 ctrl+s
+wait_none '^File for Labeled ASCII$'
+# ctrl+s again until the Save As panel comes: on a loaded machine the key can reach the window
+# before the import has given it back the keyboard.
+for _ in $(seq 5); do
+  xdotool windowfocus --sync "$NEW" key ctrl+s
+  [ -n "$(wait_for_window '^Save As$' 3)" ] && break
+done
 answer_panel '^Save As$' "$WORK/imported.zot"
 wait_for_file imported.zot
 import -window root "$WORK/imported.png"
