@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data_program_support.h"
+#include "datafiles/containers/zip_archive.h"
 #include "tests/test_paths.h"
 
 namespace zota {
@@ -50,8 +51,20 @@ TEST(WrittenFilePrograms, WhatCopyWritesReadsBackUnderTheSameOrganisation) {
   const std::string dbf = ScratchFolder::Read(folder.File("d.dbf"));
   EXPECT_NE(dbf.find("-0.00001"), std::string::npos);
   EXPECT_EQ(dbf.find("e-05"), std::string::npos);
-  const std::string xlsx = ScratchFolder::Read(folder.File("x.xlsx"));
-  EXPECT_EQ(xlsx.find("NA"), std::string::npos);
+  // The sheet's own text: the workbook's bytes are deflated and stamped with the time, so
+  // any two letters turn up in them now and then.
+  ZipArchive book;
+  ASSERT_EQ(book.OpenBytes(ScratchFolder::Read(folder.File("x.xlsx"))), ZipArchive::kRead);
+  for (const std::string& name : book.Names()) {
+    std::string part;
+    ASSERT_EQ(book.Read(name, part), ZipArchive::kRead) << name;
+    if (name == "xl/worksheets/sheet1.xml") {
+      EXPECT_NE(part.find("<v>#N/A</v>"), std::string::npos);
+    }
+    if (name.find("sheet") != std::string::npos || name.find("Strings") != std::string::npos) {
+      EXPECT_EQ(part.find(">NA<"), std::string::npos) << name;
+    }
+  }
   const std::string bytes = ScratchFolder::Read(folder.File("b.bin"));
   ASSERT_EQ(bytes.size(), 64u);
   double second = 0;  // by observation the second value is B(1)
