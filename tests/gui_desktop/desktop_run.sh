@@ -22,7 +22,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
-trap 'kill $XVFB 2>/dev/null; [ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null' EXIT
+trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; kill -9 $XVFB 2>/dev/null; wait $XVFB 2>/dev/null' EXIT
 read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
 export DISPLAY=":$DISPLAY_NUMBER"
 

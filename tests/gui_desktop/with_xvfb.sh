@@ -20,7 +20,10 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
-trap 'kill $XVFB 2>/dev/null; rm -rf "$PRIVATE"' EXIT
+# The server is killed outright and waited for: one that ends on a signal it handles takes its
+# socket file away as it goes, and under load a server started meanwhile for the next test on
+# the same display number (this run's or another's) lost its file so, and with it every client.
+trap 'kill -9 $XVFB 2>/dev/null; wait $XVFB 2>/dev/null; rm -rf "$PRIVATE"' EXIT
 read -r -t 10 DISPLAY_NUMBER <&3 || { echo "FAIL: no X server"; exit 1; }
 export DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb
 run() {
