@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 . scripts/build-env.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
+configure_release_tree build
 cmake --build build --target zotapro
 # Each program runs from a copy of examples/, so its listing and what it writes (the graphs of
 # timeseries.zpf among them) stay in build/examples.

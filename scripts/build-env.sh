@@ -8,3 +8,8 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-30G}"
 # Parallel jobs: one a core, for the builds, ctest and the fuzz targets alike.
 JOBS="${JOBS:-$(nproc)}"
+# The README's Release tree, configured one way wherever a script needs it (the examples' run
+# and the globals check): other options there would rebuild it whole.
+configure_release_tree() {
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
+}

@@ -31,10 +31,10 @@ ctest --output-on-failure -j "$JOBS"
 cd "$OLDPWD"  # back to the source folder, wherever the build folder is
 # No writable global outside the interpreter's state that the floors' allow-list does not
 # name: the list is the Release build's, so the check reads the README's Release tree (its
-# floors are built already after the README's first command; configured as that command does).
-# The GUI's list was checked by ctest above, on this tree's units.
+# floors are built already after the README's first command). The GUI's list was checked by
+# ctest above, on this tree's units.
 RELEASE_BUILD="${RELEASE_BUILD_DIR:-build}"
-cmake -S . -B "$RELEASE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
+configure_release_tree "$RELEASE_BUILD"
 cmake --build "$RELEASE_BUILD" -j "$JOBS" --target check_globals
 # The session's threads (submit, stop and snapshots from several threads) under
 # ThreadSanitizer, in a build of their own: any report fails the run. Only the three programs
