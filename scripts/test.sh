@@ -38,13 +38,14 @@ configure_release_tree "$RELEASE_BUILD"
 cmake --build "$RELEASE_BUILD" -j "$JOBS" --target check_globals
 # The session's threads (submit, stop and snapshots from several threads) under
 # ThreadSanitizer, in a build of their own: any report fails the run. Only the three programs
-# it runs are built, at -O1 with line tables, a few files to a unit.
+# it runs are built, a few files to a unit, at -O0 with line tables: they compile in about
+# three quarters of their -O1 time, and the run takes a few seconds longer.
 TSAN_BUILD="${TSAN_BUILD_DIR:-build-tsan}"
 cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOTA_SANITIZE_THREAD=ON \
-  -DZOTA_BENCH=OFF -DZOTA_TEST_BATCHES=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+  -DZOTA_BENCH=OFF -DZOTA_TEST_BATCHES=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -g1"
 python3 scripts/check_batches.py . "$TSAN_BUILD"
-cmake --build "$TSAN_BUILD" -j "$JOBS" --target test_language test_gui_threads test_gui_session_threads
-TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$TSAN_BUILD/tests/test_language" --gtest_filter='SessionTest.*'
+cmake --build "$TSAN_BUILD" -j "$JOBS" --target test_session_threads test_gui_threads test_gui_session_threads
+TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$TSAN_BUILD/tests/test_session_threads" --gtest_filter='SessionTest.*'
 # And the GUI thread's hand-offs: the loop's stop requests and many rounds from two threads.
 # (Qt itself is not built for the checker: tests/gui/tsan.supp leaves its allocations out.)
 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions="$PWD/tests/gui/tsan.supp" \
