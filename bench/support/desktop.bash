@@ -10,8 +10,9 @@ zota_need() {
 # zota_start_xvfb: a private X server, 1280x800; sets DISPLAY, and xvfb to its process,
 # which the caller's EXIT trap (set before the call) kills.
 zota_start_xvfb() {
+  # -noreset: a reset when the last client leaves drops one still connecting.
   exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -ac >/dev/null 2>&1 &
   xvfb=$!
   read -r -t 10 number <&3
   export DISPLAY=":$number"

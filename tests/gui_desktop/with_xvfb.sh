@@ -18,7 +18,10 @@ export HOME="$PRIVATE/home" XDG_CONFIG_HOME="$PRIVATE/config" XDG_DATA_HOME="$PR
   XDG_CACHE_HOME="$PRIVATE/cache" XDG_RUNTIME_DIR="$PRIVATE/runtime" TMPDIR="$PRIVATE/tmp"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: a server resets when its last client leaves and drops a client that connected
+# meanwhile but had not yet said who it is; under load that was the program starting while a
+# window search (xdotool) ended, and it aborted with "could not connect to display".
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB=$!
 # The server is killed outright and waited for: one that ends on a signal it handles takes its
 # socket file away as it goes, and under load a server started meanwhile for the next test on

@@ -27,7 +27,8 @@ head -c 700 /dev/urandom > damaged.zot
 cp damaged.zot damaged.orig
 
 exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# -noreset: see with_xvfb.sh; a reset drops a client still connecting.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; [ -n "${OTHER:-}" ] && kill -9 $OTHER 2>/dev/null; kill -9 $XVFB 2>/dev/null; wait $XVFB 2>/dev/null' EXIT
 read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
