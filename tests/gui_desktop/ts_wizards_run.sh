@@ -14,8 +14,9 @@ start_zotapro
 PROGRAM=$'\nCALENDAR(M) 1990:1\nALLOCATE 2005:12\nSEED 5\nSET X = 100+10*SIN(T*0.5236)+0.1*T+%RAN(1.0)\nSET Y = 50+0.05*T+%RAN(1.0)\nSYSTEM(MODEL=VM)\nVARIABLES X Y\nLAGS 1 TO 2\nDETERM CONSTANT\nEND(SYSTEM)\nZEZOROTE(NOPRINT) 1991:1 1999:12\nX11(PRINT=NONE,GRADUATE,LOWER=1.2,UPPER=2.8) X\nDISPLAY "RAN"'
 LINES=$(printf '%s' "$PROGRAM" | grep -c '')
 run_lines "$PROGRAM" $((LINES - 1)) 0
-# The last line's output tells the run is over.
-TEXT=$(wait_for_text '^RAN' 20)
+# The last line's output tells the run is over, read with the line itself: a copy taken while
+# the output went in, between Ctrl+A and Ctrl+C, held the output alone.
+TEXT=$(wait_for_text '^(DISPLAY "RAN"|RAN)' 20 2)
 import -window root "$WORK/program_run.png"
 printf '%s\n' "$TEXT" > "$WORK/program.txt"
 grep -q '^##' "$WORK/program.txt" && fail "the program gave an error: '$TEXT'"
