@@ -18,14 +18,10 @@ chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
 fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/program_window.sh"
 . "$(dirname "$0")/waits.sh"
+. "$(dirname "$0")/xserver.sh"
 
-exec 3<> <(:)
-# -noreset: see with_xvfb.sh; a reset drops a client still connecting.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; kill -9 $XVFB 2>/dev/null; wait $XVFB 2>/dev/null' EXIT
-read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
-export DISPLAY=":$DISPLAY_NUMBER"
+trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; stop_xserver' EXIT
+start_xserver "$WORK/xvfb.log" || fail "no X server"
 
 # Starts the program and waits for its window (10 s at most).
 start() {

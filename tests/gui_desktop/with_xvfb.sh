@@ -17,18 +17,10 @@ fresh_folders
 export HOME="$PRIVATE/home" XDG_CONFIG_HOME="$PRIVATE/config" XDG_DATA_HOME="$PRIVATE/data" \
   XDG_CACHE_HOME="$PRIVATE/cache" XDG_RUNTIME_DIR="$PRIVATE/runtime" TMPDIR="$PRIVATE/tmp"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-exec 3<> <(:)
-# -noreset: a server resets when its last client leaves and drops a client that connected
-# meanwhile but had not yet said who it is; under load that was the program starting while a
-# window search (xdotool) ended, and it aborted with "could not connect to display".
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-XVFB=$!
-# The server is killed outright and waited for: one that ends on a signal it handles takes its
-# socket file away as it goes, and under load a server started meanwhile for the next test on
-# the same display number (this run's or another's) lost its file so, and with it every client.
-trap 'kill -9 $XVFB 2>/dev/null; wait $XVFB 2>/dev/null; rm -rf "$PRIVATE"' EXIT
-read -r -t 10 DISPLAY_NUMBER <&3 || { echo "FAIL: no X server"; exit 1; }
-export DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/xserver.sh"
+trap 'stop_xserver; rm -rf "$PRIVATE"' EXIT
+start_xserver /dev/null || { echo "FAIL: no X server"; exit 1; }
+export QT_QPA_PLATFORM=xcb
 run() {
   "$@" 2>&1 | tee "$PRIVATE/output"
   return "${PIPESTATUS[0]}"

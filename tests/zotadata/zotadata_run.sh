@@ -26,13 +26,9 @@ printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 
 head -c 700 /dev/urandom > damaged.zot
 cp damaged.zot damaged.orig
 
-exec 3<> <(:)
-# -noreset: see with_xvfb.sh; a reset drops a client still connecting.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; [ -n "${OTHER:-}" ] && kill -9 $OTHER 2>/dev/null; kill -9 $XVFB 2>/dev/null; wait $XVFB 2>/dev/null' EXIT
-read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
-export DISPLAY=":$DISPLAY_NUMBER"
+. "$(dirname "$0")/../gui_desktop/xserver.sh"
+trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null; [ -n "${OTHER:-}" ] && kill -9 $OTHER 2>/dev/null; stop_xserver' EXIT
+start_xserver "$WORK/xvfb.log" || fail "no X server"
 
 visible() { xdotool search --onlyvisible --all --pid "$1" --name '' 2>/dev/null | wc -l; }
 # A visible window of the program titled to match (both conditions: xdotool joins them by
