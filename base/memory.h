@@ -31,6 +31,9 @@ struct TEMPPAGE {
 };
 
 constexpr int kTempLevels = 100;
+// Pages a pool keeps when a level drops them, for the next level to take: a loop pushes
+// and pops a level a pass, and a page from the system each time costs far more than its use.
+constexpr int kSpareTempPages = 4;
 constexpr uint64_t kGuardBytes = 4096;
 constexpr uint32_t kMemPattern = 0xF00FF00FU;  // the bytes 0x0F, 0xF0 repeated
 
@@ -45,9 +48,14 @@ struct TEMPLEVEL {
 // One thread's temporary pool; lives in the thread record and is used by that thread only.
 class ETempManager {
  public:
+  ETempManager() = default;
+  ETempManager(const ETempManager&) = delete;  // its pages and spares are its own
+  ETempManager& operator=(const ETempManager&) = delete;
   int32_t level = 0;
   TEMPLEVEL levels[kTempLevels];
   TEMPPAGE* firstPage = nullptr;
+  TEMPPAGE* spare[kSpareTempPages] = {};
+  int spareCount = 0;
 
   // Obtains the first page of level 0; FALSE (and no page) when the system refuses it.
   LOGICAL Start(uint64_t pageSize);
@@ -66,6 +74,8 @@ class ETempManager {
 
  private:
   void EmptyToLevel(int at);
+  TEMPPAGE* NewPage(uint64_t bytes, int level);
+  void ReturnPage(TEMPPAGE* page);
 };
 
 // Called when a temporary page cannot be had, with the bytes asked for. The default raises

@@ -2,6 +2,8 @@
 // front. Nothing is freed piece by piece; dropping a level returns its pages.
 #include <cstdlib>
 
+#include <sanitizer/asan_interface.h>
+
 #include "base/memory.h"
 #include "base/memory_state.h"
 #include "base/messages.h"
@@ -17,33 +19,6 @@ thread_local int16_t EMemoryManager::TempRequired = 0;
 namespace {
 
 void RaiseNoMemory(uint64_t bytes) { error(msg::kNoMemory, double(bytes)); }
-
-// A new page, linked nowhere; null when the system refuses it.
-TEMPPAGE* NewPage(uint64_t bytes, int level) {
-  uint64_t total = 0;
-  if (__builtin_add_overflow(bytes, uint64_t(sizeof(TEMPPAGE)), &total)) return nullptr;
-  if (!memstate::WithinLimit(total)) return nullptr;
-  void* raw = std::malloc(total);
-  if (raw == nullptr) return nullptr;
-  mem.bytesInUse.fetch_add(int64_t(total), std::memory_order_relaxed);
-  if (memstate::Verbose()) memstate::FillPattern(raw, total);
-  auto* page = static_cast<TEMPPAGE*>(raw);
-  page->blockStart = raw;
-  page->next = nullptr;
-  page->size = bytes;
-  page->free = bytes;
-  page->level = level;
-  return page;
-}
-
-void ReturnPage(TEMPPAGE* page) {
-  uint64_t total = page->size + sizeof(TEMPPAGE);
-  void* start = page->blockStart;
-  if (memstate::Verbose()) memstate::FillPattern(start, total);
-  std::free(start);
-  mem.bytesInUse.fetch_sub(int64_t(total), std::memory_order_relaxed);
-  Log("MemFreeTemp(%p)\n", static_cast<void*>(page));
-}
 
 // Verbose mode checks every guarded permanent block whenever a pool is released whole.
 void CheckAllGuards() {
@@ -65,6 +40,52 @@ void CheckAllGuards() {
 }  // namespace
 
 MemoryErrorFunction MemoryError = RaiseNoMemory;
+
+// A new page, linked nowhere: a spare of that size if the pool keeps one, else the system's;
+// null when the limit or the system refuses it. A spare counts as in use only once taken.
+TEMPPAGE* ETempManager::NewPage(uint64_t bytes, int level) {
+  uint64_t total = 0;
+  if (__builtin_add_overflow(bytes, uint64_t(sizeof(TEMPPAGE)), &total)) return nullptr;
+  if (!memstate::WithinLimit(total)) return nullptr;
+  TEMPPAGE* page = nullptr;
+  for (int k = spareCount - 1; k >= 0 && page == nullptr; --k) {
+    if (spare[k]->size != bytes) continue;
+    page = spare[k];
+    spare[k] = spare[--spareCount];
+    ASAN_UNPOISON_MEMORY_REGION(page->Data(), bytes);
+  }
+  if (page == nullptr) {
+    void* raw = std::malloc(total);
+    if (raw == nullptr) return nullptr;
+    page = static_cast<TEMPPAGE*>(raw);
+  }
+  mem.bytesInUse.fetch_add(int64_t(total), std::memory_order_relaxed);
+  if (memstate::Verbose()) memstate::FillPattern(page, total);
+  page->blockStart = page;
+  page->next = nullptr;
+  page->size = bytes;
+  page->free = bytes;
+  page->level = level;
+  return page;
+}
+
+// Kept as a spare when it is of the pool's usual size and there is room, else given back.
+void ETempManager::ReturnPage(TEMPPAGE* page) {
+  uint64_t total = page->size + sizeof(TEMPPAGE);
+  void* start = page->blockStart;
+  const bool keep = page->size == levels[0].pageSize && spareCount < kSpareTempPages;
+  if (memstate::Verbose()) memstate::FillPattern(start, total);
+  if (keep) {
+    // Poisoned while spare, so a pointer kept past its level's end is still caught.
+    spare[spareCount++] = static_cast<TEMPPAGE*>(start);
+    static_cast<TEMPPAGE*>(start)->size = total - sizeof(TEMPPAGE);
+    ASAN_POISON_MEMORY_REGION(static_cast<TEMPPAGE*>(start)->Data(), total - sizeof(TEMPPAGE));
+  } else {
+    std::free(start);
+  }
+  mem.bytesInUse.fetch_sub(int64_t(total), std::memory_order_relaxed);
+  Log("MemFreeTemp(%p)\n", static_cast<void*>(page));
+}
 
 LOGICAL ETempManager::Start(uint64_t pageSize) {
   firstPage = NewPage(pageSize, 0);
@@ -151,6 +172,11 @@ void ETempManager::Release() {
   Free();
   if (firstPage != nullptr) ReturnPage(firstPage);
   firstPage = nullptr;
+  while (spareCount > 0) {
+    TEMPPAGE* page = spare[--spareCount];
+    ASAN_UNPOISON_MEMORY_REGION(page->Data(), page->size);
+    std::free(page);
+  }
   levels[0] = TEMPLEVEL{nullptr, nullptr, levels[0].pageSize, 0, 0};
 }
 

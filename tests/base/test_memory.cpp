@@ -2,6 +2,7 @@
 // the temporary pool's levels and pages, and the guard zones of verbose mode.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sanitizer/asan_interface.h>
 
 #include <atomic>
 #include <cstdio>
@@ -220,6 +221,41 @@ TEST(MemoryTemp, WholePoolReleaseReturnsToTheFirstPage) {
     EMemoryManager::FreeTemp();
     EXPECT_EQ(pool->level, 0);
     EXPECT_EQ(pool->levels[0].pages, pool->firstPage);
+    EXPECT_EQ(EMemoryManager::BytesInUse(), start);
+  });
+}
+
+// A level's dropped page is kept for the next level, for requests of its own size only, and
+// (under AddressSanitizer) stays out of bounds while it waits.
+TEST(MemoryTemp, DroppedPagesAreTakenAgainByTheirSizeOnly) {
+  OnFreshThread([] {
+    ETempManager* pool = EMemoryManager::CurrentPool();
+    int64_t start = EMemoryManager::BytesInUse();
+    // The thread's record may be an earlier one's, spares and all: a level takes them first.
+    EMemoryManager::PushTemp(0);
+    for (int k = 0; k < 2 * kSpareTempPages + 2; ++k) EMemoryManager::AllocTemp(1, 524264);
+    ASSERT_EQ(pool->spareCount, 0);
+    EMemoryManager::PushTemp(0);
+    auto* kept = static_cast<char*>(EMemoryManager::AllocTemp(1, 100));
+    TEMPPAGE* page = pool->levels[2].pages;
+    EMemoryManager::PopTemp();
+    EXPECT_EQ(pool->spareCount, 1);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(__asan_address_is_poisoned(kept));
+#endif
+    EMemoryManager::PushTemp(0);
+    int64_t before = EMemoryManager::BytesInUse();
+    auto* big = static_cast<char*>(EMemoryManager::AllocTemp(1, 900000));  // a page of its own size
+    EXPECT_NE(pool->levels[2].pages, page);
+    std::memset(big, 1, 900000);
+    auto* again = static_cast<char*>(EMemoryManager::AllocTemp(1, 100));
+    EXPECT_EQ(again, kept);
+    EXPECT_EQ(pool->levels[2].current, page);
+    std::memset(again, 2, page->size);  // all of it usable again
+    EXPECT_EQ(EMemoryManager::BytesInUse() - before, int64_t(900000 + page->size + 2 * sizeof(TEMPPAGE)));
+    EMemoryManager::PopToLevel(0);
+    // Pages past the spares' room go back to the system.
+    EXPECT_EQ(pool->spareCount, kSpareTempPages);
     EXPECT_EQ(EMemoryManager::BytesInUse(), start);
   });
 }
