@@ -117,7 +117,9 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
   Run("ALLOCATE 40\nSET A = 0\nSET B = 0\n");
   ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
   ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && Find(list, "A") != nullptr; }));
-  session_.Run("DO I=1,600\n  SET A = I\n  SET B = -I\nEND\n", "store.zpf");
+  // Passes enough for the list to see several copies however fast a pass is (20000 take
+  // about 3 s under the thread checker; 600 once did, before a pass stopped costing a page).
+  session_.Run("DO I=1,20000\n  SET A = I\n  SET B = -I\nEND\n", "store.zpf");
   double lastA = 0;
   int step = 0, copies = 0;
   EReport* view = nullptr;
@@ -133,7 +135,7 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
     EXPECT_GE(va, lastA);
     if (va != lastA) ++copies;
     lastA = va;
-    if (view == nullptr && va > 0 && va < 600) {
+    if (view == nullptr && va > 0 && va < 20000) {
       // Both rows selected: the data view of A and B as this copy holds them.
       list->SelectRows({RowOf(list, "A"), RowOf(list, "B")});
       view = list->ShowSeriesTable();
@@ -156,7 +158,7 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
   ASSERT_TRUE(WaitFor([&] {
     const WorkspaceSeries* a = Find(list, "A");
     const WorkspaceSeries* b = Find(list, "B");
-    return a != nullptr && b != nullptr && OneValue(*a) == 600 && OneValue(*b) == -600;
+    return a != nullptr && b != nullptr && OneValue(*a) == 20000 && OneValue(*b) == -20000;
   }));
 }
 
