@@ -1,5 +1,6 @@
 // The temporary pools: per-thread stacks of levels, each a list of pages carved from the
-// front. Nothing is freed piece by piece; dropping a level returns its pages.
+// front. Nothing is freed piece by piece; dropping a level returns its pages (a few kept for
+// the next level).
 #include <cstdlib>
 
 #include <sanitizer/asan_interface.h>
@@ -48,11 +49,12 @@ TEMPPAGE* ETempManager::NewPage(uint64_t bytes, int level) {
   if (__builtin_add_overflow(bytes, uint64_t(sizeof(TEMPPAGE)), &total)) return nullptr;
   if (!memstate::WithinLimit(total)) return nullptr;
   TEMPPAGE* page = nullptr;
-  for (int k = spareCount - 1; k >= 0 && page == nullptr; --k) {
+  for (int k = 0; k < spareCount; ++k) {
     if (spare[k]->size != bytes) continue;
     page = spare[k];
     spare[k] = spare[--spareCount];
     ASAN_UNPOISON_MEMORY_REGION(page->Data(), bytes);
+    break;
   }
   if (page == nullptr) {
     void* raw = std::malloc(total);
@@ -71,17 +73,15 @@ TEMPPAGE* ETempManager::NewPage(uint64_t bytes, int level) {
 
 // Kept as a spare when it is of the pool's usual size and there is room, else given back.
 void ETempManager::ReturnPage(TEMPPAGE* page) {
-  uint64_t total = page->size + sizeof(TEMPPAGE);
-  void* start = page->blockStart;
-  const bool keep = page->size == levels[0].pageSize && spareCount < kSpareTempPages;
-  if (memstate::Verbose()) memstate::FillPattern(start, total);
-  if (keep) {
+  const uint64_t bytes = page->size, total = bytes + sizeof(TEMPPAGE);
+  if (memstate::Verbose()) memstate::FillPattern(page, total);
+  if (bytes == levels[0].pageSize && spareCount < kSpareTempPages) {
+    page->size = bytes;  // the pattern covered the header too
     // Poisoned while spare, so a pointer kept past its level's end is still caught.
-    spare[spareCount++] = static_cast<TEMPPAGE*>(start);
-    static_cast<TEMPPAGE*>(start)->size = total - sizeof(TEMPPAGE);
-    ASAN_POISON_MEMORY_REGION(static_cast<TEMPPAGE*>(start)->Data(), total - sizeof(TEMPPAGE));
+    ASAN_POISON_MEMORY_REGION(page->Data(), bytes);
+    spare[spareCount++] = page;
   } else {
-    std::free(start);
+    std::free(page);
   }
   mem.bytesInUse.fetch_sub(int64_t(total), std::memory_order_relaxed);
   Log("MemFreeTemp(%p)\n", static_cast<void*>(page));

@@ -119,7 +119,8 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
   ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && Find(list, "A") != nullptr; }));
   // Passes enough for the list to see several copies however fast a pass is (20000 take
   // about 3 s under the thread checker; 600 once did, before a pass stopped costing a page).
-  session_.Run("DO I=1,20000\n  SET A = I\n  SET B = -I\nEND\n", "store.zpf");
+  constexpr int kPasses = 20000;
+  session_.Run("DO I=1," + std::to_string(kPasses) + "\n  SET A = I\n  SET B = -I\nEND\n", "store.zpf");
   double lastA = 0;
   int step = 0, copies = 0;
   EReport* view = nullptr;
@@ -135,7 +136,7 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
     EXPECT_GE(va, lastA);
     if (va != lastA) ++copies;
     lastA = va;
-    if (view == nullptr && va > 0 && va < 20000) {
+    if (view == nullptr && va > 0 && va < kPasses) {
       // Both rows selected: the data view of A and B as this copy holds them.
       list->SelectRows({RowOf(list, "A"), RowOf(list, "B")});
       view = list->ShowSeriesTable();
@@ -158,7 +159,7 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
   ASSERT_TRUE(WaitFor([&] {
     const WorkspaceSeries* a = Find(list, "A");
     const WorkspaceSeries* b = Find(list, "B");
-    return a != nullptr && b != nullptr && OneValue(*a) == 20000 && OneValue(*b) == -20000;
+    return a != nullptr && b != nullptr && OneValue(*a) == kPasses && OneValue(*b) == -kPasses;
   }));
 }
 
