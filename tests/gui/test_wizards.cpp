@@ -763,6 +763,12 @@ TEST(FunctionPicker, CategoriesSortAndTypeAhead) {
   EXPECT_EQ(FunctionHelpTopic(RowOf("%IF")), "functionlist#if");
   EXPECT_EQ(FunctionHelpTopic(RowOf("SQRT")), "functionlist#sqrt");
   EXPECT_EQ(FunctionCall(RowOf("%CPUTIME"), {}), "%CPUTIME()");
+  // Rows whose texts were written last: each has its fields and pastes its call.
+  EXPECT_EQ(FunctionArguments(RowOf("%YEAR")), (Strings{"entry"}));
+  EXPECT_EQ(FunctionCall(RowOf("%YEAR"), {"T"}), "%YEAR(T)");
+  EXPECT_EQ(FunctionSyntax(RowOf("COS", 0)), "COS(A)");
+  EXPECT_EQ(FunctionArguments(RowOf("%FLOATINGDATE")), (Strings{"year", "month", "weekday", "n"}));
+  EXPECT_EQ(FunctionCall(RowOf("%FLOATINGDATE"), {"2024", "11", "4", "4"}), "%FLOATINGDATE(2024,11,4,4)");
 }
 
 TEST_F(WizardInsertion, TheArgumentDialogPastesTheCallAsOneUndoStep) {

@@ -9,6 +9,7 @@
 
 #include "language/tables/function_table.h"
 #include "language/tables/ident_table.h"
+#include "language/types/type_table.h"
 
 namespace zota {
 namespace {
@@ -152,6 +153,42 @@ TEST(FunctionDetails, WrittenTexts) {
     ASSERT_NE(d.description, nullptr);
     ASSERT_NE(d.arguments, nullptr);
   }
+}
+
+// The number of arguments of a FUNCTION type of the fixed rows: its argument list is none
+// (0), one type, or a chain of argument cells.
+int SignatureArgumentCount(ETYPECODE signature) {
+  EXPECT_LT(signature, kBasicTypeCount);
+  ETYPECODE list = BasicTypes[signature].extra;
+  int n = 0;
+  while (list != 0) {
+    ++n;
+    if (list >= kBasicTypeCount || BasicTypes[list].kind != kKindArgument) break;
+    list = BasicTypes[list].extra;
+  }
+  return n;
+}
+
+// The picker pastes a call with a field for each argument it names (at most five): every row
+// has its one-line description and names as many arguments as its signature takes.
+TEST(FunctionDetails, EveryRowDescribedWithItsArguments) {
+  for (int r = 0; r < kFunctionCount; ++r) {
+    const FUNCTIONDETAILS& d = FunctionDetails[r];
+    EXPECT_GT(std::strlen(d.description), 0u) << FuncInfo[r].name;
+    if (std::strcmp(FuncInfo[r].name, "%") == 0) continue;  // grouping only: nothing to name
+    int named = d.arguments[0] == 0 ? 0 : 1;
+    for (const char* c = d.arguments; *c; ++c) named += *c == ',';
+    const int taken = SignatureArgumentCount(FuncInfo[r].signature);
+    EXPECT_EQ(named, taken < 5 ? taken : 5) << FuncInfo[r].name << " row " << r;
+  }
+  struct Case {
+    const char* name;
+    int nth;
+    const char* arguments;
+  };
+  const Case cases[] = {{"%ABS", 0, "A"}, {"COS", 0, "A"}, {"%YEAR", 0, "entry"},
+                        {"%FLOATINGDATE", 0, "year,month,weekday,n"}, {"%TODAY", 0, ""}};
+  for (const Case& c : cases) EXPECT_STREQ(FunctionDetails[RowOf(c.name, c.nth)].arguments, c.arguments) << c.name;
 }
 
 TEST(IdentInfo, RowsByType) {
