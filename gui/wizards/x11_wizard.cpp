@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/types.h"
+#include "estimators/filters/x11/x11_record.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/timeseries_wizards.h"
 #include "gui/wizards/wizards.h"
@@ -113,12 +114,15 @@ void X11DialogClass::BuildText() {
   if (ButtonRead(it::kGraduateBox) == 0) {
     optFields.emplace_back("NOGRADUATE");
   } else {
-    // The limits checked are the limits the run takes.
+    // A run that names no limits takes the defaults, not the last run's limits the fields
+    // show: limits are written only where they differ from the defaults.
     double lower = 0, upper = 0;
     FieldValue(it::kLowerField, &lower, 0, kNoValueBound, TRUE);
     FieldValue(it::kUpperField, &upper, lower, kNoValueBound, TRUE);
-    optFields.push_back(WizardFormat("LOWER=%lg", lower));
-    optFields.push_back(WizardFormat("UPPER=%lg", upper));
+    if (lower != kX11DefaultLowerSigma || upper != kX11DefaultUpperSigma) {
+      optFields.push_back(WizardFormat("LOWER=%lg", lower));
+      optFields.push_back(WizardFormat("UPPER=%lg", upper));
+    }
   }
   if (ButtonRead(it::kTradeDayBox) != 0) optFields.emplace_back("TRADEDAY=APPLY");
   if (ButtonRead(it::kEasterBox) != 0) optFields.emplace_back("EASTER=21");

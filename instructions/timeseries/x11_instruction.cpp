@@ -31,8 +31,8 @@ void ReadSettings(X11INFO& x) {
                                    : int32_t(std::max<int64_t>(1, OptionInteger(kX11OptMod)));
   x.printLevel = int32_t(std::max<int64_t>(1, OptionInteger(kX11OptPri)));
   x.graduate = OptionInteger(kX11OptGra) != 0 ? 1 : 0;
-  x.lowerSigma = OptionReal(kX11OptLow, 1.5);
-  x.upperSigma = OptionReal(kX11OptUpp, 2.5);
+  x.lowerSigma = OptionReal(kX11OptLow, kX11DefaultLowerSigma);
+  x.upperSigma = OptionReal(kX11OptUpp, kX11DefaultUpperSigma);
   x.criticalValue = OptionReal(kX11OptCri, missing);
   x.holiday.easter = long(OptionInteger(kX11OptEas));
   x.holiday.laborDay = long(OptionInteger(kX11OptLab));

@@ -130,6 +130,14 @@ TEST_F(TimeSeriesWizards, X11WritesModeAndPrintAlwaysAndItsSettingsFromTheLastRu
     dialog.ButtonSet(x::kThanksgivingBox, c.thanks);
     EXPECT_EQ(Accept(dialog), c.text);
   }
+  // Limits at the run's defaults are checked but not written.
+  {
+    X11DialogClass dialog(ran);
+    dialog.Prepare();
+    dialog.SetText(x::kLowerField, "1.5");
+    dialog.SetText(x::kUpperField, "2.5");
+    EXPECT_EQ(Accept(dialog), "X11(MODE=PSEUDOADD,PRINT=SHORT,EASTER=21) X\n");
+  }
   // The last mode and print come back; an empty CV stays empty, a given one comes back.
   X11DialogClass again(ran);
   again.Prepare();

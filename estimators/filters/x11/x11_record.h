@@ -85,13 +85,17 @@ struct X11HOLIDAYINFO {
   long easter = 0;
 };
 
+// The extreme-value limits a run takes when its instruction names none.
+constexpr double kX11DefaultLowerSigma = 1.5;
+constexpr double kX11DefaultUpperSigma = 2.5;
+
 struct X11INFO {
   // Settings.
   int32_t mode = kX11Multiplicative;
   int32_t seasonalFilter = 0;
   int32_t printLevel = kX11PrintNone;
-  double upperSigma = 2.5;
-  double lowerSigma = 1.5;
+  double upperSigma = kX11DefaultUpperSigma;
+  double lowerSigma = kX11DefaultLowerSigma;
   LOGICAL graduate = 1;
   int32_t periodFilter[13] = {};
 
