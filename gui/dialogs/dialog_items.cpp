@@ -51,7 +51,14 @@ bool IsControl(QWidget* view) {
 }  // namespace
 
 void EDialog::MakeVisible(short item, LOGICAL show) {
-  if (QWidget* view = Reference(item)) view->setVisible(show != FALSE);
+  if (QWidget* view = Reference(item)) {
+    // A hidden item keeps its place, so a form keeps its size and its buttons stay under the
+    // pointer while its items come and go.
+    QSizePolicy policy = view->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    view->setSizePolicy(policy);
+    view->setVisible(show != FALSE);
+  }
   if (item >= 1 && item <= itemCount) itemInfo[size_t(item)].visible = show;
 }
 

@@ -3,6 +3,9 @@
 // they write run as a program.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialog>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -160,9 +163,18 @@ TEST_F(StatsWizards, AutocorrelationsWriteCorrelateAndTheGraphLine) {
   EXPECT_EQ(again.GetText(co::kCountField), "");
   EXPECT_EQ(again.GetText(co::kDfcField), "");
   EXPECT_FALSE(again.itemInfo[co::kDfcField].visible);
+  // Ticking Q statistics shows the DFC field in the place kept for it: the form keeps its
+  // size, so OK and Cancel stay where they were.
+  again.Window()->show();
+  QCoreApplication::processEvents();
+  const QSize before = again.Window()->size();
+  const QPoint ok = again.Reference(1)->mapTo(again.Window(), QPoint(0, 0));
   again.ButtonSet(co::kQstatsBox, 1);
   again.ItemAction(co::kQstatsBox);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(again.itemInfo[co::kDfcField].visible);
+  EXPECT_EQ(again.Window()->size(), before);
+  EXPECT_EQ(again.Reference(1)->mapTo(again.Window(), QPoint(0, 0)), ok);
   // The series taken becomes the one later wizards open on.
   EXPECT_EQ(WizardMemory<SharedWizardChoices>().series, "X");
   Refused<CorrsDialogClass>({
