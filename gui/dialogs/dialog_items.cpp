@@ -5,7 +5,9 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +41,44 @@ QStringList Pieces(const char* list) {
   return QString::fromUtf8(list != nullptr ? list : "").split(QLatin1Char('\n'));
 }
 
+// The layout that holds the widget itself, searched from the widget's parent's layout down.
+QLayout* HoldingLayout(QLayout* layout, QWidget* view) {
+  if (layout == nullptr) return nullptr;
+  if (layout->indexOf(view) >= 0) return layout;
+  for (int i = 0; i < layout->count(); ++i) {
+    if (QLayout* found = HoldingLayout(layout->itemAt(i)->layout(), view)) return found;
+  }
+  return nullptr;
+}
+
+// Whether another widget of the view's row is shown: a grid's row, or a horizontal box.
+bool RowHasShownNeighbour(QWidget* view) {
+  QWidget* parent = view->parentWidget();
+  QLayout* layout = parent != nullptr ? HoldingLayout(parent->layout(), view) : nullptr;
+  if (layout == nullptr) return false;
+  int row = -1, column = 0, rows = 0, columns = 0;
+  auto* grid = qobject_cast<QGridLayout*>(layout);
+  if (grid != nullptr) {
+    grid->getItemPosition(layout->indexOf(view), &row, &column, &rows, &columns);
+  } else {
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (box == nullptr || (box->direction() != QBoxLayout::LeftToRight && box->direction() != QBoxLayout::RightToLeft)) {
+      return false;
+    }
+  }
+  for (int i = 0; i < layout->count(); ++i) {
+    QWidget* other = layout->itemAt(i)->widget();
+    if (other == nullptr || other == view || other->isHidden()) continue;
+    if (grid != nullptr) {
+      int r = 0, c = 0, rs = 0, cs = 0;
+      grid->getItemPosition(i, &r, &c, &rs, &cs);
+      if (r > row + rows - 1 || r + rs - 1 < row) continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 bool IsControl(QWidget* view) {
   return qobject_cast<QAbstractButton*>(view) != nullptr || qobject_cast<QLineEdit*>(view) != nullptr ||
          qobject_cast<QComboBox*>(view) != nullptr || qobject_cast<QLabel*>(view) != nullptr ||
@@ -50,14 +90,30 @@ bool IsControl(QWidget* view) {
 
 }  // namespace
 
+// An item hidden beside shown ones keeps its place, so its row keeps its width and the form
+// its size while the item comes and goes (the buttons stay under the pointer); a row hidden
+// whole gives its place up, leaving no empty band.
+void KeepPlaceIfRowShown(QWidget* view) {
+  QWidget* parent = view->parentWidget();
+  QLayout* layout = parent != nullptr ? HoldingLayout(parent->layout(), view) : nullptr;
+  // Every widget of the row is judged again: one shown or hidden changes its neighbours.
+  std::vector<QWidget*> row{view};
+  for (int i = 0; layout != nullptr && i < layout->count(); ++i) {
+    if (QWidget* other = layout->itemAt(i)->widget(); other != nullptr && other != view) row.push_back(other);
+  }
+  for (QWidget* w : row) {
+    QSizePolicy policy = w->sizePolicy();
+    const bool keep = w->isHidden() && RowHasShownNeighbour(w);
+    if (policy.retainSizeWhenHidden() == keep) continue;
+    policy.setRetainSizeWhenHidden(keep);
+    w->setSizePolicy(policy);
+  }
+}
+
 void EDialog::MakeVisible(short item, LOGICAL show) {
   if (QWidget* view = Reference(item)) {
-    // A hidden item keeps its place, so a form keeps its size and its buttons stay under the
-    // pointer while its items come and go.
-    QSizePolicy policy = view->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    view->setSizePolicy(policy);
     view->setVisible(show != FALSE);
+    KeepPlaceIfRowShown(view);
   }
   if (item >= 1 && item <= itemCount) itemInfo[size_t(item)].visible = show;
 }
