@@ -3,6 +3,10 @@
 // run of the texts.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTabWidget>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -95,6 +99,19 @@ TEST_F(TSWizardTest, ArimaWritesTransferInputsAsCardsInTheOrderAdded) {
   std::vector<BJTRANSFERITEM> offered = {{"X1", 0, 1, 2}, {"R", 1, 1, 1}, {"X2", 1, 0, 0}};
   BoxJenkDialogClass dialog(Space());
   dialog.Prepare();
+  {
+    // The ARMA page's column heads stand right over their fields, not in a band of their own.
+    dialog.Window()->show();
+    dialog.Window()->findChild<QTabWidget*>()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QWidget* head = dialog.Window()->findChild<QWidget*>(QStringLiteral("countsLabel"));
+    const QWidget* field = dialog.Window()->findChild<QWidget*>(QStringLiteral("arCount"));
+    const QWidget* lags = dialog.Window()->findChild<QWidget*>(QStringLiteral("lagsLabel"));
+    const QWidget* lagsField = dialog.Window()->findChild<QWidget*>(QStringLiteral("arLags"));
+    EXPECT_LT(field->geometry().top() - head->geometry().bottom(), head->height());
+    EXPECT_EQ(lags->geometry().left(), lagsField->geometry().left());
+    dialog.Window()->findChild<QTabWidget*>()->setCurrentIndex(0);
+  }
   size_t next = 0;
   dialog.getTransfer = [&](BJTRANSFERITEM& record) {
     record = offered[next++];
