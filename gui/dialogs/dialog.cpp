@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdint>
 
 #include "gui/dialogs/dialog_template.h"
@@ -26,6 +28,11 @@
 #include "gui/platform/document_window.h"
 
 namespace zota {
+
+namespace {
+// Room a window manager takes from a title bar for its icon and buttons.
+constexpr double kTitleBarAllowance = 140;
+}  // namespace
 
 class EDialog::RunLoop : public QEventLoop {};
 
@@ -104,15 +111,21 @@ EDialog::EDialog(const DIALOGTEMPLATEDATA& data, QRectF frame, short count) : la
   Allocate(count);
   OnMainThread([this, &data, frame] {
     auto* window = new ENSDialog(this);
-    window->setWindowTitle(QString::fromUtf8(data.title.c_str()));
-    window->resize(frame.size().toSize());
+    const QString title = QString::fromUtf8(data.title.c_str());
+    window->setWindowTitle(title);
+    // Wide enough for its whole title beside the title bar's buttons: the window manager cuts
+    // a title wider than its window. The button row moves with the right edge.
+    const double titled = QFontMetrics(window->font()).horizontalAdvance(title) + kTitleBarAllowance;
+    const double widen = std::max(0.0, titled - frame.width());
+    window->resize(QSizeF(frame.width() + widen, frame.height()).toSize());
     if (data.items != nullptr) {
       for (size_t i = 0; i < data.items->size(); ++i) {
         const EDLGTEMPITEM& item = (*data.items)[i];
         QWidget* control = MakeControl(item, window);
         if (control == nullptr) continue;
         const ERECT& r = item.rect;
-        control->setGeometry(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top).toRect());
+        const double shift = (item.modifiers & EDLGTEMPITEM::kButtonRow) != 0 ? widen : 0.0;
+        control->setGeometry(QRectF(r.left + shift, r.top, r.right - r.left, r.bottom - r.top).toRect());
         control->setProperty("tag", int(i + 1));
         control->show();
         if (i == 0) {

@@ -2,6 +2,9 @@
 // radio sets, template placement, the OK/Cancel protocol, the small dialogs and the calendar.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QFontMetrics>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
@@ -144,6 +147,26 @@ TEST(DialogTemplates, PlacementOfRowsListsAndButtons) {
   EXPECT_DOUBLE_EQ((beside.rect.top + beside.rect.bottom) / 2, (field.rect.top + field.rect.bottom) / 2);
   EXPECT_DOUBLE_EQ(field.rect.bottom - field.rect.top, 22);
   EXPECT_GT(beside.rect.left, field.rect.right);
+}
+
+// A template window is wide enough for its whole title, with its button row kept at the
+// right edge (the chooser of the regression tests had its title cut short).
+TEST(DialogTemplates, AWindowFitsItsTitle) {
+  EDialogTemplate t;
+  t.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
+  t.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
+  t.AddItem(kItemStatic, 0, 0, "What type of restriction?");
+  t.AddItem(kItemRadio, EDLGTEMPITEM::kWideGap, 0, "Exclusion Restrictions");
+  t.FinishPlacement();
+  const char* title = "Regression Restrictions With A Longer Title Than Its Items";
+  const DIALOGTEMPLATEDATA data{&t.items, title};
+  EDialog dialog(data, t.Frame(), t.count);
+  dialog.Prepare();
+  QDialog* window = dialog.Window();
+  EXPECT_GT(window->width(), QFontMetrics(window->font()).horizontalAdvance(QString::fromUtf8(title)) + 100);
+  EXPECT_GT(window->width(), int(t.Frame().width()));
+  const QWidget* cancel = dialog.Reference(2);
+  EXPECT_NEAR(cancel->geometry().right() + 1, window->width() - (t.Frame().width() - t.items[1].rect.right), 1.0);
 }
 
 // A window built from a template: the button row right-aligned with OK the default, pop-ups
