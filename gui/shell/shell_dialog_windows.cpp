@@ -69,10 +69,11 @@ class ShellDialogWindows : public ConsoleDialogWindows {
       QAction* action = theGui != nullptr ? theGui->menus.Item(tag) : nullptr;
       if (action == nullptr) return;
       if (retitle) action->setText(title);
-      if (enable == 0 || enable == 1) action->setEnabled(enable == 1);
-      if (check == 0 || check == 1) {
+      // An option not given leaves the item as it is: only CHECK gives it a check box.
+      if (enable == kMenuSwitchNo || enable == kMenuSwitchYes) action->setEnabled(enable == kMenuSwitchYes);
+      if (check == kMenuSwitchNo || check == kMenuSwitchYes) {
         action->setCheckable(true);
-        action->setChecked(check == 1);
+        action->setChecked(check == kMenuSwitchYes);
       }
     });
   }

@@ -605,7 +605,9 @@ void ZOTATextDocument::ToggleMode() {
 void ZOTATextDocument::SetWaitReady(READYWAIT state) {
   bool changed = SetToolFace(*this, 9, state != kReady);
   if (toolbar != nullptr) {
-    changed |= toolbar->TBSetActive(9, state != kSuspended) != FALSE;
+    // Stop stays at hand through every wait of a program: a user menu whose items are all
+    // disabled cannot move it on otherwise.
+    changed |= toolbar->TBSetActive(9, TRUE) != FALSE;
     changed |= toolbar->TBSetActive(15, state == kReady) != FALSE;
     changed |= toolbar->TBSetActive(10, state == kReady) != FALSE;
   }
@@ -620,8 +622,8 @@ void ZOTATextDocument::PrepareToolbar() {
   SetToolFace(*this, 9, busy);
   if (toolbar != nullptr) {
     toolbar->TBSetActive(10, s != 0 && !busy);
-    // A busy window keeps its Stop.
-    toolbar->TBSetActive(9, busy ? readyWait != kSuspended : (s == 2 && readyWait != kSuspended));
+    // A busy or waiting window keeps its Stop.
+    toolbar->TBSetActive(9, busy || readyWait == kSuspended || s == 2);
     toolbar->TBSetActive(15, s == 2 && readyWait != kSuspended && !busy);
   }
   toolbarDirty = 1;

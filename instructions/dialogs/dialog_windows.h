@@ -89,12 +89,16 @@ struct QueryRequest {
   bool initialise = false;
 };
 
+// How USERMENU's ENABLE and CHECK change an item: the option's choice number, 0 when the
+// option is not given.
+enum MENUSWITCH : int64_t { kMenuSwitchUnchanged = 0, kMenuSwitchNo = 1, kMenuSwitchYes = 2 };
+
 class DialogWindows {
  public:
   virtual ~DialogWindows() = default;
   // USERMENU: a menu with its title and id, an item (id and text, "-" a separator), an
-  // item changed (enable and check: 1 on, 0 off, other values leave it), waiting until the
-  // user chooses from a user menu, and a menu removed (id 0: all).
+  // item changed (enable and check as MENUSWITCH values), waiting until the user chooses from
+  // a user menu, and a menu removed (id 0: all).
   virtual void UserMenuInit(const char* title, int64_t id) = 0;
   virtual void UserMenuItem(int64_t key, const char* text) = 0;
   virtual void UserMenuModify(int64_t key, const char* text, int64_t enable, int64_t check) = 0;

@@ -57,10 +57,19 @@ TEST(UserMenuBar, MenusReachEveryBarAndItemsCarryTheirTags) {
   ASSERT_NE(menus.Item(30101), nullptr);
   EXPECT_EQ(menus.Item(30101)->text().toStdString(), "AB");
   EXPECT_EQ(held.IdOfTag(30103), 20);
-  windows->UserMenuModify(20, "Later", 0, 1);
+  // ENABLE and CHECK as their choices: 0 not given (unchanged), 1 NO, 2 YES.
+  windows->UserMenuModify(20, "Later", kMenuSwitchUnchanged, kMenuSwitchUnchanged);
+  EXPECT_EQ(item->text().toStdString(), "Later");
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_FALSE(item->isCheckable());
+  windows->UserMenuModify(20, nullptr, kMenuSwitchNo, kMenuSwitchYes);
   EXPECT_EQ(item->text().toStdString(), "Later");
   EXPECT_FALSE(item->isEnabled());
   EXPECT_TRUE(item->isChecked());
+  windows->UserMenuModify(20, nullptr, kMenuSwitchYes, kMenuSwitchNo);
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_TRUE(item->isCheckable());
+  EXPECT_FALSE(item->isChecked());
   // Defined again, a menu replaces its old self; removed, it leaves every bar.
   held.Define(7);
   windows->UserMenuInit("Mine again", 7);

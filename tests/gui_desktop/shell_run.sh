@@ -3,7 +3,9 @@
 # is "noname01.txt{io}" and has the keyboard; a typed line and Return show its output below
 # it; a three-line selection runs once; a line writing to a scratch window's unit puts its
 # output into that window; a user menu's item chosen from the menu bar resumes the program
-# waiting on it, whose window shows it suspended meanwhile; Stop ends a long loop within a
+# waiting on it, whose window shows it suspended meanwhile with Stop at hand; an item disabled
+# by USERMENU(ACT=MOD,ENABLE=NO) cannot be chosen, and Stop ends a wait on a menu with no item
+# to choose; Stop ends a long loop within a
 # second; COLORIZEIN=1
 # colours a comment green, and without it nothing is green. Screenshots go to the work folder.
 # Usage: with_xvfb.sh shell_run.sh ZOTAPRO WORK
@@ -88,9 +90,9 @@ xdotool key ctrl+End
 printf '\nUSERMENU(ACT=DEF,TIT="One",ID=1) 10>>"A"\nUSERMENU(ACT=DEF,TIT="Two",ID=2) 20>>"B" 30>>"C"\nUSERMENU\nDISPLAY "CHOSE" %%MENUCHOICE' | put_clipboard
 xdotool key ctrl+v
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
-# Suspended: the Run tool (the 14th) shows Stop, disabled (grey, neither red nor green).
-run_tool_grey() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:abs(r-g)<0.08 && abs(g-b)<0.08 && r<0.8 ? 1 : 0]' info: 2>/dev/null; }
-wait_until 10 '[ "$(run_tool_grey)" = 1 ]' || fail "the Run tool is not a disabled Stop while the program waits on its menu"
+# Suspended: the Run tool (the 14th) shows Stop, and Stop stays usable (red, not grey).
+run_tool_red() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
+wait_until 10 '[ "$(run_tool_red)" = 1 ]' || fail "the Run tool is not a usable Stop while the program waits on its menu"
 import -window "$WINDOW" "$WORK/suspended.png"
 MENUS=$(visible_windows)
 xdotool key alt
@@ -102,6 +104,52 @@ xdotool key Down Return
 TEXT=$(wait_for_text '^CHOSE' 10)
 printf '%s\n' "$TEXT" > "$WORK/user_menu.txt"
 grep -q '^CHOSE *30' "$WORK/user_menu.txt" || fail "the user menu's choice did not reach the program: '$TEXT'"
+
+# An item changed by ENABLE=NO can no longer be chosen: the keys pass over it (Down from
+# the first item comes back to it), and CHECK=YES ticks the other.
+xdotool key ctrl+End
+printf '
+USERMENU(ACT=REM) 0
+USERMENU(ACT=DEF,TIT="Three",ID=3) 12>>"D" 13>>"E"
+USERMENU(ACT=MOD,ENABLE=NO) 13
+USERMENU(ACT=MOD,CHECK=YES) 12
+USERMENU
+DISPLAY "PICKED" %%MENUCHOICE' | put_clipboard
+xdotool key ctrl+v
+xdotool key shift+Up shift+Up shift+Up shift+Up shift+Up shift+Home Return
+wait_until 10 '[ "$(run_tool_red)" = 1 ]' || fail "no usable Stop while the program waits on its changed menu"
+MENUS=$(visible_windows)
+xdotool key alt
+xdotool key Left Down
+wait_until 5 '[ "$(visible_windows)" -gt "$MENUS" ]' || fail "the changed user menu did not open"
+wait_drawn root
+import -window root "$WORK/user_menu_disabled.png"
+xdotool key Down Return
+TEXT=$(wait_for_text '^PICKED' 10)
+printf '%s
+' "$TEXT" > "$WORK/user_menu_disabled.txt"
+grep -q '^PICKED *12' "$WORK/user_menu_disabled.txt" || fail "the disabled item was chosen, or the choice was lost: '$TEXT'"
+
+# A menu whose only item is disabled: nothing can be chosen, and the Stop tool, clicked,
+# ends the wait; the next line then runs.
+xdotool key ctrl+End
+printf '
+USERMENU(ACT=REM) 0
+USERMENU(ACT=DEF,TIT="Four",ID=4) 14>>"F"
+USERMENU(ACT=MOD,ENABLE=NO) 14
+USERMENU
+DISPLAY "NEVER" %%MENUCHOICE' | put_clipboard
+xdotool key ctrl+v
+xdotool key shift+Up shift+Up shift+Up shift+Up shift+Home Return
+wait_until 10 '[ "$(run_tool_red)" = 1 ]' || fail "no usable Stop while the program waits on a menu it cannot leave"
+import -window "$WINDOW" "$WORK/user_menu_stuck.png"
+xdotool mousemove --window "$WINDOW" 341 34 click 1
+wait_until 5 '[ "$(run_tool_red)" = 0 ]' || fail "the Stop tool did not end the wait on a menu with no item to choose"
+xdotool type --delay 10 'DISPLAY "RESUMED"'
+xdotool key Return
+wait_until 5 'TEXT=$(window_text); printf "%s\n" "$TEXT" | grep -q "^RESUMED" || { xdotool key ctrl+End; false; }' ||
+  fail "the window did not run again after Stop ended the menu's wait"
+printf '%s\n' "$TEXT" | grep -q '^NEVER' && fail "the program went on past the menu it was stopped on"
 
 # A comment, green with COLORIZEIN=1.
 xdotool key ctrl+End
