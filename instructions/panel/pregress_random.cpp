@@ -94,6 +94,7 @@ void PregressRandom(PREGRESSINFO& p, RANGEINFO& range, int32_t effects, PANELEXT
   if (re.correct < kCorrectFull || re.correct > kCorrectNone) re.correct = kCorrectFull;
   re.hausman = OptionInteger(kPregressOptHau) == 1 ? TRUE : FALSE;
   re.givenUsable = GivenComponents(re, effects) ? TRUE : FALSE;
+  re.wantQuasi = p.robust;
   switch (PanelRandomEffects(&re)) {
     case kRETwoWayRefused: {
       char what[64];
@@ -119,8 +120,14 @@ void PregressRandom(PREGRESSINFO& p, RANGEINFO& range, int32_t effects, PANELEXT
     for (long j = 0; j < p.nVariables; ++j) p.transformed[j][t] = re.transformed[j][t];
   }
   if (p.robust) {
+    // The sandwich of the GLS fit is that of least squares on the GLS-transformed data; the
+    // residuals net of the effect estimates stay for the report.
+    for (int64_t t = range.start; t <= range.end; ++t)
+      for (long j = 0; j < p.nVariables; ++j) p.transformed[j][t] = re.quasi[j][t];
+    double* netOfEffects = p.residuals;
+    p.residuals = re.quasiResiduals;
     p.RobustErrors(&p.transformedExtract);
-    for (long i = 0; i < PackedSize(k); ++i) p.inverse[i] /= re.sigmaE * re.sigmaE;
+    p.residuals = netOfEffects;
   }
   SetReserved("%VRANDOM", re.sigmaE);
   SetReserved("%VINDIV", re.sigmaU);
