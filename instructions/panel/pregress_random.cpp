@@ -4,8 +4,10 @@
 #include "instructions/panel/pregress_random.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/panel/cross_individual_sur.h"
 #include "estimators/panel/random_effects.h"
@@ -27,6 +29,7 @@ const char* const kComponentLabels[] = {"Wansbeek-Kapteyn", "Fuller-Battese", "W
                                         "Swamy-Arora",      "Maximum Likelihood", "Greene(textbook)",
                                         "Wooldridge(textbook)", "Nerlove"};
 const char* const kComponentCodes[] = {"WK", "FB", "WH", "SA", "ML", "GRE", "WOO", "NER"};
+constexpr char kKnownComponentsNote[] = "Covariance scaled by S.D. (eta_it)^2";
 
 // The given components are used when VRANDOM is given and every given value is valid;
 // otherwise they are estimated, after a warning for each value at fault.
@@ -132,7 +135,16 @@ void PregressRandom(PREGRESSINFO& p, RANGEINFO& range, int32_t effects, PANELEXT
   SetReserved("%VRANDOM", re.sigmaE);
   SetReserved("%VINDIV", re.sigmaU);
   SetReserved("%VTIME", re.sigmaL);
-  extras->varianceLabel = re.givenUsable ? "User Input" : kComponentLabels[re.vcomp - 1];
+  const char* label = re.givenUsable ? "User Input" : kComponentLabels[re.vcomp - 1];
+  extras->varianceLabel = label;
+  if (!p.robust) {
+    // The GLS covariance is sigma2(e) (X*'X*)^-1 with the estimated component, not the
+    // variance of the transformed residuals some programs scale it by: the report says so.
+    const size_t size = std::strlen(label) + sizeof kKnownComponentsNote + 1;
+    char* note = static_cast<char*>(EMemoryManager::AllocTemp(uint64_t(size), 1));
+    std::snprintf(note, size, "%s\n%s", label, kKnownComponentsNote);
+    extras->varianceLabel = note;
+  }
   extras->logL = re.logL;
   extras->components = true;
   extras->effects = effects;
