@@ -456,6 +456,8 @@ void PREGRESSINFO::RobustErrors(EXTRACTFUNC* x) {
     ComputeIVRobustCovariance(inverse, residuals, &regressors, *range, &gmm, FALSE);
   }
   if (method == kPanelRandom) {
+    // The GLS inverse is sigma2(e) (X*'X*)^-1 for data X* on their own scale: both bread
+    // factors carry sigma2(e).
     const double scale = sigmaE * sigmaE;
     for (long i = 0; i < PackedSize(k); ++i) inverse[i] /= scale;
   }
