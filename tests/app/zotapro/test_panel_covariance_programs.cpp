@@ -84,9 +84,14 @@ TEST(PanelCovariancePrograms, RobustAndClusteredFormsEqualPlm) {
        "CONSTANT VALUE CAPITAL", "reu_arellano_se", 3},
       {"REUROBUST", "GROUP=FIRM,BY=YEAR,SMPL=KEEP,METHOD=RANDOM,VCOMP=SA,ROBUSTERRORS",
        "CONSTANT VALUE CAPITAL", "reu_white1_se", 3},
+      // Both effects, unbalanced: no closed form; the filter's GLS transform.
+      {"REU2CLUSTER", "GROUP=FIRM,BY=YEAR,SMPL=KEEP,METHOD=RANDOM,VCOMP=SA,EFFECTS=BOTH,CLUSTER=FIRM",
+       "CONSTANT VALUE CAPITAL", "reu2_arellano_se", 3},
       {"FECLUSTER", "BLOCK=20,METHOD=FIXED,CLUSTER=FIRM", "VALUE CAPITAL", "fe_arellano_se", 2},
       {"FEROBUST", "BLOCK=20,METHOD=FIXED,ROBUSTERRORS", "VALUE CAPITAL", "fe_white1_se", 2},
       {"BEROBUST", "BLOCK=20,METHOD=BETWEEN,ROBUSTERRORS", "CONSTANT VALUE CAPITAL", "bet_hc0_se", 3},
+      {"BETROBUST", "BLOCK=20,METHOD=BETWEEN,EFFECTS=TIME,ROBUSTERRORS", "CONSTANT VALUE CAPITAL",
+       "bett_hc0_se", 3},
       // One row per firm: clustered by firm is the same HC0.
       {"BECLUSTER", "BLOCK=20,METHOD=BETWEEN,CLUSTER=FIRM", "CONSTANT VALUE CAPITAL", "bet_hc0_se", 3},
   };

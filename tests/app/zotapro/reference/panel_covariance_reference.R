@@ -23,11 +23,26 @@ u <- pdata.frame(g[-c(41, 42, 43, 136), ], index = c("FIRMNO", "YEAR"))
 reu <- plm(f, u, model = "random", random.method = "swar")
 out("reu_arellano_se", hc(reu, "arellano"))
 out("reu_white1_se", hc(reu, "white1"))
+# Both effects on the unbalanced panel: plm's period variance is 0 here, so the GLS fit is
+# the one-way fit at these components; its clustered sandwich by hand (a clustered sandwich
+# is the same for any square root of the GLS weighting).
+ug <- g[-c(41, 42, 43, 136), ]
+s2 <- ercomp(plm(f, u, model = "random", random.method = "swar", effect = "twoways"))$sigma2
+stopifnot(s2[["time"]] == 0)
+Ti <- ave(rep(1, nrow(ug)), ug$FIRMNO, FUN = sum)
+th <- 1 - sqrt(s2[["idios"]] / (s2[["idios"]] + Ti * s2[["id"]]))
+qd <- function(x) x - th * ave(x, ug$FIRMNO)
+Xs <- cbind(qd(rep(1, nrow(ug))), qd(ug$VALUE), qd(ug$CAPITAL)); ys <- qd(ug$INVEST)
+B <- solve(crossprod(Xs)); e <- drop(ys - Xs %*% B %*% crossprod(Xs, ys))
+S <- rowsum(Xs * e, ug$FIRMNO)
+out("reu2_arellano_se", se(B %*% crossprod(S) %*% B))
 out("fe_arellano_se", hc(fe, "arellano"))
 out("fe_white1_se", hc(fe, "white1"))
 # Between: HC0 of least squares on the 10 firm means.
 m <- aggregate(cbind(INVEST, VALUE, CAPITAL) ~ FIRMNO, data = g, mean)
 out("bet_hc0_se", se(vcovHC(lm(f, data = m), type = "HC0")))
+m <- aggregate(cbind(INVEST, VALUE, CAPITAL) ~ YEAR, data = g, mean)
+out("bett_hc0_se", se(vcovHC(lm(f, data = m), type = "HC0")))
 # plm scales the GLS covariance by the variance of the transformed residuals, SSR*/(N-K);
 # with sigma2(e) of the components in its place:
 s2e <- ercomp(re)$sigma2[["idios"]]
