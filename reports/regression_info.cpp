@@ -120,6 +120,7 @@ void REGRESSIONINFO::SetupBlocks(int64_t extra) {
   RowBuffer = static_cast<double*>(TempArray(n, sizeof(double)));
   LeastSquares = 0;
   CovarianceNote = 0;
+  FHasConstant = 1;
   ExpandedCount = 0;
   ExpandedTable = nullptr;
   ExpandedCoefficients = nullptr;

@@ -91,6 +91,9 @@ struct REGRESSIONINFO {
   int16_t HaveCovariance = 0;
   int16_t Quiet = 0;
   int16_t CovarianceNote = 0;
+  // The regression F leaves one estimated column out as the constant; a fit whose
+  // transformation removed the constant (fixed effects) clears it.
+  int16_t FHasConstant = 1;
   MCOVINFO Covariance[2];
   VARLAG* ExpandedTable = nullptr;
   double* ExpandedCoefficients = nullptr;
@@ -102,7 +105,7 @@ struct REGRESSIONINFO {
   static int16_t& HaveSaved();
 
   // Temporary arrays for NReg regressors and extra further coefficients (not initialised);
-  // clears LeastSquares and CovarianceNote and the expanded form.
+  // clears LeastSquares and CovarianceNote, sets FHasConstant, and clears the expanded form.
   void SetupBlocks(int64_t extra);
   // Permanent arrays for NReg + Extra entries, and permanent residuals over Range.
   void PermBlocks();

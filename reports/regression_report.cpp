@@ -204,8 +204,8 @@ void REGOUT::FitStatistics(REGRESSIONINFO* r) {
   if (r->VarianceTreatment != 1) r->SIGMASQ = r->NObs > 0 ? r->RSS / n : missing;
   double rsq = missing, rbar = missing, ursq = missing, fstat = missing, fsignif = missing;
   // A column dropped as collinear is not a restriction the F tests: the numerator counts
-  // the coefficients estimated, less the constant.
-  const int64_t fDegrees = (r->Rank > 0 && r->Rank < r->NReg ? r->Rank : r->NReg) - 1;
+  // the coefficients estimated, less the constant when the fit has one.
+  const int64_t fDegrees = (r->Rank > 0 && r->Rank < r->NReg ? r->Rank : r->NReg) - (r->FHasConstant ? 1 : 0);
   if (r->LeastSquares) {
     rsq = tss > 0 ? 1 - r->RSS / tss : missing;
     rbar = !IsMissing(rsq) && r->NDF > 0 ? 1 - (1 - rsq) * (n - 1) / double(r->NDF) : missing;

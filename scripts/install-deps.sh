@@ -28,6 +28,8 @@ PKGS="$PKGS libreoffice-calc"
 if [ "$1" = "--bench" ]; then
   PKGS="$PKGS r-base-core r-cran-data.table r-cran-tseries python3-statsmodels python3-pandas \
     gnuplot hyperfine"
+  # The panel benches' peer, and what the panel reference scripts of the tests run.
+  PKGS="$PKGS r-cran-plm r-cran-sandwich"
 fi
 MISSING=""
 for p in $PKGS; do

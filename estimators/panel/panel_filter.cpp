@@ -155,6 +155,8 @@ LOGICAL PanelKalmanFilter(PANELINFO* info, const RANGEINFO& range) {
     info->logDet += std::log(f);
     CovarianceStep(info, s, diffuseStep, f, fStar, fInf);
     TransformSeries(info, s, f);
+    if (info->outputSeries)
+      for (long r = 0; r < k; ++r) info->outputSeries[r][e] = diffuseStep ? 0 : info->transformed[r];
     if (diffuseStep) {
       info->diffuseSteps += 1;
       if (info->output) info->output[e] = 0;

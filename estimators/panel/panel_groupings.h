@@ -76,6 +76,7 @@ struct PANELINFO {
   double* transformed = nullptr;
   double* crossProducts = nullptr;  // packed k, or null
   double* output = nullptr;         // transformed first series by entry, or null
+  double** outputSeries = nullptr;  // every series transformed by entry (0 on a diffuse step), or null
   double overallMean = 0;
   double errorVariance = 0;
   double logDet = 0;

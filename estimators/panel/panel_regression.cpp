@@ -393,6 +393,38 @@ void PREGRESSINFO::Between(int32_t effectsCode) {
   varianceParameters = 1;
 }
 
+void PREGRESSINFO::BetweenRobustErrors(int32_t effectsCode) {
+  if (!robust) return;
+  const long m = nVariables;
+  const RANGEINFO& rg = *range;
+  const bool periods = effectsCode == kEffectsTime;
+  const long groups = periods ? T : N;
+  // The fit is least squares on one row per group, sqrt(c_g) times its means: the group
+  // sums against the mean residual give the same cross products, so each group's sums stand
+  // at its first entry and every other entry adds nothing.
+  long* first = TempLongs(groups);
+  for (long g = 0; g < groups; ++g) first[g] = -1;
+  double* rowResiduals = TempDoubles(long(rg.end + 1));
+  for (int64_t t = rg.start; t <= rg.end; ++t) {
+    rowResiduals[t] = missing;
+    for (long j = 0; j < m; ++j) transformed[j][t] = 0;
+    if (!ExtractEntry(extract, long(t), row) || IsMissing(residuals[t])) continue;
+    const EntryGroups g = GroupsOf(this, long(t));
+    const long column = periods ? g.s : g.i;
+    if (column < 0) continue;
+    rowResiduals[t] = 0;
+    if (first[column] < 0) {
+      first[column] = long(t);
+      rowResiduals[t] = residuals[t];
+    }
+    for (long j = 0; j < m; ++j) transformed[j][first[column]] += row[j];
+  }
+  double* entryResiduals = residuals;
+  residuals = rowResiduals;
+  RobustErrors(&transformedExtract);
+  residuals = entryResiduals;
+}
+
 void PREGRESSINFO::Pooled() { FitOverMoments(this, extract); }
 
 void PREGRESSINFO::FirstDifference(const long* previous) {
@@ -424,6 +456,8 @@ void PREGRESSINFO::RobustErrors(EXTRACTFUNC* x) {
     ComputeIVRobustCovariance(inverse, residuals, &regressors, *range, &gmm, FALSE);
   }
   if (method == kPanelRandom) {
+    // The GLS inverse is sigma2(e) (X*'X*)^-1 for data X* on their own scale: both bread
+    // factors carry sigma2(e).
     const double scale = sigmaE * sigmaE;
     for (long i = 0; i < PackedSize(k); ++i) inverse[i] /= scale;
   }

@@ -97,6 +97,9 @@ struct PREGRESSINFO : PANELINFO {
   void FEREResiduals(double* e, const double* b, const RANGEINFO& over);
   // The between fit on the group means (periods for effects 2, else individuals).
   void Between(int32_t effects);
+  // The robust covariance of the between fit, over its group rows (the residuals are the
+  // group means Between left); a no-op unless the record asks for it.
+  void BetweenRobustErrors(int32_t effects);
   // Pooled least squares over the sample.
   void Pooled();
   // Least squares on differences between an entry and the previous entry of its

@@ -604,6 +604,114 @@ void NetOfEffects(Work& w) {
   }
 }
 
+// Group means of every variable over the known sample entries of side s, and the counts.
+void SideMeans(Work& w, int s, double* means, double* counts) {
+  const long size = s == 0 ? w.re->panel->N : w.re->panel->T;
+  const RANGEINFO& r = w.re->range;
+  for (int64_t e = r.start; e <= r.end; ++e) {
+    if (!r.InSample(e)) continue;
+    const long g = GroupOf(w, s, e);
+    if (g < 0 || g >= size) continue;
+    Values(w, e, w.values);
+    counts[g] += 1;
+    for (long j = 0; j < w.m; ++j) means[g * w.m + j] += w.values[j];
+  }
+  for (long g = 0; g < size; ++g)
+    for (long j = 0; j < w.m && counts[g] > 0; ++j) means[g * w.m + j] /= counts[g];
+}
+
+// x - theta_g xbar_g (one effect) or x - theta1 xbar_i - theta2 xbar_s + theta3 xbar (both
+// effects, balanced): sigma(e) Omega^-1/2 x in closed form.
+void ClosedFormQuasi(Work& w) {
+  PANELRE* re = w.re;
+  PANELINFO* p = re->panel;
+  const long m = w.m;
+  const bool both = re->effects == kEffectsBoth;
+  const int first = re->effects == kEffectsTime ? 1 : 0;
+  const long sizes[2] = {p->N, p->T};
+  double* means[2] = {nullptr, nullptr};
+  double* counts[2] = {nullptr, nullptr};
+  for (int s = 0; s < 2; ++s) {
+    if (s != first && !both) continue;
+    means[s] = TempDoubles(sizes[s] * m);
+    counts[s] = TempDoubles(sizes[s]);
+    SideMeans(w, s, means[s], counts[s]);
+  }
+  const double se = re->sigmaE, effect[2] = {re->sigmaU, re->sigmaL};
+  double* overall = TempDoubles(m);
+  double groups[2] = {0, 0};
+  for (int s = 0; s < 2; ++s)
+    for (long g = 0; means[s] && g < sizes[s]; ++g) {
+      if (counts[s][g] == 0) continue;
+      groups[s] += 1;
+      for (long j = 0; j < m && s == 0; ++j) overall[j] += means[s][g * m + j] * counts[s][g];
+    }
+  for (long j = 0; j < m; ++j) overall[j] /= w.N;
+  // Balanced: every individual has groups[1] periods and every period groups[0] individuals.
+  const double th1 = 1 - std::sqrt(se / (se + groups[1] * effect[0]));
+  const double th2 = 1 - std::sqrt(se / (se + groups[0] * effect[1]));
+  const double th3 = th1 + th2 + std::sqrt(se / (se + groups[1] * effect[0] + groups[0] * effect[1])) - 1;
+  const RANGEINFO& r = re->range;
+  for (int64_t e = r.start; e <= r.end; ++e) {
+    const long gi = GroupOf(w, 0, e), gs = GroupOf(w, 1, e);
+    const long g = first == 0 ? gi : gs;
+    const bool known = r.InSample(e) && g >= 0 && g < sizes[first] &&
+                       (!both || (gs >= 0 && gs < sizes[1]));
+    for (long j = 0; j < m; ++j) re->quasi[j][e] = missing;
+    if (!known) continue;
+    Values(w, e, w.values);
+    if (!both) {
+      const double th = 1 - std::sqrt(se / (se + counts[first][g] * effect[first]));
+      for (long j = 0; j < m; ++j) re->quasi[j][e] = w.values[j] - th * means[first][g * m + j];
+      continue;
+    }
+    for (long j = 0; j < m; ++j)
+      re->quasi[j][e] = w.values[j] - th1 * means[0][gi * m + j] - th2 * means[1][gs * m + j] + th3 * overall[j];
+  }
+}
+
+// Both effects on an unbalanced panel have no closed form: the filter's standardised
+// innovations, times sigma(e), are another square root of the same GLS weighting.
+void FilteredQuasi(Work& w) {
+  PANELRE* re = w.re;
+  PANELINFO* p = re->panel;
+  const RANGEINFO& r = re->range;
+  for (long j = 0; j < w.m; ++j)
+    for (int64_t e = r.start; e <= r.end; ++e) re->quasi[j][e] = missing;
+  p->outputSeries = re->quasi;
+  FilterPass(w, re->sigmaE, re->sigmaU, re->sigmaL);
+  p->outputSeries = nullptr;
+  const double root = std::sqrt(re->sigmaE);
+  for (long j = 0; j < w.m; ++j)
+    for (int64_t e = r.start; e <= r.end; ++e)
+      if (!IsMissing(re->quasi[j][e])) re->quasi[j][e] *= root;
+}
+
+void QuasiDemeaned(Work& w) {
+  PANELRE* re = w.re;
+  const long n = long(re->range.end + 1);
+  re->quasi = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(w.m), sizeof(double*)));
+  for (long j = 0; j < w.m; ++j) re->quasi[j] = TempDoubles(n);
+  re->quasiResiduals = TempDoubles(n);
+  // The states of the last GLS pass stay for the effect estimates: a filter pass here
+  // would overwrite them.
+  if (re->effects == kEffectsBoth && !re->panel->balanced) {
+    PANELINFO* p = re->panel;
+    const long size = w.m * p->stateSize;
+    double* kept = TempDoubles(size);
+    std::memcpy(kept, p->states, sizeof(double) * size_t(size));
+    FilteredQuasi(w);
+    std::memcpy(p->states, kept, sizeof(double) * size_t(size));
+  } else {
+    ClosedFormQuasi(w);
+  }
+  for (int64_t e = re->range.start; e <= re->range.end; ++e) {
+    double u = IsMissing(re->quasi[w.k][e]) ? missing : re->quasi[w.k][e];
+    for (long j = 0; j < w.k && !IsMissing(u); ++j) u -= re->gls.coeffs[j] * re->quasi[j][e];
+    re->quasiResiduals[e] = u;
+  }
+}
+
 }  // namespace
 
 int32_t PanelRandomEffects(PANELRE* re) {
@@ -669,6 +777,7 @@ int32_t PanelRandomEffects(PANELRE* re) {
   GLSPass(w);
   if (re->feMade) Hausman(w);
   NetOfEffects(w);
+  if (re->wantQuasi) QuasiDemeaned(w);
   p->extraction = nullptr;
   return kREDone;
 }

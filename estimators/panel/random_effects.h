@@ -64,6 +64,7 @@ struct PANELRE {
   double givenError = 0, givenIndividual = 0, givenTime = 0;
   LOGICAL givenUsable = FALSE;
   LOGICAL hausman = FALSE;  // the test also where the estimator needs no fixed-effects fit
+  LOGICAL wantQuasi = FALSE;  // fill quasi and quasiResiduals (a robust covariance reads them)
 
   // Results.
   long observations = 0;
@@ -80,6 +81,11 @@ struct PANELRE {
   double* residuals = nullptr;  // by entry: net of the filtered effect levels
   double** transformed = nullptr;  // m arrays by entry: the data net of those levels
   double* rawXX = nullptr;         // packed k, untransformed
+  // The GLS-transformed data on the data's own scale (sigma(e) times Omega^-1/2 of each
+  // variable: the quasi-demeaned values where the effects allow a closed form) and the GLS
+  // residuals on them; missing outside the sample.
+  double** quasi = nullptr;
+  double* quasiResiduals = nullptr;
 };
 
 // Estimates the components (unless given), runs the GLS fit, the Hausman test and the

@@ -59,7 +59,7 @@ void RunFixed(PANELRUN& run) {
 void RunBetween(PANELRUN& run) {
   PREGRESSINFO& p = *run.info;
   p.Between(run.effects);
-  p.RobustErrors(&p.extract);
+  p.BetweenRobustErrors(run.effects);
 }
 
 void RunPooled(PANELRUN& run) {
@@ -416,6 +416,8 @@ void PregressRun::EstimateAndFill() {
   r.VarianceTreatment = 0;
   r.HaveCovariance = 1;
   r.LeastSquares = row.leastSquares && !ivFlag ? 1 : 0;
+  // The within transformation takes out the constant: every estimated column is tested.
+  if (method == kPanelFixed) r.FHasConstant = 0;
   r.NFree = p.rank + p.absorbed + p.varianceParameters;
   r.LogL = run.extras.logL;
   r.Range = range;

@@ -4,8 +4,10 @@
 #include "instructions/panel/pregress_random.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/panel/cross_individual_sur.h"
 #include "estimators/panel/random_effects.h"
@@ -27,6 +29,7 @@ const char* const kComponentLabels[] = {"Wansbeek-Kapteyn", "Fuller-Battese", "W
                                         "Swamy-Arora",      "Maximum Likelihood", "Greene(textbook)",
                                         "Wooldridge(textbook)", "Nerlove"};
 const char* const kComponentCodes[] = {"WK", "FB", "WH", "SA", "ML", "GRE", "WOO", "NER"};
+constexpr char kKnownComponentsNote[] = "Covariance scaled by S.D. (eta_it)^2";
 
 // The given components are used when VRANDOM is given and every given value is valid;
 // otherwise they are estimated, after a warning for each value at fault.
@@ -94,6 +97,7 @@ void PregressRandom(PREGRESSINFO& p, RANGEINFO& range, int32_t effects, PANELEXT
   if (re.correct < kCorrectFull || re.correct > kCorrectNone) re.correct = kCorrectFull;
   re.hausman = OptionInteger(kPregressOptHau) == 1 ? TRUE : FALSE;
   re.givenUsable = GivenComponents(re, effects) ? TRUE : FALSE;
+  re.wantQuasi = p.robust;
   switch (PanelRandomEffects(&re)) {
     case kRETwoWayRefused: {
       char what[64];
@@ -119,13 +123,28 @@ void PregressRandom(PREGRESSINFO& p, RANGEINFO& range, int32_t effects, PANELEXT
     for (long j = 0; j < p.nVariables; ++j) p.transformed[j][t] = re.transformed[j][t];
   }
   if (p.robust) {
+    // The sandwich of the GLS fit is that of least squares on the GLS-transformed data; the
+    // residuals net of the effect estimates stay for the report.
+    for (int64_t t = range.start; t <= range.end; ++t)
+      for (long j = 0; j < p.nVariables; ++j) p.transformed[j][t] = re.quasi[j][t];
+    double* netOfEffects = p.residuals;
+    p.residuals = re.quasiResiduals;
     p.RobustErrors(&p.transformedExtract);
-    for (long i = 0; i < PackedSize(k); ++i) p.inverse[i] /= re.sigmaE * re.sigmaE;
+    p.residuals = netOfEffects;
   }
   SetReserved("%VRANDOM", re.sigmaE);
   SetReserved("%VINDIV", re.sigmaU);
   SetReserved("%VTIME", re.sigmaL);
-  extras->varianceLabel = re.givenUsable ? "User Input" : kComponentLabels[re.vcomp - 1];
+  const char* label = re.givenUsable ? "User Input" : kComponentLabels[re.vcomp - 1];
+  extras->varianceLabel = label;
+  if (!p.robust) {
+    // The GLS covariance is sigma2(e) (X*'X*)^-1 with the estimated component, not the
+    // variance of the transformed residuals some programs scale it by: the report says so.
+    const size_t size = std::strlen(label) + sizeof kKnownComponentsNote + 1;
+    char* note = static_cast<char*>(EMemoryManager::AllocTemp(uint64_t(size), 1));
+    std::snprintf(note, size, "%s\n%s", label, kKnownComponentsNote);
+    extras->varianceLabel = note;
+  }
   extras->logL = re.logL;
   extras->components = true;
   extras->effects = effects;

@@ -46,19 +46,23 @@ struct Table {
   CFORMAT sums;
   double sigma2 = 0, errorDf = 0;
 
-  // A row of the table; F and its significance when an error variance is given.
-  TestRow Add(const char* label, double ss, double df, bool test) {
+  // A row of the table; F and its significance for a test row. The error row's mean square
+  // is the error variance; the total's is its own sum over its degrees of freedom.
+  enum Kind { kTestRow, kErrorRow, kTotalRow };
+  TestRow Add(const char* label, double ss, double df, Kind kind) {
     TestRow r;
     r.degrees = std::trunc(df);
+    const bool test = kind == kTestRow;
     if (test) {
       r.statistic = (ss / df) / sigma2;
       r.signif = ftest(r.statistic, df, errorDf);
     }
+    const double mean = kind == kErrorRow ? sigma2 : df > 0 ? ss / df : missing;
     if (report != nullptr) {
       report->ReplaceCell(SPRDCELL::Text(row, 0, label, kModLeft));
       report->ReplaceCell(SPRDCELL::Real(row, 1, ss, kModRight));
       report->ReplaceCell(SPRDCELL::Integer(row, 2, int64_t(r.degrees), kModRight));
-      report->ReplaceCell(SPRDCELL::Real(row, 3, test ? ss / df : sigma2, kModRight));
+      if (!IsMissing(mean)) report->ReplaceCell(SPRDCELL::Real(row, 3, mean, kModRight));
       if (test) {
         report->ReplaceCell(SPRDCELL::Real(row, 4, r.statistic, kModRight));
         report->ReplaceCell(SPRDCELL::Real(row, 5, r.signif, kModRight));
@@ -195,16 +199,17 @@ struct PStatsRun {
     table.errorDf = errorDf;
     if (OptionInteger(kPstatsOptTes) != 0) StartReport();
     if (effects == kEffIndividual) {
-      last = table.Add("INDIV", betweenI, ind.betweenDf, true);
+      last = table.Add("INDIV", betweenI, ind.betweenDf, Table::kTestRow);
     } else if (effects == kEffTime) {
-      last = table.Add("TIME", betweenT, tim.betweenDf, true);
+      last = table.Add("TIME", betweenT, tim.betweenDf, Table::kTestRow);
     } else {
-      table.Add("INDIV", betweenI, ind.betweenDf, true);
-      table.Add("TIME", betweenT, tim.betweenDf, true);
-      last = table.Add("JOINT", ind.totalSS - errorSS, std::trunc(ind.betweenDf + tim.betweenDf), true);
+      table.Add("INDIV", betweenI, ind.betweenDf, Table::kTestRow);
+      table.Add("TIME", betweenT, tim.betweenDf, Table::kTestRow);
+      last = table.Add("JOINT", ind.totalSS - errorSS, std::trunc(ind.betweenDf + tim.betweenDf),
+                       Table::kTestRow);
     }
-    table.Add("ERROR", errorSS, errorDf, false);
-    table.Add("TOTAL", ind.totalSS, std::trunc(ind.totalDf), false);
+    table.Add("ERROR", errorSS, errorDf, Table::kErrorRow);
+    table.Add("TOTAL", ind.totalSS, std::trunc(ind.totalDf), Table::kTotalRow);
     if (table.report != nullptr) FinishReport();
   }
 

@@ -1,0 +1,136 @@
+// Panel fits' covariances and tests run through "zotapro RUN" at the options a user leaves
+// alone, on the desktop's grunfeld.csv (its first 10 firms are plm's Grunfeld panel): the
+// robust and clustered forms of random effects, fixed effects and between, the GLS
+// covariance and its Hausman test, the within fit's F and the PSTATS total row. The numbers
+// come from reference/panel_covariance_reference.R (plm, sandwich); gretl's agree where
+// reference/panel_covariance_reference.inp computes the same form (its output beside it in
+// panel_covariance_reference.gretl.txt). Each check is a flag the program computes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "batch_run_support.h"
+#include "tests/test_paths.h"
+
+namespace zota::testing {
+namespace {
+
+std::map<std::string, double> LoadReferences() {
+  std::map<std::string, double> refs;
+  std::ifstream in(zota::TestSourceDir() + "/tests/app/zotapro/reference/panel_covariance_reference.txt");
+  std::string name;
+  double value = 0;
+  while (in >> name >> value) refs[name] = value;
+  return refs;
+}
+
+const std::map<std::string, double>& Refs() {
+  static const std::map<std::string, double> refs = LoadReferences();
+  return refs;
+}
+
+std::string R(const std::string& name) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", Refs().at(name));
+  return text;
+}
+
+std::string Near(const std::string& x, const std::string& name, const char* relative) {
+  return "ABS(" + x + "-(" + R(name) + "))<" + relative + "*ABS(" + R(name) + ")";
+}
+
+std::string Check(const std::string& tag, const std::string& condition) {
+  return "COMPUTE OK=%IF(" + condition + ",1,0)\nDISPLAY \"" + tag + "\" OK\n";
+}
+
+// Every standard error of the last fit against name1..nameN.
+std::string SameErrors(const std::string& tag, const std::string& name, int count) {
+  std::string all = "%ROWS(%STDERRS)==" + std::to_string(count);
+  for (int i = 1; i <= count; ++i)
+    all += ".AND." + Near("%STDERRS(" + std::to_string(i) + ")", name + std::to_string(i), "1e-7");
+  return Check(tag, all);
+}
+
+// The 11 firms of 20 years, the firm and year numbers, and the plm sample of an unbalanced
+// panel: firm 3 without 1935-1937, firm 7 without 1950.
+const std::string kGrunfeld =
+    "ALLOCATE 220\nOPEN DATA '" + zota::TestSourceDir() + "/examples/data/grunfeld.csv'\n"
+    "DATA(FORMAT=CSV,ORG=COLUMNS) 1 220 INVEST VALUE CAPITAL\n"
+    "SET FIRM = %IDIV(T-1,20)+1\nSET YEAR = 1935+T-1-20*%IDIV(T-1,20)\n"
+    "SET KEEP = 1-((FIRM==3.AND.YEAR<=1937).OR.(FIRM==7.AND.YEAR==1950))\n";
+
+// The covariance forms of the panel fits against plm's (sandwich's HC0 for the between fit
+// of the firm means). Random effects: the sandwich of least squares on the quasi-demeaned
+// data, which is plm's arellano (clustered) and white1 (robust) form.
+TEST(PanelCovariancePrograms, RobustAndClusteredFormsEqualPlm) {
+  const struct {
+    const char* tag;
+    const char* options;
+    const char* card;
+    const char* ref;
+    int count;
+  } cases[] = {
+      {"RECLUSTER", "BLOCK=20,METHOD=RANDOM,VCOMP=SA,CLUSTER=FIRM", "CONSTANT VALUE CAPITAL", "re_arellano_se", 3},
+      {"REROBUST", "BLOCK=20,METHOD=RANDOM,VCOMP=SA,ROBUSTERRORS", "CONSTANT VALUE CAPITAL", "re_white1_se", 3},
+      {"RE2ROBUST", "BLOCK=20,METHOD=RANDOM,VCOMP=SA,EFFECTS=BOTH,ROBUSTERRORS", "CONSTANT VALUE CAPITAL",
+       "re2_white1_se", 3},
+      {"RETCLUSTER", "BLOCK=20,METHOD=RANDOM,VCOMP=SA,EFFECTS=TIME,CLUSTER=YEAR", "CONSTANT VALUE CAPITAL",
+       "ret_arellano_se", 3},
+      {"REUCLUSTER", "GROUP=FIRM,BY=YEAR,SMPL=KEEP,METHOD=RANDOM,VCOMP=SA,CLUSTER=FIRM",
+       "CONSTANT VALUE CAPITAL", "reu_arellano_se", 3},
+      {"REUROBUST", "GROUP=FIRM,BY=YEAR,SMPL=KEEP,METHOD=RANDOM,VCOMP=SA,ROBUSTERRORS",
+       "CONSTANT VALUE CAPITAL", "reu_white1_se", 3},
+      // Both effects, unbalanced: no closed form; the filter's GLS transform.
+      {"REU2CLUSTER", "GROUP=FIRM,BY=YEAR,SMPL=KEEP,METHOD=RANDOM,VCOMP=SA,EFFECTS=BOTH,CLUSTER=FIRM",
+       "CONSTANT VALUE CAPITAL", "reu2_arellano_se", 3},
+      {"FECLUSTER", "BLOCK=20,METHOD=FIXED,CLUSTER=FIRM", "VALUE CAPITAL", "fe_arellano_se", 2},
+      {"FEROBUST", "BLOCK=20,METHOD=FIXED,ROBUSTERRORS", "VALUE CAPITAL", "fe_white1_se", 2},
+      {"BEROBUST", "BLOCK=20,METHOD=BETWEEN,ROBUSTERRORS", "CONSTANT VALUE CAPITAL", "bet_hc0_se", 3},
+      {"BETROBUST", "BLOCK=20,METHOD=BETWEEN,EFFECTS=TIME,ROBUSTERRORS", "CONSTANT VALUE CAPITAL",
+       "bett_hc0_se", 3},
+      // One row per firm: clustered by firm is the same HC0.
+      {"BECLUSTER", "BLOCK=20,METHOD=BETWEEN,CLUSTER=FIRM", "CONSTANT VALUE CAPITAL", "bet_hc0_se", 3},
+  };
+  std::string program = kGrunfeld;
+  std::vector<std::string> tags;
+  for (const auto& c : cases) {
+    program += std::string("PREGRESS(") + c.options + ") INVEST 1 200\n# " + c.card + "\n" +
+               SameErrors(c.tag, c.ref, c.count);
+    tags.push_back(std::string(c.tag) + " 1\n");
+  }
+  const BatchOutcome o = RunBatchProgram(program);
+  EXPECT_EQ(o.status, 0) << o.listing << o.err;
+  for (const std::string& tag : tags) EXPECT_NE(o.listing.find(tag), std::string::npos) << tag << o.listing;
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+}
+
+// The GLS covariance takes sigma2(e) of the components as the error variance, where plm and
+// gretl take the transformed residuals' SSR*/(N-K): the report says which, and the Hausman
+// statistic is the matrix difference with that variance in both fits. The within fit's F
+// counts both regressors whether or not CONSTANT is on the card, and the analysis of
+// variance's total row shows its own mean square.
+TEST(PanelCovariancePrograms, GLSCovarianceHausmanFAndTotals) {
+  const std::string re = "PREGRESS(BLOCK=20,METHOD=RANDOM,VCOMP=SA) INVEST 1 200\n# CONSTANT VALUE CAPITAL\n";
+  const std::string fe = "PREG(BLOCK=20,METHOD=FIXED,EFFECTS=INDIV) INVEST 1 200\n";
+  const std::string fIs = Near("%FSTAT", "fe_f1", "1e-8");
+  CheckBatchCase({"the GLS covariance, Hausman, F and the totals",
+                  kGrunfeld + re + SameErrors("GLS", "re_known_se", 3) +
+                      Check("HAUSMAN", Near("%CDSTAT", "hausman_known1", "1e-7")) +
+                      fe + "# VALUE CAPITAL\n" + Check("FNOCONST", fIs) + fe + "# CONSTANT VALUE CAPITAL\n" +
+                      Check("FCONST", fIs) + "PSTATS(BLOCK=20,TESTS) INVEST\n",
+                  0,
+                  {"Swamy-Arora\nCovariance scaled by S.D. (eta_it)^2\n", "GLS 1\n", "Hausman Test(2)", "HAUSMAN 1\n",
+                   "Regression F(2,188)", "FNOCONST 1\n", "FCONST 1\n",
+                   "TOTAL  9711984.9095698     219   44346.9630574\n"}});
+  // A robust covariance does not depend on the error variance: no such line.
+  const BatchOutcome o = RunBatchProgram(
+      kGrunfeld + "PREGRESS(BLOCK=20,METHOD=RANDOM,VCOMP=SA,ROBUSTERRORS) INVEST 1 200\n# CONSTANT VALUE CAPITAL\n");
+  EXPECT_EQ(o.listing.find("Covariance scaled"), std::string::npos) << o.listing;
+}
+
+}  // namespace
+}  // namespace zota::testing
