@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "gui/dialogs/stepper.h"
+#include "gui/framework/display.h"
 #include "gui/framework/main_thread.h"
 
 namespace zota {
@@ -29,6 +30,11 @@ bool IsScrolled(int16_t kind) { return kind == kItemList || kind == kItemTable |
 
 double CharacterUnit() { return EDialogTemplate::ItemWidth("0", kItemStatic); }
 
+// The height of a row of a dialog's list, as the list measures it from its font.
+double ListRowHeight() {
+  return OnMainThread([] { return double(DisplayLineHeight(StandardDisplayFont(StandardFontSize()))); });
+}
+
 }  // namespace
 
 EDialogTemplate::EDialogTemplate() { cursor = ERECT{kMargin, kMargin, 0, 0}; }
@@ -42,7 +48,8 @@ double EDialogTemplate::LineHeight(int16_t kind) {
     case kItemStepper: return 22;
     case kItemCombo:
     case kItemPopup: return 24;
-    case kItemList:
+    // A list is as many of its own rows high as asked, drawn in the lists' font: no half row.
+    case kItemList: return ListRowHeight();
     case kItemTable:
     case kItemPlaceholder: return 16;
     default: return 32;

@@ -31,6 +31,8 @@ struct DisplayFontSize {
 int StandardFontSize() { return theGui != nullptr ? SessionRecord<DisplayFontSize>().points : kStandardFontSize; }
 void SetStandardFontSize(int points) { SessionRecord<DisplayFontSize>().points = points; }
 
+int DisplayLineHeight(const QFont& font) { return int(QFontMetricsF(font).lineSpacing()) + 1; }
+
 QFont StandardDisplayFont(int size) {
   QFont font(PlatformFamily("Lucida Grande"));
   // Points, as the program text's size is given: grids read as large as the windows beside them.
@@ -88,7 +90,7 @@ void EDisplay::FontSizeInfo(FONTSIZEINFO* info) const {
   double widest = 0;
   for (char16_t c = 0x20; c < 0x7f; ++c) widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
   info->width = int16_t(widest);
-  info->lineHeight = int16_t(int(metrics.lineSpacing()) + 1);
+  info->lineHeight = int16_t(DisplayLineHeight(*font));
   info->ascent = int16_t(metrics.ascent());
   DoneWithFont();
 }

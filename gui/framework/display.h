@@ -109,5 +109,7 @@ class EEventHandler : public virtual EEventZone, public virtual EDisplay {
 
 // The standard display font at a size in points.
 QFont StandardDisplayFont(int size);
+// The height of a line of text in lists and grids drawn in the font.
+int DisplayLineHeight(const QFont& font);
 
 }  // namespace zota

@@ -287,6 +287,28 @@ TEST(UserDialog, SelectionWindowGivesTheRowsPicked) {
   EXPECT_EQ(run.Values("K"), std::vector<double>{1});
 }
 
+// The list is as high as its entries, at most 20 rows, and never shows half a row.
+TEST(UserDialog, SelectionListIsAsHighAsItsEntries) {
+  for (const int entries : {5, 25}) {
+    DialogSession run;
+    double rows = 0;
+    int shown = 0;
+    const std::string program = "DECLARE INTEGER N\nDECLARE VECTOR[INTEGER] L(" + std::to_string(entries) +
+                                ")\nEWISE L(I) = I\nSELECT(LIS=L) N\n";
+    run.Run(program.c_str(), [&](QDialog* window) {
+      EDialog* dialog = DialogOf(window);
+      if (window->windowTitle() != "Selection" || dialog == nullptr) return false;
+      if (shown++ == 0) {
+        const auto* list = static_cast<DialogSelectList*>(dialog->itemInfo[4].bound);
+        rows = list->fixedSize / list->scale;
+      }
+      Button(window, 2)->click();
+      return true;
+    });
+    EXPECT_DOUBLE_EQ(rows, std::min(entries, 20)) << entries << " entries";
+  }
+}
+
 // The list has the keys when the window opens: Down then Return picks the second row.
 TEST(UserDialog, SelectionWindowTakesKeysInItsList) {
   DialogSession run;
