@@ -136,7 +136,8 @@ TEST(DialogTemplates, PlacementOfRowsListsAndButtons) {
   const int16_t index = list.AddItem(kItemList, 0, 20, 10);
   const EDLGTEMPITEM& item = list.items[size_t(index)];
   EXPECT_DOUBLE_EQ(item.rect2.right - item.rect2.left, std::trunc(20 * unit + 16));
-  EXPECT_DOUBLE_EQ(item.rect2.bottom - item.rect2.top, 160);
+  // Ten of the list's own rows, whatever its font makes of a row.
+  EXPECT_DOUBLE_EQ(item.rect2.bottom - item.rect2.top, std::trunc(10 * EDialogTemplate::LineHeight(kItemList)));
 
   // A label beside a field is centred on the field's 22 points.
   EDialogTemplate row;
