@@ -111,8 +111,9 @@ TEST_F(RunStates, AWindowHoldingTheProgramShowsItSuspendedUntilTheRunEnds) {
   Doc::SuspendRun();
   EXPECT_NE(Text(io).find("before\n"), std::string::npos);
   EXPECT_EQ(io->readyWait, kSuspended);
+  // Stop stays at hand through the wait.
   EXPECT_EQ(ToolText(io, 9), "Stop");
-  EXPECT_FALSE(ToolEnabled(io, 9));
+  EXPECT_TRUE(ToolEnabled(io, 9));
   EXPECT_FALSE(ToolEnabled(io, 10));
   EXPECT_FALSE(ToolEnabled(io, 15));
   // The run key is typing while the program waits.
