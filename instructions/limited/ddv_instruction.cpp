@@ -530,6 +530,7 @@ void DdvInstruction() {
   run.SetSample();
   run.ReadValues();
   run.Recode();
+  RequireRegressionEntries(run.range, run.n);
   run.SetupLikelihood();
   run.Estimate();
   run.CountAndWrite();

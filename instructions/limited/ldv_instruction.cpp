@@ -156,6 +156,7 @@ void LdvRun::SetSample() {
   if (OptionGiven(kLdvOptClu))
     clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptClu), kSmplDropMissing);
   range.Validate();
+  RequireRegressionEntries(range, n);
 }
 
 void LdvRun::SetupModel() {

@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/systems/sur_instruments.h"
@@ -340,6 +341,8 @@ void SurRun::SaveLayoutOnly() {
 }
 
 void SurRun::CheckSources() {
+  // Every equation's entries are data values of the system's one sample.
+  if (!create && !fromCMom) RequireEntries(r.NObs * neqn, K);
   if (create) {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
     if (!REGRESSIONINFO::HaveSaved() || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
