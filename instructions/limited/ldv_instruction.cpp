@@ -157,6 +157,8 @@ void LdvRun::SetSample() {
     clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptClu), kSmplDropMissing);
   range.Validate();
   RequireRegressionEntries(range, n);
+  // Refused before the fit, though the robust covariance reads it only after.
+  NonNegativeOption(kLdvOptLag, 0, "LAGS");
 }
 
 void LdvRun::SetupModel() {

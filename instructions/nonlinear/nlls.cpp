@@ -411,7 +411,7 @@ struct NllsRun {
     r.NFree = n + 1;
     // Parameters the fit does not determine (fixed by an equality, absent from the formula)
     // take no degree of freedom.
-    r.DFCorrection = OptionInteger(kNllsOptDfc) - (gauss && IsValidNumber(fit.rss) ? n - fit.freeRank : 0);
+    r.DFCorrection = CountOption(kNllsOptDfc, "DFC") - (gauss && IsValidNumber(fit.rss) ? n - fit.freeRank : 0);
     const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
     r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
     r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));

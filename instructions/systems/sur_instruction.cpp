@@ -407,7 +407,7 @@ void SurRun::SetupCrossProducts() {
     double* clusters = nullptr;
     if (OptionGiven(kSurOptClu))
       clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSurOptClu), kSmplDropMissing);
-    const double lagValue = OptionReal(kSurOptLag, 0);
+    const double lagValue = NonNegativeOption(kSurOptLag, 0, "LAGS");
     const double dampValue = OptionReal(kSurOptDam, 0);
     const double* userWeights = nullptr;
     long userCount = 0;
@@ -510,7 +510,7 @@ void SurRun::EstimateSystem() {
   r.LeastSquares = 0;
   r.StatisticType = 2;
   r.Dependent = nullptr;
-  r.DFCorrection = OptionInteger(kSurOptDfc);
+  r.DFCorrection = CountOption(kSurOptDfc, "DFC");
   r.SecondCorrection = 0;
   r.HaveCovariance = 1;
   r.Rank = K;
