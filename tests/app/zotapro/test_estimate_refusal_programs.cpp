@@ -82,6 +82,21 @@ TEST(EstimateRefusals, WeightedNonlinearLeastSquares) {
   }
   // The sandwich never depended on the scale; it still does not.
   EXPECT_NEAR(shown.at("robust4")[2], shown.at("robust")[2], 1e-9 * shown.at("robust")[2]);
+
+  // Per-entry variances from SV, with or without a constant Jacobian, are weighted least
+  // squares: LINREG(SPREAD=) gives the same estimate and standard error.
+  const BatchOutcome v = RunBatchProgram(
+      "ALLOCATE 6\nSET X = T\nSET Y = 2*T+%IF(T-2*FIX(T/2)==0,0.5,-0.5)*T\nNONLIN B\nFRML F Y = B*X\n"
+      "COMPUTE B=1.0\nNLLS(FRML=F,SV=X^2,NOPRINT) Y\nDISPLAY 'r_sv' *.########## B %STDERRS\n"
+      "COMPUTE B=1.0\nNLLS(FRML=F,SV=X^2,JACOBIAN=2.0,NOPRINT) Y\nDISPLAY 'r_jac' *.########## B %STDERRS\n"
+      "LINREG(SPREAD=X^2,NOPRINT) Y\n# X\nDISPLAY 'r_lin' *.########## %BETA %STDERRS\n");
+  ASSERT_EQ(v.status, 0) << v.listing << v.err;
+  const auto fits = Shown(v.listing);
+  for (const char* tag : {"sv", "jac"}) {
+    ASSERT_EQ(fits.at(tag).size(), 2u) << v.listing;
+    EXPECT_NEAR(fits.at(tag)[0], fits.at("lin")[0], 1e-8) << tag;
+    EXPECT_NEAR(fits.at(tag)[1], fits.at("lin")[1], 1e-8) << tag;
+  }
 }
 
 // Fewer usable entries than free parameters is refused before any optimiser starts, by every
