@@ -235,6 +235,7 @@ TEST(EstimateRefusals, OptionBounds) {
       {"LINREG WEIGHT", data + "LINREG(WEIGHT=-X)" + reg, 1, {"WEIGHT is -1 but must be 0 or above"}},
       {"LINREG LAGS", data + "LINREG(ROBUSTERRORS,LAGS=-3)" + reg, 1, {"LAGS is -3 but must be 0 or above"}},
       {"AR1 DFC", data + "AR1(DFC=-2)" + reg, 1, {"DFC is -2 but must be 0 or above"}},
+      {"BOXJENK DFC", data + "BOXJENK(AR=1,DFC=-1) Y\n", 1, {"DFC is -1 but must be 0 or above"}},
       {"DDV WEIGHT", data + "SET B = T-2*FIX(T/2)\nDDV(WEIGHT=-X) B\n# CONSTANT X\n", 1,
        {"WEIGHT is -1 but must be 0 or above"}},
       {"LDV LAGS", data + "LDV(CENSOR=NEITHER,ROBUST,LAGS=-1)" + reg, 1, {"LAGS is -1 but must be 0 or above"}},
