@@ -15,7 +15,7 @@ void ReadRobustSettings(RobustSettings* c, RANGE* range, int robSlot, int lagSlo
   c->given = OptionInteger(robSlot) == 1;
   WarnClusterWithoutRobust(robSlot, cluSlot);
   c->lagGiven = OptionGiven(lagSlot);
-  c->lags = OptionReal(lagSlot, 0);
+  c->lags = NonNegativeOption(lagSlot, 0, "LAGS");
   c->dampGiven = OptionGiven(damSlot);
   c->damp = OptionReal(damSlot, 0);
   c->window = int(OptionInteger(lwiSlot));

@@ -29,6 +29,9 @@ namespace {
 
 constexpr long kBlockLimit = 7;
 constexpr long kDefaultWidth = 15;
+// No column is wider than the widest output line (ENVIRONMENT keeps that within 80 to 135):
+// a huge width would only pad every row of the listing with blanks.
+constexpr long kWidestColumn = 135;
 constexpr char kHeaderTypical = 48;
 constexpr char kColumnTypical = 79;
 constexpr SPRDMODIFIER kHeaderModifier = 8;
@@ -256,8 +259,9 @@ void Lister::Run() {
   range_.endDefaulted = range_.end == kEntryNotGiven ? 1 : 0;
   SetLabelCalendar();
   labelWidth_ = LabelWidth();
-  const long baseWidth = OptionInteger(kPrintOptWid) >= 1 ? long(OptionInteger(kPrintOptWid))
-                                                       : kDefaultWidth;
+  const int64_t wid = OptionInteger(kPrintOptWid);
+  if (wid > kWidestColumn) ArgumentOutOfRange("WIDTH", double(wid), (std::to_string(kWidestColumn) + " or less").c_str());
+  const long baseWidth = wid >= 1 ? long(wid) : kDefaultWidth;
   SERIES** list = nullptr;
   const long count = ParamCount() > 2
                          ? ParamSeriesFrom(3, ParamCount() - 2, &list)

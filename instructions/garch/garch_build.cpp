@@ -479,8 +479,10 @@ void GarchRun::BindMeanRegressors(double** ectValues) {
         x.data = LaggedData(table[k].series, table[k].lag);
         x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
       }
-      if (x.kind != kMeanData && x.kind != kMeanConstant && x.lag < 1)
-        error(msg::kRequires, "%MVGAVGE and %GARCHV", "a lag of at least 1");
+      // The variance of an entry is formed before its residual, so GARCH-in-mean may use it
+      // at lag 0; a residual can only enter its own mean through a past entry.
+      if (x.kind == kMeanLaggedResidual && x.lag < 1) error(msg::kRequires, "%MVGAVGE", "a lag of at least 1");
+      if (x.kind == kMeanLaggedVariance && x.lag < 0) error(msg::kRequires, "%GARCHV", "a lag of 0 or more");
       if (x.kind != kMeanData && x.kind != kMeanConstant) g.residualLead = std::max(g.residualLead, long(x.lag));
     }
   }

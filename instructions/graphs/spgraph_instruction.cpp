@@ -78,10 +78,11 @@ std::unique_ptr<GraphSource> OpenSavedGraph(const char* name) {
     path = std::string(folder) + (folder[std::strlen(folder) - 1] == '/' ? "" : "/") + path;
   }
   int32_t signature = 0;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    if (std::fread(&signature, sizeof signature, 1, f) != 1) signature = 0;
-    std::fclose(f);
-  }
+  FILE* f = std::fopen(path.c_str(), "rb");
+  // A file that is not there (or cannot be read) is said to be so, not called damaged.
+  if (f == nullptr) error(msg::kCannotOpenFile, path.c_str());
+  if (std::fread(&signature, sizeof signature, 1, f) != 1) signature = 0;
+  std::fclose(f);
   const int type = signature == kZGFSignature ? kFileTypeGraphLegacy : kFileTypeGraph;
   return OpenGraphFile(path.c_str(), type);
 }

@@ -209,8 +209,7 @@ void DdvRun::SetSample() {
   if (type == kConditional) range.SMPLRefineFromSeriesLag(individuals, 0);
   range.Validate();
   if (OptionGiven(kDdvOptWei))
-    range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kDdvOptWei),
-                                           kSmplDropMissing);
+    range.weights = RegressionWeights(range, kDdvOptWei);
   range.Validate();
   ReadRobustSettings(&robust, &range, kDdvOptRob, kDdvOptLag, kDdvOptLwi, kDdvOptLwf, kDdvOptDam,
                    kDdvOptClu);
@@ -530,6 +529,7 @@ void DdvInstruction() {
   run.SetSample();
   run.ReadValues();
   run.Recode();
+  RequireRegressionEntries(run.range, run.n);
   run.SetupLikelihood();
   run.Estimate();
   run.CountAndWrite();

@@ -156,6 +156,9 @@ void LdvRun::SetSample() {
   if (OptionGiven(kLdvOptClu))
     clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptClu), kSmplDropMissing);
   range.Validate();
+  RequireRegressionEntries(range, n);
+  // Refused before the fit, though the robust covariance reads it only after.
+  NonNegativeOption(kLdvOptLag, 0, "LAGS");
 }
 
 void LdvRun::SetupModel() {

@@ -106,6 +106,7 @@ void PrbLgtRun::SetSample() {
   range.Validate();
   if (OptionGiven(kPrbOptShu))
     range.map = RegressionShuffleMap(OptionObject<SERIES>(kPrbOptShu), range, r);
+  RequireRegressionEntries(range, k);
   ReadRobustSettings(&robust, &range, kPrbOptRob, kPrbOptLag, kPrbOptLwi, kPrbOptLwf, kPrbOptDam,
                    kPrbOptClu);
 }

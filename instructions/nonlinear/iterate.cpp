@@ -81,7 +81,7 @@ void FillRecord(REGRESSIONINFO& r, EQUATION* e, const MARECURSION& m, const RANG
   r.Entries = n;
   r.Rank = m.rank;
   r.NFree = n + 1;
-  r.DFCorrection = OptionInteger(kIterateOptDfc);
+  r.DFCorrection = CountOption(kIterateOptDfc, "DFC");
   r.StatisticType = 1;
   r.HaveCovariance = int16_t(IsValidNumber(m.rss));
   r.FuncVal = m.rss;

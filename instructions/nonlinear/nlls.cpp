@@ -56,6 +56,7 @@ struct NllsContext {
   int64_t* jacobian = nullptr;        // JACOBIAN, per entry
   int64_t* variance = nullptr;        // SV, per entry
   double* variances = nullptr;        // SPREAD's values, or SV's of the last evaluation
+  const double* weights = nullptr;    // WEIGHT's values: an entry's squared residual counts w times
   bool unscaled = false;              // residuals as dependent minus formula, unconcentrated
   double logTerms = 0;                // sum of log|JAC| - 0.5 sum of log variances
   int64_t used = 0;
@@ -81,7 +82,7 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
   double logTerms = 0;
   int64_t used = 0;
   if (c.wholeRange) c.kernel.Run(c.range->start, c.range->end, resid);
-  if (c.wholeRange && c.variances == nullptr) {
+  if (c.wholeRange && c.variances == nullptr && c.weights == nullptr) {
     // The plain case, with the loop's reads in locals: a store into resid could otherwise
     // be taken to change them.
     const int64_t start = c.range->start, end = c.range->end;
@@ -124,7 +125,11 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
       logTerms -= 0.5 * std::log(variance);
     }
     const bool scaled = c.variance != nullptr || c.variances != nullptr;
-    resid[t] = c.unscaled || !scaled || IsMissing(u) ? u : u / std::sqrt(variance);
+    if (!c.unscaled && !IsMissing(u)) {
+      if (scaled) u /= std::sqrt(variance);
+      if (c.weights != nullptr) u *= std::sqrt(c.weights[t]);
+    }
+    resid[t] = u;
     ++used;
   }
   c.logTerms = logTerms;
@@ -304,7 +309,9 @@ struct NllsRun {
     if (OptionGiven(kNllsOptSpr)) {
       c.variances = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
     }
-    if (OptionGiven(kNllsOptWei)) SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
+    if (OptionGiven(kNllsOptWei)) {
+      c.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
+    }
     ReadRobustSettings(&robust, &range, kNllsOptRob, kNllsOptLag, kNllsOptLwi, kNllsOptLwf, kNllsOptDam,
                      kNllsOptClu);
     range.Validate();
@@ -367,20 +374,26 @@ struct NllsRun {
         // the fit ran on; with variances or a Jacobian the fit is maximum likelihood.
         final = fit.resid;
         const bool scaled = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
-        if (scaled && IsValidNumber(fit.rss)) {
+        if ((scaled || c.weights != nullptr) && IsValidNumber(fit.rss)) {
           c.unscaled = true;
           final = NLLSEntryArray(range);
           if (!Residuals(r.Coefficients, final, &c)) final = fit.resid;
         }
         if ((scaled || OptionGiven(kNllsOptWei)) && IsValidNumber(fit.rss) && c.used > 0) {
-          double sum = 0;
+          // A weight w is a variance of sigma^2/w; an entry of weight 0 carries no information.
+          double sum = 0, logWeights = 0;
+          int64_t counted = 0;
           for (int64_t t = range.start; t <= range.end; ++t) {
             if (!range.InSample(t) || IsMissing(final[t])) continue;
             const double v = c.variances != nullptr ? c.variances[t] : 1.0;
-            sum += final[t] * final[t] / v;
+            const double w = c.weights != nullptr ? c.weights[t] : 1.0;
+            if (w == 0) continue;
+            sum += w * final[t] * final[t] / v;
+            logWeights += std::log(w);
+            ++counted;
           }
-          const double n = double(c.used);
-          logL = -n / 2 * (std::log(sum / n) + 1 + 2 * kHalfLogTwoPi) + c.logTerms;
+          const double n = double(counted);
+          logL = -n / 2 * (std::log(sum / n) + 1 + 2 * kHalfLogTwoPi) + c.logTerms + 0.5 * logWeights;
           if (!IsValidNumber(logL)) logL = missing;
         }
   }
@@ -390,6 +403,7 @@ struct NllsRun {
     r.KindFlags = kRegHasRange;
     r.Range = range;
     r.Range.spread = c.variances;
+    r.Range.weights = const_cast<double*>(c.weights);
     r.LogL = logL;
     r.Dependent = dependent;
     r.NReg = r.Entries = n;
@@ -397,7 +411,7 @@ struct NllsRun {
     r.NFree = n + 1;
     // Parameters the fit does not determine (fixed by an equality, absent from the formula)
     // take no degree of freedom.
-    r.DFCorrection = OptionInteger(kNllsOptDfc) - (gauss && IsValidNumber(fit.rss) ? n - fit.freeRank : 0);
+    r.DFCorrection = CountOption(kNllsOptDfc, "DFC") - (gauss && IsValidNumber(fit.rss) ? n - fit.freeRank : 0);
     const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
     r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
     r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));
@@ -406,6 +420,14 @@ struct NllsRun {
     if (r.HaveCovariance) r.KindFlags |= kRegHasArrays | kRegRestrictable;
     r.LeastSquares = 0;
     std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
+    // The fit ran on residuals concentrated by exp(-T/N); the report's residual variance is
+    // of the unconcentrated ones, so the inverse cross products take the factor's square back.
+    // Without it a constant variance would change the standard errors.
+    const bool concentrated = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
+    if (concentrated && r.StatisticType == 1 && r.HaveCovariance && c.used > 0) {
+      const double back = std::exp(-2 * c.logTerms / double(c.used));
+      for (long i = 0; i < PackedSize(n); ++i) r.CrossProducts[i] *= back;
+    }
     r.Extractor = LinearExtractorOver(range);
     r.Extractor.count = n;
     r.Extractor.data = fit.derivatives;

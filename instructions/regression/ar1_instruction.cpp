@@ -278,7 +278,7 @@ void Ar1Run::FillRecord() {
   r.VarianceTreatment = 0;
   r.LeastSquares = ivFlag ? 0 : 1;
   r.HaveCovariance = 1;
-  r.DFCorrection = OptionInteger(kAr1OptDfc);
+  r.DFCorrection = CountOption(kAr1OptDfc, "DFC");
   r.LogL = info.likelihood ? funcVal : missing;
   r.SecondCorrection = individuals - fixed;
   r.NFree = k + individuals + 1 - fixed;

@@ -319,7 +319,7 @@ void SModifyInstruction() {
     auto* out = reinterpret_cast<EQUATION*>(values[1]);
     c.output = (types[1] != 0 && out != nullptr && out != EQUATION::kNotGiven) ? out : c.input;
     const int64_t column = types[2] != 0 ? values[2] : i + 1;
-    if (column < 1 || column > q) error(msg::kValueOutOfRange, "column", double(column - 1), 1.0, double(q));
+    if (column < 1 || column > q) error(msg::kValueOutOfRange, "column", double(column), 1.0, double(q));
     c.column = long(column - 1);
     c.snapshot.Start(c.input);
   }

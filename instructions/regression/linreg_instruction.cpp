@@ -116,8 +116,7 @@ void LinregRun::SetSample() {
       range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptSpr),
                                             kSmplDropNonPositive);
     if (OptionGiven(kLinregOptWei))
-      range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptWei),
-                                             kSmplDropMissing);
+      range.weights = RegressionWeights(range, kLinregOptWei);
     range.Validate();
     if (OptionGiven(kLinregOptShu))
       range.map = RegressionShuffleMap(OptionObject<SERIES>(kLinregOptShu), range, r);
@@ -261,7 +260,7 @@ void LinregRun::FillRecord() {
   r.KindFlags = kRegAllLinear;
   r.LeastSquares = (!ivFlag && !create) ? 1 : 0;
   r.HaveCovariance = 1;
-  r.DFCorrection = OptionInteger(kLinregOptDfc);
+  r.DFCorrection = CountOption(kLinregOptDfc, "DFC");
   r.SecondCorrection = r.Rank - r.NReg - regCount;
   r.LogL = missing;
   r.NFree = r.Rank - regCount + (r.VarianceTreatment == 0 ? 1 : 0);

@@ -145,8 +145,7 @@ void PlsRun::SetSample() {
       range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPlsOptSpr),
                                             kSmplDropNonPositive);
     if (OptionGiven(kPlsOptWei))
-      range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPlsOptWei),
-                                             kSmplDropMissing);
+      range.weights = RegressionWeights(range, kPlsOptWei);
     range.Validate();
     if (OptionGiven(kPlsOptShu))
       range.map = RegressionShuffleMap(OptionObject<SERIES>(kPlsOptShu), range, r);

@@ -20,6 +20,7 @@
 #include "language/workspace/model.h"
 #include "language/types/type_table.h"
 #include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
 
 namespace zota {
 
@@ -126,6 +127,13 @@ void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table,
     range.SMPLRefineFromSeriesLag(more[i].series, long(more[i].lag));
 }
 
+double* RegressionWeights(RANGE& range, int slot) {
+  double* w = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(slot), kSmplDropMissing);
+  for (int64_t t = range.start; w != nullptr && t <= range.end; ++t)
+    if (range.InSample(t) && w[t] < 0) ArgumentOutOfRange("WEIGHT", w[t], "0 or above");
+  return w;
+}
+
 void RequireRegressionEntries(const RANGE& range, long parameters) {
   int64_t used = 0;
   for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
@@ -210,7 +218,7 @@ const double* RegressionLagWeights(int slot, long* count) {
 
 void SetupRegressionCovariance(MCOVINFO& c, int lagSlot, int windowSlot, int weightsSlot,
                                int dampSlot, double* clusters, const RANGEINFO& range) {
-  const double lagValue = OptionReal(lagSlot, 0);
+  const double lagValue = NonNegativeOption(lagSlot, 0, "LAGS");
   const double dampValue = OptionReal(dampSlot, 0);
   long userCount = 0;
   const double* userWeights = RegressionLagWeights(weightsSlot, &userCount);

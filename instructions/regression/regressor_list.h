@@ -69,6 +69,9 @@ void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table,
 // than coefficients leave the estimates undetermined, so the fit is refused (1948) rather than
 // reported with a generalised inverse, which stays for collinear regressors on enough data.
 void RequireRegressionEntries(const RANGE& range, long parameters);
+// The WEIGHT values over the range, entries where the formula is missing skipped; a negative
+// weight is refused (1502): it would make a sum of squares negative.
+double* RegressionWeights(RANGE& range, int slot);
 
 // The entry map a SHUFFLE series gives over the range. Its values choose what is read and
 // written, so each must be an entry of the range at which the record's dependent variable

@@ -107,6 +107,7 @@ void RlsRun::SetSample() {
     orderValues = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptOrd),
                                          kSmplDropMissing);
   range.Validate();
+  RequireRegressionEntries(range, k);
 
   SetupRegressionExtractor(r, range);
 

@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "estimators/quantile/quantile_regression.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
@@ -99,7 +100,7 @@ struct RRegRun {
   // The data matrix: a row of observations per regressor, then the dependent variable.
   void DataMatrix() {
     for (int64_t t = range.start; t <= range.end; ++t) f += range.InSample(t) ? 1 : 0;
-    if (f < k) error(msg::kNoDegreesOfFreedom);
+    RequireEntries(f, k);
     data = TempDoubles((k + 1) * f);
     for (int64_t t = range.start, i = 0; t <= range.end; ++t) {
       if (!ExtractEntry(r.Extractor, long(t), r.RowBuffer)) continue;
@@ -112,7 +113,8 @@ struct RRegRun {
   void Fit() {
     nl.cvcrit = 0;
     nl.n = k;
-    nl.iterLimit = iterations > 0 ? iterations : std::max<int64_t>(100, 5 * int64_t(k));
+    // Only the default is max(100, 5k): a limit of 0 the user gave keeps the start fit.
+    nl.iterLimit = OptionGiven(kRregOptIte) ? iterations : std::max<int64_t>(100, 5 * int64_t(k));
     double* fitResiduals = TempDoubles(f);
     objective = QuantileFit(data, f, k, q, lad, &nl, r.Coefficients, fitResiduals);
     residuals = TempDoubles(long(range.end + 1));

@@ -127,7 +127,7 @@ void StwiseRun::Select() {
   m = TempDoubles(size * size);
   used = ComputeXZ(m, augmented, size, TempDoubles(size), augmented, size,
                               TempDoubles(size), range);
-  dfc = OptionInteger(kStwiseOptDfc);
+  dfc = CountOption(kStwiseOptDfc, "DFC");
 
   select.m = m;
   select.in = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(int16_t)));

@@ -246,7 +246,7 @@ struct CVModelRun {
     m.priorDF = OptionReal(kCvmodelOptPdf, 0);
     // DFC is read whenever MAR is chosen; the V form then uses it only in the unrestricted
     // likelihood.
-    m.dfc = dma == 3 ? double(OptionInteger(kCvmodelOptDfc)) : 0;
+    m.dfc = dma == 3 ? double(CountOption(kCvmodelOptDfc, "DFC")) : 0;
 
     NLParmProcess(OptionObject<PARMSET>(kCvmodelOptPar), &c.parms, &r);
     k = long(c.parms.nparms);

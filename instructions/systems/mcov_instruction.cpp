@@ -249,7 +249,7 @@ struct McovRun {
   // window or by cluster.
   void Covariogram() {
     MCOVINFO mcov;
-    const double lagValue = OptionReal(kMcovOptLag, 0);
+    const double lagValue = NonNegativeOption(kMcovOptLag, 0, "LAGS");
     const double dampValue = OptionReal(kMcovOptDam, 0);
     const double* userWeights = nullptr;
     long userCount = 0;

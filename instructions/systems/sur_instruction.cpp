@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/systems/sur_instruments.h"
@@ -340,6 +341,8 @@ void SurRun::SaveLayoutOnly() {
 }
 
 void SurRun::CheckSources() {
+  // Every equation's entries are data values of the system's one sample.
+  if (!create && !fromCMom) RequireEntries(r.NObs * neqn, K);
   if (create) {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
     if (!REGRESSIONINFO::HaveSaved() || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
@@ -404,7 +407,7 @@ void SurRun::SetupCrossProducts() {
     double* clusters = nullptr;
     if (OptionGiven(kSurOptClu))
       clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSurOptClu), kSmplDropMissing);
-    const double lagValue = OptionReal(kSurOptLag, 0);
+    const double lagValue = NonNegativeOption(kSurOptLag, 0, "LAGS");
     const double dampValue = OptionReal(kSurOptDam, 0);
     const double* userWeights = nullptr;
     long userCount = 0;
@@ -507,7 +510,7 @@ void SurRun::EstimateSystem() {
   r.LeastSquares = 0;
   r.StatisticType = 2;
   r.Dependent = nullptr;
-  r.DFCorrection = OptionInteger(kSurOptDfc);
+  r.DFCorrection = CountOption(kSurOptDfc, "DFC");
   r.SecondCorrection = 0;
   r.HaveCovariance = 1;
   r.Rank = K;

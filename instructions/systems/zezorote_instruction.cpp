@@ -460,7 +460,7 @@ void ReportZezorote(const SYSTEMINFO& s, const ZezoroteFit& f, REGRESSIONINFO& r
   r.Range = f.range;
   r.NObs = f.observations;
   r.NMiss = f.range.Count() - f.observations;
-  r.DFCorrection = OptionInteger(kZezoroteOptDfc);
+  r.DFCorrection = CountOption(kZezoroteOptDfc, "DFC");
   r.LogL = f.logL;
   if (f.ecm) {
     std::fill(r.Table, r.Table + f.maxK, VARLAG{nullptr, 0});

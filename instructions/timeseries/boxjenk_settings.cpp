@@ -134,7 +134,7 @@ BJSETTINGS ReadBoxJenkSettings() {
   s.cvc = OptionReal(kBoxjenkOptCvc, missing);
   s.criticalGiven = OptionGiven(kBoxjenkOptCri);
   s.critical = OptionReal(kBoxjenkOptCri, missing);
-  s.dfc = OptionInteger(kBoxjenkOptDfc);
+  s.dfc = CountOption(kBoxjenkOptDfc, "DFC");
   s.title = OptionText(kBoxjenkOptTit);
   const ParamEntries entries = ParamRange(2);
   s.start = entries.start;

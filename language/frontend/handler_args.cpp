@@ -192,6 +192,18 @@ void ArgumentMissing(const char* instruction, const char* what) { error(msg::kMi
 
 void ArgumentNotOneOf(const char* word, const char* allowed) { error(msg::kNotOneOf, word, allowed); }
 
+int64_t CountOption(int slot, const char* name) {
+  const int64_t value = OptionInteger(slot);
+  if (OptionGiven(slot) && value < 0) ArgumentOutOfRange(name, double(value), "0 or above");
+  return value;
+}
+
+double NonNegativeOption(int slot, double fallback, const char* name) {
+  const double value = OptionReal(slot, fallback);
+  if (OptionGiven(slot) && !IsMissing(value) && value < 0) ArgumentOutOfRange(name, value, "0 or above");
+  return value;
+}
+
 void ArgumentOutOfRange(const char* what, double value, const char* condition) {
   error(msg::kInvalidValue, what, value, condition);
 }

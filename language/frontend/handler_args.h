@@ -26,6 +26,10 @@ bool OptionGiven(int slot);
 int64_t OptionInteger(int slot);
 // A REAL option's value; fallback when it has none.
 double OptionReal(int slot, double fallback);
+// An option that counts (a degrees-of-freedom correction, a number of lags): its value, the
+// fallback when not given; a negative value is refused with its bound (1502).
+int64_t CountOption(int slot, const char* name);
+double NonNegativeOption(int slot, double fallback, const char* name);
 // A text, name or format option; null when it has none.
 const char* OptionText(int slot);
 // The type code of what an option that takes an integer or an integer array was given.

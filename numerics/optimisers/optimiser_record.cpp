@@ -137,6 +137,15 @@ void NONLININFO::TraceStdClimb(double oldValue, double newValue) {
   PrintValuesAndCoefficients(oldValue, newValue, coeffs);
 }
 
+// The length of the last gradient: g'Hg reads 0 when the inverse Hessian has lost a direction
+// (a zero curvature), whatever the gradient along it.
+double NONLININFO::FinalGradientNorm() const {
+  if (gradient == nullptr || n <= 0) return gradNorm;
+  double sum = 0;
+  for (int64_t i = 0; i < n; ++i) sum += gradient[i] * gradient[i];
+  return std::isfinite(sum) ? std::sqrt(sum) : gradNorm;
+}
+
 LOGICAL NONLININFO::FinalMessage(char* text, size_t size) {
   if (method >= kMethodEvaluateOnly && method <= kMethodInitialGuess) return FALSE;
   if (size == 0) return TRUE;
@@ -154,7 +163,7 @@ LOGICAL NONLININFO::FinalMessage(char* text, size_t size) {
            long(iterations));
   } else if (status == 2) {
     append("NO CONVERGENCE IN %ld ITERATIONS. FINAL NORMED GRADIENT %10.5lf\n", long(iterations),
-           gradNorm);
+           FinalGradientNorm());
     if (bestStep == 0) append("SUBITERATIONS LIMIT EXCEEDED.\n");
     append("ZEZOROTION POSSIBLY HAS STALLED OR MACHINE ROUNDOFF IS MAKING FURTHER PROGRESS "
            "DIFFICULT\n");

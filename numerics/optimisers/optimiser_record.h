@@ -186,6 +186,8 @@ struct NONLININFO : NONLINSETTINGS {
   // The closing message into text (at most size bytes); 0 and text untouched for methods
   // 11, 12 and 13.
   LOGICAL FinalMessage(char* text, size_t size);
+  // The Euclidean norm of the last gradient, or gradNorm when there is none.
+  double FinalGradientNorm() const;
 
   // Sends text to the sink (the listing by default).
   void Print(const char* text);

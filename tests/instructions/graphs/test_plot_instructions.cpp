@@ -211,9 +211,9 @@ TEST_F(PlotProgram, PagesFillByColumnsAndNestAtMostFourDeep) {
   EXPECT_EQ(ErrorOf("SPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH(DONE)\nSPGRAPH(DONE)\n"
                     "SPGRAPH(DONE)\nSPGRAPH(DONE)\n"),
             0);
-  // A graph file that cannot be read is an error (the drawing of one that can is a program
-  // test, TrustedEstimates.SpgraphDrawsASavedGraphIntoItsPane).
-  EXPECT_EQ(ErrorOf("SPGRAPH(HFI=2)\nSPGRAPH(ZGF=\"x.zgf\")\n"), msg::kDamagedFile);
+  // A graph file that is not there is an error that says so (a damaged one, and the drawing
+  // of one that can be read, are program tests: TrustedEstimates.SpgraphDrawsASavedGraphIntoItsPane).
+  EXPECT_EQ(ErrorOf("SPGRAPH(HFI=2)\nSPGRAPH(ZGF=\"x.zgf\")\n"), msg::kCannotOpenFile);
   Run("SPGRAPH(DONE)\n");
   EXPECT_FALSE(GraphPageOpen());
 }

@@ -401,7 +401,7 @@ TEST_F(VariantTest, RregLastRegressionLimitAndRefusals) {
       {"RELEASE(REGRESSION)\nRREG(NOPRINT,LAS)\n", 1401},
       {"RREG(NOPRINT,MET=QUA,QUA=1.5) FOODEXP\n# CONSTANT INCOME\n", 1502},
       {"RREG(NOPRINT,BAN=0) FOODEXP\n# CONSTANT INCOME\n", 1502},
-      {"RREG(NOPRINT) FOODEXP 1 1\n# CONSTANT INCOME\n", 1416},
+      {"RREG(NOPRINT) FOODEXP 1 1\n# CONSTANT INCOME\n", 1948},
   };
   for (const auto& c : refusals) {
     Run(c.program);
