@@ -219,23 +219,33 @@ const unsigned char* ZOTACore::RecordIn(uint32_t record) {
   return statWork.image;
 }
 
-const unsigned char* ZOTACore::ChainRecord(uint32_t record, int64_t valuesLeft) {
+const unsigned char* ZOTACore::ChainRecord(uint32_t record, int64_t recordsLeft, bool chainStart) {
   if (!fromFile_ || (record >= windowFirst_ && record - windowFirst_ < windowCount_)) return RecordIn(record);
-  // A chain a save wrote lies in consecutive records: those it still needs are read at once.
-  constexpr int64_t kWindowRecords = 4096;
-  const int64_t wanted = std::min<int64_t>(
-      {kWindowRecords, (valuesLeft + kValuesPerRecord - 1) / kValuesPerRecord, int64_t(base.highest) - record + 1});
+  // A chain a save wrote lies in consecutive records, and one an editor rewrote in freed
+  // records runs down through them: the records it still needs are read at once, ahead of
+  // the walk or behind it. A chain that jumps elsewhere is read a few records at a time.
+  constexpr int64_t kWindowRecords = 4096, kJumpRecords = 16;
+  const bool down = !chainStart && windowCount_ > 0 && record + 1 == windowFirst_;
+  const bool run = chainStart || down || (windowCount_ > 0 && record == windowFirst_ + windowCount_);
+  int64_t wanted = std::min(run ? kWindowRecords : kJumpRecords, recordsLeft);
+  uint32_t from = record;
+  if (down) {
+    wanted = std::min<int64_t>(wanted, record);
+    from = uint32_t(record - wanted + 1);
+  } else {
+    wanted = std::min<int64_t>(wanted, int64_t(base.highest) - record + 1);
+  }
   if (window_.size() < size_t(wanted) * kRecordSize)
-    window_.resize(size_t(std::min<int64_t>(kWindowRecords, std::max<int64_t>(wanted * 2, 16))) * kRecordSize);
+    window_.resize(size_t(std::min<int64_t>(kWindowRecords, std::max<int64_t>(wanted * 2, kJumpRecords))) * kRecordSize);
   UNITDEVICE* device = unit->Resolved()->device;
   windowCount_ = 0;
   const size_t bytes = size_t(wanted) * kRecordSize;
-  if (device->Seek(long(record - 1) * long(kRecordSize), SEEK_SET) != 0 ||
+  if (device->Seek(long(from - 1) * long(kRecordSize), SEEK_SET) != 0 ||
       device->Read(window_.data(), 1, bytes) != bytes)
     error(msg::kDamagedDataFile);
-  windowFirst_ = record;
+  windowFirst_ = from;
   windowCount_ = uint32_t(wanted);
-  return window_.data();
+  return window_.data() + size_t(record - from) * kRecordSize;
 }
 
 void ZOTACore::InitNewFile(UNIT* to, LOGICAL owns) {
@@ -365,7 +375,7 @@ void ZOTACore::ReadChainInto(uint32_t first, int64_t count, double* out) {
     // A zero link, a record outside the file or one met twice is damage.
     if (r == 0 || !InRange(r) || seen_[r]) error(msg::kDamagedDataFile);
     seen_[r] = true;
-    const unsigned char* p = ChainRecord(r, count - at);
+    const unsigned char* p = ChainRecord(r, (count - at + kValuesPerRecord - 1) / kValuesPerRecord, at == 0);
     const int64_t n = std::min<int64_t>(kValuesPerRecord, count - at);
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(out + at, p + kAtData, size_t(n) * sizeof(double));

@@ -126,7 +126,7 @@ class ZOTACore {
   unsigned char* Record(uint32_t record);
   // A record to read: in the image, else read from the file (the chain window first).
   const unsigned char* RecordIn(uint32_t record);
-  const unsigned char* ChainRecord(uint32_t record, int64_t valuesLeft);
+  const unsigned char* ChainRecord(uint32_t record, int64_t recordsLeft, bool chainStart);
   LOGICAL CheckHeader(UNIT* from, std::vector<unsigned char>& bytes, ZOTAFILE::Base& read);
   bool InRange(uint32_t record) const { return record >= 2 && record <= base.highest; }
   uint32_t Allocate();

@@ -189,6 +189,44 @@ TEST(NativeFile, OnlyTheRecordsTheHeaderNamesAreRead) {
   EXPECT_LT(EMemoryManager::BytesInUse() - before, int64_t(1) << 20);
 }
 
+// Chains an editor rewrote in freed records run down through them, and jump to the end of
+// the file when those run out: a reader walking such chains past its window of records
+// still reads every value.
+TEST(NativeFile, ChainsRewrittenInFreedRecordsReadBack) {
+  ScratchFolder folder;
+  const int kLong = 31 * 5000;
+  VectorSource source;
+  source.series = {{"A", Monthly(), Ramp(31 * 3, 1), {}}, {"B", Monthly(), Ramp(kLong, 2), {}}};
+  const std::string path = folder.File("edited.zot");
+  WriteFile(path, 101, source);
+  {
+    UNIT unit("DEDIT");
+    ASSERT_TRUE(unit.ResourceOpen("f", path.c_str(), kAccessWrite | kAccessBinary, 101));
+    ZOTACore core;
+    ASSERT_TRUE(core.FromExistingUnit(&unit));
+    const std::vector<uint32_t> chain = core.Directory();
+    const struct {
+      uint32_t deleted;
+      const char* name;
+      std::vector<double> values;
+    } edits[] = {{chain[0], "C", Ramp(kLong + 7, -1)}, {chain[1], "D", Ramp(kLong, 0.5)}};
+    for (const auto& e : edits) {
+      core.DirectSwitch(e.deleted);
+      core.DirectDelete();
+      core.DirectSetPosition(0);
+      std::strcpy(core.direct.name, e.name);
+      core.direct.dates = Monthly();
+      core.DataSave(int64_t(e.values.size()), e.values.data());
+    }
+    core.BaseSave();
+  }
+  CollectTarget target;
+  ReadFile(path, 101, target);
+  EXPECT_EQ(target.order, (std::vector<std::string>{"C", "D"}));
+  EXPECT_EQ(target.Values("C", kLong + 7), Ramp(kLong + 7, -1));
+  EXPECT_EQ(target.Values("D", kLong), Ramp(kLong, 0.5));
+}
+
 // The file a core's own saves make of the series, as an editor saving new series makes it.
 std::string CoreWritten(ScratchFolder& folder, const std::vector<MemorySeries>& series, long start) {
   const std::string path = folder.File("core.zot");
