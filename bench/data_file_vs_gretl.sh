@@ -5,13 +5,15 @@
 #    storing the same amount as .gdtb and opening it again (gretl's own stopwatch).
 # 2. 10^6 rows by 10 series (80 MB of values), whole runs: DATA(FORMAT=ZOTA) of a file COPY
 #    wrote against gretl's open of the same values as .gdtb, and COPY(FORMAT=ZOTA) against
-#    gretl's store. Our safe write syncs the file to disk and gretl's store does not, so COPY
-#    is timed also under eatmydata (the sync made a no-op), which gives the sync's share. Each
-#    figure is paired (bench/support/paired.py: RUNS runs, with and without the work, order
-#    alternating), both sides pinned to one core; peak memory is GNU time's maximum resident
-#    size; both sides print the same sums and values of the data they read, which are checked.
-# Builds the benchmark and zotapro in Release first. Needs gretl for the peer and eatmydata
-# for the sync's share (Debian); not part of the tests.
+#    gretl's store, each replacing the file its last run wrote. Our safe write syncs the new
+#    file to disk before it takes the old one's place, and gretl's store does not; so the
+#    writes are timed on disk and again in memory (/dev/shm, where a sync costs nothing and
+#    no disk is waited for), which gives the sync's share. Each figure is paired
+#    (bench/support/paired.py: RUNS runs, with and without the work, order alternating), both
+#    sides pinned to one core; peak memory is GNU time's maximum resident size; both sides
+#    print the same sums and values of the data they read, which are checked.
+# Builds the benchmark and zotapro in Release first. Needs gretl (Debian); not part of the
+# tests.
 # Usage: bench/data_file_vs_gretl.sh [runs]
 set -e
 cd "$(dirname "$0")/.."
@@ -63,7 +65,8 @@ gretlcli -b make.inp >/dev/null 2>&1
 read_zpf() { printf 'ALLOCATE 1000000\nOPEN DATA big.zot\nDATA(FORMAT=ZOTA) 1 1000000\n'; }
 read_zpf > read.zpf
 printf 'ALLOCATE 1000000\n' > none.zpf
-{ read_zpf; printf 'OPEN COPY out.zot\nCOPY(FORMAT=ZOTA) 1 1000000 %s\nCLOSE COPY\n' "$list"; } > copy.zpf
+copy_zpf() { read_zpf; printf 'OPEN COPY out.zot\nCOPY(FORMAT=ZOTA) 1 1000000 %s\nCLOSE COPY\n' "$list"; }
+copy_zpf > copy.zpf
 { read_zpf; printf 'SSTATS 1 1000000 X1>>S1 X10>>S10\nDISPLAY *.######### S1 S10 X1(1) X10(1000000)\n'; } > check.zpf
 printf 'open %s/big.gdtb --quiet\n' "$work" > read.inp
 printf 'nulldata 10\n' > none.inp
@@ -82,9 +85,22 @@ echo "10^6 x 10, read, $pin:"
 python3 "$root/bench/support/paired.py" "$RUNS" \
   "zotapro DATA(FORMAT=ZOTA)|$pin $zotapro RUN read.zpf|$pin $zotapro RUN none.zpf" \
   "gretl open .gdtb|$pin gretlcli -b read.inp|$pin gretlcli -b none.inp"
-echo "10^6 x 10, write, $pin:"
-if command -v eatmydata >/dev/null 2>&1; then nosync="eatmydata"; else nosync=""; fi
-python3 "$root/bench/support/paired.py" "$RUNS" \
-  "zotapro COPY(FORMAT=ZOTA)|$pin $zotapro RUN copy.zpf|$pin $zotapro RUN read.zpf" \
-  ${nosync:+"zotapro COPY, sync a no-op|$pin $nosync $zotapro RUN copy.zpf|$pin $nosync $zotapro RUN read.zpf"} \
-  "gretl store .gdtb|$pin gretlcli -b store.inp|$pin gretlcli -b read.inp"
+# write FOLDER: COPY and store into FOLDER, from files there.
+write() {
+  [ "$1" = "$work" ] || cp big.zot big.gdtb "$1"/
+  (cd "$1" &&
+    copy_zpf > copy.zpf &&
+    read_zpf > read.zpf &&
+    printf 'open %s/big.gdtb --quiet\n' "$1" > read.inp &&
+    printf 'open %s/big.gdtb --quiet\nstore %s/out.gdtb\n' "$1" "$1" > store.inp &&
+    python3 "$root/bench/support/paired.py" "$RUNS" \
+      "zotapro COPY(FORMAT=ZOTA)|$pin $zotapro RUN copy.zpf|$pin $zotapro RUN read.zpf" \
+      "gretl store .gdtb|$pin gretlcli -b store.inp|$pin gretlcli -b read.inp")
+}
+echo "10^6 x 10, write on disk ($work), $pin:"
+write "$work"
+if [ -d /dev/shm ] && memory=$(mktemp -d -p /dev/shm 2>/dev/null); then
+  trap 'rm -rf "$work" "$memory"' EXIT
+  echo "10^6 x 10, write in memory ($memory: no sync, no disk), $pin:"
+  write "$memory"
+fi

@@ -27,7 +27,7 @@ PKGS="$PKGS libreoffice-calc"
 # (neither the build nor the tests need them).
 if [ "$1" = "--bench" ]; then
   PKGS="$PKGS r-base-core r-cran-data.table r-cran-tseries python3-statsmodels python3-pandas \
-    gnuplot hyperfine eatmydata"
+    gnuplot hyperfine"
 fi
 MISSING=""
 for p in $PKGS; do
