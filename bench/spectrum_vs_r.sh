@@ -2,10 +2,13 @@
 # Spectra and filters side by side, on one Gaussian AR(1) series per length: a periodogram
 # of the series tapered with a split cosine bell over 10% at each end, smoothed by a flat
 # window of width 21, over 2^20 and 10^6 + 3 points (a length with a large prime factor),
-# and a Henderson-23 average and the Hodrick-Prescott trend (lambda 1600) over 10^6 points.
+# the raw periodogram |X(k)|^2 / n (no taper, no window) over the same lengths, and a
+# Henderson-23 average and the Hodrick-Prescott trend (lambda 1600) over 10^6 points.
 # Our side is "zotapro RUN" (Release): each figure is the run less a run that only reads the
-# data. R: spec.pgram (fast=FALSE, so the length is not padded) and filter; gretl: pergm with
-# a bandwidth and hpfilt. Each figure is the median of 3, in ms. Every program runs pinned to
+# data. R: spec.pgram (fast=FALSE, so the length is not padded) with the same taper and
+# window, and filter; gretl: pergm without a bandwidth, its raw periodogram (so the raw rows
+# are the ones to set side by side with gretl), and hpfilt. Each figure is the median of 3,
+# in ms. Every program runs pinned to
 # one core (BENCH_CPUS, taskset's list; else the first core the script may use), since gretl
 # runs extra threads even with OMP_NUM_THREADS=1. The same numbers: the raw periodogram
 # |X(k)|^2 / n of each series at four ordinates, ours against R's spec.pgram (2^20; R takes
@@ -52,8 +55,11 @@ ours() {  # name, length, instructions
 spectrum='FREQUENCY 2 %s\nRTOC\n# X\n# 1\nTAPER(TYPE=COS,FRA=0.1) 1\nFFT 1\nCMULT(SCALE=1.0/%s) 1 1 / 2\nWINDOW(WIDTH=21) 2 / 1\n'
 echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg); pinned to cores $cpus"
 echo "zotapro (ms):"
+raw='FREQUENCY 2 %s\nRTOC\n# X\n# 1\nFFT 1\nCMULT(SCALE=1.0/%s) 1 1 / 2\n'
 ours "periodogram 2^20" 1048576 "$(printf "$spectrum" 1048576 1048576)"
 ours "periodogram 10^6+3" 1000003 "$(printf "$spectrum" 1000003 1000003)"
+ours "raw periodogram 2^20" 1048576 "$(printf "$raw" 1048576 1048576)"
+ours "raw periodogram 10^6+3" 1000003 "$(printf "$raw" 1000003 1000003)"
 ours "Henderson-23 10^6" 1000000 'FILTER(TYPE=HENDERSON,WIDTH=23) X / H\n'
 ours "HP 10^6" 1000000 'FILTER(TYPE=HP,TUNING=1600) X / H\n'
 
@@ -118,15 +124,16 @@ for n in 1048576 1000003; do
   same_numbers gretl "$n" 6.283185307179586 "$line"
 done
 
-echo "gretl (ms):"
+echo "gretl (ms; its pergm is the raw periodogram, beside our raw rows):"
 for n in 1048576 1000003; do
+  [ "$n" = 1048576 ] && label="raw periodogram 2^20" || label="raw periodogram 10^6+3"
   cat > g.inp <<GRETL
 open x$n.csv --quiet
 set stopwatch
 loop 3 --quiet
-  matrix p = pergm(x, 10)
+  matrix p = pergm(x)
 endloop
-printf "  %-28s %8.0f\n", "periodogram $n", 1000 * \$stopwatch / 3
+printf "  %-28s %8.0f\n", "$label", 1000 * \$stopwatch / 3
 GRETL
   $pin gretlcli -b g.inp 2>/dev/null | grep periodogram || true
 done

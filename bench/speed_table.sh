@@ -207,16 +207,24 @@ row "NLLS y = b1*(1-exp(-b2*x)) + b3*x, 10^6" "$(paired "$L" "1-exp" "zotapro NL
   "gretl (1 core)" "$(paired "$L" "1-exp" "gretl nls (1 core)")" R "$(paired "$L" "1-exp" "R nls")"
 L="$logs/csv_vs_peers.log"
 all=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc)
-for t in 1 "$all"; do
+# On one core the all-thread row is the one-thread row.
+threads=1
+[ "$all" = 1 ] || threads="1 $all"
+for t in $threads; do
   row "CSV 10^6 x 10, reading, $t thread(s)" "$(paired "$L" "^reading, $t thread" "zotapro DATA")" "$L" \
     fread "$(paired "$L" "^reading, $t thread" "R fread")"
 done
 L="$logs/spectrum_vs_r.log"
-key='periodogram (10\^6\+3|1000003)'
-row "periodogram of 10^6+3 entries (a prime length)" \
+# The tapered periodogram smoothed by a window is set beside R's, which computes the same;
+# gretl's pergm is the raw periodogram, set beside ours.
+key='^ +periodogram (10\^6\+3|1000003)'
+row "periodogram of 10^6+3 entries (a prime length): taper, transform, window of 21" \
   "$( (paired "$L" "$key" zotapro; headed "$L" zotapro "$key") | head -n 1)" "$L" \
-  gretl "$( (paired "$L" "$key" gretl; headed "$L" gretl "$key") | head -n 1)" \
   R "$( (paired "$L" "$key" R; headed "$L" R "$key") | head -n 1)"
+key='^ +raw periodogram (10\^6\+3|1000003)'
+row "raw periodogram of 10^6+3 entries (no taper, no window)" \
+  "$( (paired "$L" "$key" zotapro; headed "$L" zotapro "$key") | head -n 1)" "$L" \
+  gretl "$( (paired "$L" "$key" gretl; headed "$L" gretl "$key") | head -n 1)"
 L="$logs/graphs_vs_r.log"
 row "100 PNG graphs of 10^4 points" "$(headed "$L" zotapro '^ +png ' 1000)" "$L" \
   gnuplot "$(headed "$L" gnuplot '^ +png ' 1000)" R "$(headed "$L" R '^ +png ' 1000)"

@@ -234,7 +234,8 @@ class ESeriesRead : public EBaseRead {
   // The name the target checks the series by: the series' name, or the longer name a
   // reader that takes requested names was asked for.
   virtual const char* CheckedName(const DATAVARIABLE& variable) { return variable.name; }
-  void ProcessOne(DATAVARIABLE* variable);
+  // Loads the series SeriesHeader described and hands it to the target.
+  virtual void ProcessOne(DATAVARIABLE* variable);
   std::vector<double> series_;
 };
 

@@ -167,17 +167,25 @@ void EBaseCopy::Process(ECopySource* source) {
   WriteSeries(series, layout);
 }
 
-DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values) {
+DATEINFO StoredCalendar(const CopiedSeries& series, int64_t* pad) {
   DATEINFO dates = series.info.dates;
   const int64_t start = series.info.outputStart;
-  values = series.view == nullptr ? series.values
-                                  : std::vector<double>(series.view, series.view + (series.info.outputEnd - start + 1));
+  *pad = 0;
   if (start == 1 || dates.HasMap()) return dates;
   if (dates.panelForm != kPanelNone || start < 1) {
-    if (start > 1) values.insert(values.begin(), size_t(start - 1), missing);
+    if (start > 1) *pad = start - 1;
     return dates;
   }
   dates.ResetDateInfo(int32_t(start));
+  return dates;
+}
+
+DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values) {
+  int64_t pad = 0;
+  const DATEINFO dates = StoredCalendar(series, &pad);
+  values = series.view == nullptr ? series.values
+                                  : std::vector<double>(series.view, series.view + (series.info.outputEnd - series.info.outputStart + 1));
+  if (pad > 0) values.insert(values.begin(), size_t(pad), missing);
   return dates;
 }
 

@@ -110,6 +110,9 @@ bool TakesOneReal(const char* format);
 // values to store. Panel and intraday calendars cannot start at any entry: their values
 // are stored from entry 1, missing before the output start.
 DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values);
+// The same calendar, for a writer that stores the values where they lie: *pad is the count
+// of missing values stored before them.
+DATEINFO StoredCalendar(const CopiedSeries& series, int64_t* pad);
 
 // The entries a set of series spans together, and whether they share one calendar.
 struct EntrySpan {

@@ -70,9 +70,9 @@ void ZOTAFILE::Direct::Put(unsigned char* image) const {
   Put64(image + kAtValues, count);
   image[kAtComments] = static_cast<unsigned char>(commentCount & 0xFF);
   image[kAtComments + 1] = static_cast<unsigned char>((commentCount >> 8) & 0xFF);
+  // The rest of the field stays zero.
   for (int k = 0; k < commentCount && k < kMaxComments; ++k)
-    std::strncpy(reinterpret_cast<char*>(image + (k == 0 ? kAtComment1 : kAtComment2)),
-                 comments[k], kCommentLength);
+    std::memcpy(image + (k == 0 ? kAtComment1 : kAtComment2), comments[k], strnlen(comments[k], kCommentLength));
 }
 
 ZOTACore::~ZOTACore() {
@@ -122,9 +122,9 @@ size_t ReadUpTo(UNITDEVICE* device, std::vector<unsigned char>& out, size_t want
 
 }  // namespace
 
-LOGICAL ZOTACore::FromExistingUnit(UNIT* from) {
+// Reads the base record into bytes and checks it: FALSE when the file is not a native one.
+LOGICAL ZOTACore::CheckHeader(UNIT* from, std::vector<unsigned char>& bytes, ZOTAFILE::Base& read) {
   UNITDEVICE* device = from->Resolved()->device;
-  std::vector<unsigned char> bytes;
   try {
     device->Seek(0, SEEK_SET);
     ReadUpTo(device, bytes, kRecordSize);
@@ -133,19 +133,26 @@ LOGICAL ZOTACore::FromExistingUnit(UNIT* from) {
   }
   // Version 3's layout is known nowhere: such a file is refused like a foreign one.
   if (bytes.size() < 4 || std::memcmp(bytes.data(), "ZOT4", 4) != 0) return FALSE;
-  const char* name = from->resourceName;
-  if (bytes.size() < kRecordSize) error(msg::kNativeFileLength, name, double(bytes.size()), double(kRecordSize));
+  if (bytes.size() < kRecordSize)
+    error(msg::kNativeFileLength, from->resourceName, double(bytes.size()), double(kRecordSize));
   const unsigned char* b = bytes.data();
-  ZOTAFILE::Base read;
   read.seriesCount = Get32(b + kAtCount);
   read.highest = Get32(b + kAtHighest);
   read.firstDirectory = Get32(b + kAtFirstDirectory);
   read.lastDirectory = Get32(b + kAtLastDirectory);
   read.freeHead = Get32(b + kAtFree);
   auto link = [&](uint32_t r) { return r == 0 || (r >= 2 && r <= read.highest); };
-  if (read.highest < 1 || read.seriesCount >= read.highest + 0u || !link(read.firstDirectory) ||
-      !link(read.lastDirectory) || !link(read.freeHead) || (read.seriesCount == 0) != (read.firstDirectory == 0))
-    return FALSE;
+  return read.highest >= 1 && read.seriesCount < read.highest + 0u && link(read.firstDirectory) &&
+         link(read.lastDirectory) && link(read.freeHead) &&
+         (read.seriesCount == 0) == (read.firstDirectory == 0);
+}
+
+LOGICAL ZOTACore::FromExistingUnit(UNIT* from) {
+  UNITDEVICE* device = from->Resolved()->device;
+  std::vector<unsigned char> bytes;
+  ZOTAFILE::Base read;
+  if (!CheckHeader(from, bytes, read)) return FALSE;
+  const char* name = from->resourceName;
   // Only the records the header names are read, and the file must end where they do: a
   // file cut short or with bytes past its last record was not written by a finished save.
   const size_t expected = size_t(read.highest) * kRecordSize;
@@ -168,7 +175,77 @@ LOGICAL ZOTACore::FromExistingUnit(UNIT* from) {
   baseChanged = false;
   direct = ZOTAFILE::Direct();
   statWork.Reset();
+  fromFile_ = false;
   return TRUE;
+}
+
+LOGICAL ZOTACore::OpenForReading(UNIT* from) {
+  UNITDEVICE* device = from->Resolved()->device;
+  // A device that cannot tell its length is read whole, as an editor reads it.
+  if (device->Type() != kDeviceFile) return FromExistingUnit(from);
+  std::vector<unsigned char> bytes;
+  ZOTAFILE::Base read;
+  if (!CheckHeader(from, bytes, read)) return FALSE;
+  const long length = device->Length();
+  if (length <= 0) return FromExistingUnit(from);
+  const size_t expected = size_t(read.highest) * kRecordSize;
+  if (uint64_t(length) != expected) error(msg::kNativeFileLength, from->resourceName, double(length), double(expected));
+  bytes.resize(kRecordSize);
+  image_ = std::move(bytes);
+  unit = from;
+  version = 4;
+  base = read;
+  baseChanged = false;
+  direct = ZOTAFILE::Direct();
+  statWork.Reset();
+  fromFile_ = true;
+  windowCount_ = 0;
+  return TRUE;
+}
+
+// Records read from the file: one at a time into the working record, a chain's run of
+// records (up to 1 MB) into the window; a record the file no longer holds is damage.
+const unsigned char* ZOTACore::RecordIn(uint32_t record) {
+  if (!fromFile_ || record == 1) return Record(record);
+  if (record >= windowFirst_ && record - windowFirst_ < windowCount_)
+    return window_.data() + size_t(record - windowFirst_) * kRecordSize;
+  if (statWork.loaded == record) return statWork.image;
+  UNITDEVICE* device = unit->Resolved()->device;
+  statWork.loaded = 0;
+  if (device->Seek(long(record - 1) * long(kRecordSize), SEEK_SET) != 0 ||
+      device->Read(statWork.image, 1, kRecordSize) != kRecordSize)
+    error(msg::kDamagedDataFile);
+  statWork.loaded = record;
+  return statWork.image;
+}
+
+const unsigned char* ZOTACore::ChainRecord(uint32_t record, int64_t recordsLeft, bool chainStart) {
+  if (!fromFile_ || (record >= windowFirst_ && record - windowFirst_ < windowCount_)) return RecordIn(record);
+  // A chain a save wrote lies in consecutive records, and one an editor rewrote in freed
+  // records runs down through them: the records it still needs are read at once, ahead of
+  // the walk or behind it. A chain that jumps elsewhere is read a few records at a time.
+  constexpr int64_t kWindowRecords = 4096, kJumpRecords = 16;
+  const bool down = !chainStart && windowCount_ > 0 && record + 1 == windowFirst_;
+  const bool run = chainStart || down || (windowCount_ > 0 && record == windowFirst_ + windowCount_);
+  int64_t wanted = std::min(run ? kWindowRecords : kJumpRecords, recordsLeft);
+  uint32_t from = record;
+  if (down) {
+    wanted = std::min<int64_t>(wanted, record);
+    from = uint32_t(record - wanted + 1);
+  } else {
+    wanted = std::min<int64_t>(wanted, int64_t(base.highest) - record + 1);
+  }
+  if (window_.size() < size_t(wanted) * kRecordSize)
+    window_.resize(size_t(std::min<int64_t>(kWindowRecords, std::max<int64_t>(wanted * 2, kJumpRecords))) * kRecordSize);
+  UNITDEVICE* device = unit->Resolved()->device;
+  windowCount_ = 0;
+  const size_t bytes = size_t(wanted) * kRecordSize;
+  if (device->Seek(long(from - 1) * long(kRecordSize), SEEK_SET) != 0 ||
+      device->Read(window_.data(), 1, bytes) != bytes)
+    error(msg::kDamagedDataFile);
+  windowFirst_ = from;
+  windowCount_ = uint32_t(wanted);
+  return window_.data() + size_t(record - from) * kRecordSize;
 }
 
 void ZOTACore::InitNewFile(UNIT* to, LOGICAL owns) {
@@ -191,7 +268,7 @@ std::vector<uint32_t> ZOTACore::Directory() {
     if (!InRange(r)) error(msg::kNotNativeDataFile);
     if (seen[r]) error(msg::kDamagedDataFile);  // a cycle
     seen[r] = true;
-    const unsigned char* p = Record(r);
+    const unsigned char* p = RecordIn(r);
     if (Get32(p + kAtPrevious) != previous) error(msg::kNotNativeDataFile);
     chain.push_back(r);
     previous = r;
@@ -204,7 +281,7 @@ std::vector<uint32_t> ZOTACore::Directory() {
 void ZOTACore::DirectSwitch(uint32_t record) {
   if (direct.changed) WriteDirect();
   if (!InRange(record)) error(msg::kDamagedDataFile);
-  const unsigned char* p = Record(record);
+  const unsigned char* p = RecordIn(record);
   ZOTAFILE::Direct d;
   d.number = record;
   d.previous = Get32(p + kAtPrevious);
@@ -281,8 +358,8 @@ void ZOTACore::DirectDelete() {
 
 LOGICAL ZOTACore::DataRecordIn(DATARECORD& buffer, uint32_t record) {
   if (!InRange(record)) return FALSE;
-  const unsigned char* p = Record(record);
-  std::memcpy(statWork.image, p, kRecordSize);
+  const unsigned char* p = RecordIn(record);
+  if (p != statWork.image) std::memcpy(statWork.image, p, kRecordSize);
   statWork.loaded = record;
   buffer.previous = Get32(p + kAtPrevious);
   buffer.next = Get32(p + kAtNext);
@@ -291,25 +368,38 @@ LOGICAL ZOTACore::DataRecordIn(DATARECORD& buffer, uint32_t record) {
   return TRUE;
 }
 
-void ZOTACore::ReadChain(uint32_t first, int64_t count, std::vector<double>& out) {
-  out.clear();
-  out.reserve(size_t(count));
-  DATARECORD record;
-  std::vector<bool> seen(size_t(base.highest) + 1, false);
+void ZOTACore::ReadChainInto(uint32_t first, int64_t count, double* out) {
+  seen_.assign(size_t(base.highest) + 1, false);
   uint32_t r = first;
-  while (int64_t(out.size()) < count) {
+  for (int64_t at = 0; at < count;) {
     // A zero link, a record outside the file or one met twice is damage.
-    if (r == 0 || !DataRecordIn(record, r) || seen[r]) error(msg::kDamagedDataFile);
-    seen[r] = true;
-    for (int k = 0; k < kValuesPerRecord && int64_t(out.size()) < count; ++k)
-      out.push_back(record.values[k]);
-    r = record.next;
+    if (r == 0 || !InRange(r) || seen_[r]) error(msg::kDamagedDataFile);
+    seen_[r] = true;
+    const unsigned char* p = ChainRecord(r, (count - at + kValuesPerRecord - 1) / kValuesPerRecord, at == 0);
+    const int64_t n = std::min<int64_t>(kValuesPerRecord, count - at);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out + at, p + kAtData, size_t(n) * sizeof(double));
+    } else {
+      for (int64_t k = 0; k < n; ++k) out[at + k] = DoubleFromLittleEndian(p + kAtData + 8 * size_t(k));
+    }
+    at += n;
+    r = Get32(p + kAtNext);
   }
+}
+
+void ZOTACore::ReadChain(uint32_t first, int64_t count, std::vector<double>& out) {
+  out.resize(size_t(count));
+  ReadChainInto(first, count, out.data());
 }
 
 void ZOTACore::ReadValues(std::vector<double>& out) {
   ReadChain(direct.firstData, direct.count, out);
   statWork.valuesTaken = uint32_t(out.size());
+}
+
+void ZOTACore::ReadValuesInto(double* out) {
+  ReadChainInto(direct.firstData, direct.count, out);
+  statWork.valuesTaken = uint32_t(direct.count);
 }
 
 uint32_t ZOTACore::Allocate() {
@@ -384,8 +474,9 @@ void ZOTACore::WriteDirect() {
   direct.changed = false;
 }
 
-void ZOTACore::WriteBase() {
-  unsigned char* p = Record(1);
+namespace {
+
+void PackBase(const ZOTAFILE::Base& base, unsigned char* p) {
   std::memset(p, 0, kRecordSize);
   std::memcpy(p, "ZOT4", 4);
   Put32(p + kAtCount, base.seriesCount);
@@ -395,6 +486,55 @@ void ZOTACore::WriteBase() {
   Put32(p + kAtFree, base.freeHead);
 }
 
+// Where a save's bytes go. A file on disk is replaced whole through the safe-write routine,
+// so a failed save leaves the old file as it was; other devices (memory, project members)
+// are rewritten from the start.
+class SaveOutput {
+ public:
+  explicit SaveOutput(UNIT* unit) {
+    if (unit == nullptr) error(msg::kNoDataFileEdited);
+    unit_ = unit->Resolved();
+    device_ = unit_->device;
+    const char* path = device_->ResourceName();
+    toFile_ = device_->Type() == kDeviceFile && path != nullptr && *path != '\0';
+    if (toFile_) {
+      target_ = path;
+      if (!SafeWriteOpen(write_, target_.c_str())) error(msg::kFileNotWritten, target_.c_str(), FileErrorMsg);
+    } else {
+      device_->Seek(0, SEEK_SET);
+    }
+  }
+  void Put(const void* bytes, size_t size) {
+    if (size == 0) return;
+    if (!toFile_) {
+      if (device_->Write(bytes, 1, size) != size) error(msg::kCannotOpenFile, unit_->resourceName);
+    } else if (write_.failure == 0 && std::fwrite(bytes, 1, size, write_.stream) != size) {
+      write_.failure = errno;
+    }
+  }
+  void Finish() {
+    if (!toFile_) return;
+    if (!SafeWriteCommit(write_)) error(msg::kFileNotWritten, target_.c_str(), FileErrorMsg);
+    // The unit's stream still reads the replaced file (or writes one nobody needs now): open
+    // the new one in its place, for update (never create, which would start it anew).
+    const ACCESSCODE access = (device_->access & ~ACCESSCODE(kAccessCreate)) | kAccessQuiet;
+    device_->Abandon();
+    device_->Done();
+    device_->ResourceOpen("ZOTA", target_.c_str(), access, FILEFTYPE(kFileTypeZOT));
+  }
+
+ private:
+  UNIT* unit_ = nullptr;
+  UNITDEVICE* device_ = nullptr;
+  bool toFile_ = false;
+  std::string target_;
+  SafeWrite write_;
+};
+
+}  // namespace
+
+void ZOTACore::WriteBase() { PackBase(base, Record(1)); }
+
 void ZOTACore::BaseSave() {
   if (direct.changed) WriteDirect();
   WriteBase();
@@ -402,27 +542,10 @@ void ZOTACore::BaseSave() {
   Persist();
 }
 
-// A file on disk is replaced whole through the safe-write routine, so a failed save leaves
-// the old file as it was. Other devices (memory, project members) are rewritten from the start.
 void ZOTACore::Persist() {
-  if (unit == nullptr) error(msg::kNoDataFileEdited);
-  UNIT* u = unit->Resolved();
-  UNITDEVICE* device = u->device;
-  const char* path = device->ResourceName();
-  if (device->Type() == kDeviceFile && path != nullptr && *path != '\0') {
-    const std::string target = path;
-    if (!SafeWriteFile(target.c_str(), image_.data(), image_.size()))
-      error(msg::kFileNotWritten, target.c_str(), FileErrorMsg);
-    // The unit's stream still reads the replaced file (or writes one nobody needs now): open
-    // the new one in its place, for update (never create, which would start it anew).
-    const ACCESSCODE access = (device->access & ~ACCESSCODE(kAccessCreate)) | kAccessQuiet;
-    device->Abandon();
-    device->Done();
-    device->ResourceOpen("ZOTA", target.c_str(), access, FILEFTYPE(kFileTypeZOT));
-    return;
-  }
-  device->Seek(0, SEEK_SET);
-  if (device->Write(image_.data(), 1, image_.size()) != image_.size()) error(msg::kCannotOpenFile, u->resourceName);
+  SaveOutput out(unit);
+  out.Put(image_.data(), image_.size());
+  out.Finish();
 }
 
 void ZOTACore::CopyTo(ZOTACore* other) {
@@ -444,6 +567,97 @@ void ZOTACore::CopyTo(ZOTACore* other) {
     other->DataSave(int64_t(values.size()), values.data());
   }
   other->BaseSave();
+}
+
+namespace {
+
+// Records of a new file, gathered into blocks of 1 MB for the output.
+class RecordStream {
+ public:
+  explicit RecordStream(SaveOutput& out) : out_(out), block_(kBlockRecords * kRecordSize) {}
+  unsigned char* Next() {
+    if (used_ == kBlockRecords) Flush();
+    return block_.data() + kRecordSize * used_++;
+  }
+  void Flush() {
+    out_.Put(block_.data(), used_ * kRecordSize);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockRecords = 4096;
+  SaveOutput& out_;
+  std::vector<unsigned char> block_;
+  size_t used_ = 0;
+};
+
+uint64_t ChainRecords(int64_t values) { return uint64_t((values + kValuesPerRecord - 1) / kValuesPerRecord); }
+
+int64_t MapCount(const ZOTAFILE::Direct& d) { return d.dates.HasMap() ? d.dates.mapCount : 0; }
+
+// A chain of data records from record first on, holding pad missing values and then count
+// values, each record linked to its neighbours as a core's WriteChain links them.
+void PutChain(RecordStream& out, uint32_t first, int64_t pad, const double* values, int64_t count) {
+  const int64_t total = pad + count;
+  const uint64_t records = ChainRecords(total);
+  unsigned char missingBytes[8];
+  DoubleToLittleEndian(missing, missingBytes);
+  for (uint64_t i = 0; i < records; ++i) {
+    unsigned char* p = out.Next();
+    Put32(p + kAtPrevious, i == 0 ? 0 : uint32_t(first + i - 1));
+    Put32(p + kAtNext, i + 1 < records ? uint32_t(first + i + 1) : 0);
+    const int64_t at = int64_t(i) * kValuesPerRecord;
+    const int64_t n = std::min<int64_t>(kValuesPerRecord, total - at);
+    unsigned char* to = p + kAtData;
+    int64_t k = 0;
+    for (; k < n && at + k < pad; ++k) std::memcpy(to + 8 * size_t(k), missingBytes, 8);
+    const double* from = values + (at + k - pad);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(to + 8 * size_t(k), from, size_t(n - k) * sizeof(double));
+    } else {
+      for (int64_t j = k; j < n; ++j) DoubleToLittleEndian(from[j - k], to + 8 * size_t(j));
+    }
+    std::memset(to + 8 * size_t(n), 0, size_t(kValuesPerRecord - n) * sizeof(double));
+  }
+}
+
+}  // namespace
+
+void WriteNewFile(UNIT* unit, const std::vector<ZOTANewSeries>& series) {
+  // Records are numbered as a new core allocates them: each series' directory record, then
+  // its values' chain, then its day map's chain.
+  ZOTAFILE::Base base;
+  std::vector<uint32_t> at(series.size());
+  uint64_t next = 2;
+  for (size_t i = 0; i < series.size(); ++i) {
+    at[i] = uint32_t(next);
+    next += 1 + ChainRecords(series[i].pad + series[i].count) + ChainRecords(MapCount(series[i].direct));
+    if (next - 1 > UINT32_MAX) error(msg::kDamagedDataFile);
+  }
+  base.highest = uint32_t(next - 1);
+  base.seriesCount = uint32_t(series.size());
+  base.firstDirectory = series.empty() ? 0 : at.front();
+  base.lastDirectory = series.empty() ? 0 : at.back();
+  SaveOutput out(unit);
+  RecordStream records(out);
+  PackBase(base, records.Next());
+  for (size_t i = 0; i < series.size(); ++i) {
+    const ZOTANewSeries& s = series[i];
+    ZOTAFILE::Direct d = s.direct;
+    const int64_t total = s.pad + s.count;
+    d.number = at[i];
+    d.previous = i == 0 ? 0 : at[i - 1];
+    d.next = i + 1 < series.size() ? at[i + 1] : 0;
+    d.count = total;
+    d.firstData = total > 0 ? at[i] + 1 : 0;
+    const int64_t mapCount = MapCount(d);
+    d.mapChain = mapCount > 0 ? uint32_t(at[i] + 1 + ChainRecords(total)) : 0;
+    d.Put(records.Next());
+    PutChain(records, d.firstData, s.pad, s.values, s.count);
+    if (mapCount > 0) PutChain(records, d.mapChain, 0, d.dates.map + 1, mapCount);
+  }
+  records.Flush();
+  out.Finish();
 }
 
 }  // namespace zota

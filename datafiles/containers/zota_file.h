@@ -1,8 +1,9 @@
 // The native data file: series stored in 256-byte records. Record 1 is the base record,
 // directory records (one per series) form a chain, each series' values a chain of data
 // records of 31 values, and freed records a free chain. The core holds the file's image in
-// memory: every link and count is checked before it is used, and a save writes a whole new
-// file beside the old one and renames it over, so a failed save loses nothing.
+// memory (a reader walking the file once reads its records as it goes): every link and count
+// is checked before it is used, and a save writes a whole new file beside the old one and
+// renames it over, so a failed save loses nothing.
 //
 // Layout (little-endian, unsigned 32-bit unless said):
 //   base record:      0 "ZOT4"; 4 series count; 8 highest record used; 12 first directory
@@ -90,6 +91,10 @@ class ZOTACore {
   // Reads and checks a native data file from an open unit; FALSE when it is not one (the
   // signature, the size, the base record, or version 3, whose layout is unknown).
   LOGICAL FromExistingUnit(UNIT* from);
+  // As FromExistingUnit, for a reader that walks the file once: only the base record is held,
+  // and records are read from the file as they are needed, a chain's run of records in one
+  // read. The core then only reads.
+  LOGICAL OpenForReading(UNIT* from);
   // Prepares an empty file on a unit (written at the first save).
   void InitNewFile(UNIT* to, LOGICAL owns);
 
@@ -114,20 +119,47 @@ class ZOTACore {
   std::vector<uint32_t> Directory();
   // The current series' values along its chain (error 1828 on a broken chain).
   void ReadValues(std::vector<double>& out);
+  // The same into out, which has room for direct.count values.
+  void ReadValuesInto(double* out);
 
  private:
   unsigned char* Record(uint32_t record);
+  // A record to read: in the image, else read from the file (the chain window first).
+  const unsigned char* RecordIn(uint32_t record);
+  const unsigned char* ChainRecord(uint32_t record, int64_t recordsLeft, bool chainStart);
+  LOGICAL CheckHeader(UNIT* from, std::vector<unsigned char>& bytes, ZOTAFILE::Base& read);
   bool InRange(uint32_t record) const { return record >= 2 && record <= base.highest; }
   uint32_t Allocate();
   void Free(uint32_t record);
   void FreeChain(uint32_t first, int64_t count);
   uint32_t WriteChain(const double* values, int64_t count);
   void ReadChain(uint32_t first, int64_t count, std::vector<double>& out);
+  void ReadChainInto(uint32_t first, int64_t count, double* out);
   void WriteDirect();
   void WriteBase();
   void Persist();
   std::vector<unsigned char> image_;  // the whole file
   std::vector<double> map_;           // day map of the current mapped calendar
+  // Reading from the file (OpenForReading): the image holds the base record alone, and a
+  // window holds the run of records last read for a chain.
+  bool fromFile_ = false;
+  std::vector<unsigned char> window_;
+  uint32_t windowFirst_ = 0, windowCount_ = 0;
+  std::vector<bool> seen_;  // records met on the chain being walked
 };
+
+// A series of a new file written whole: its directory record's fields (the links are filled
+// in), and its values where they lie, after pad missing values.
+struct ZOTANewSeries {
+  ZOTAFILE::Direct direct;
+  int64_t pad = 0;
+  const double* values = nullptr;
+  int64_t count = 0;
+};
+
+// Writes a new file of these series on the unit with the bytes a core's saves give the same
+// series, record after record in large blocks, holding no image of the file; a file on disk
+// is replaced through the safe-write routine, as BaseSave does.
+void WriteNewFile(UNIT* unit, const std::vector<ZOTANewSeries>& series);
 
 }  // namespace zota

@@ -19,6 +19,10 @@ class DataZOTA : public ESeriesRead {
   void SeriesLoadData(DATAVARIABLE* variable, double* buffer, long count) override;
   LOGICAL NextColumn() override;
 
+ protected:
+  // Reads the values straight into a block the target may take over as its storage.
+  void ProcessOne(DATAVARIABLE* variable) override;
+
  private:
   ZOTACore core_;
   std::vector<uint32_t> directory_;
@@ -32,6 +36,8 @@ class CopyZOTA : public EBaseCopy {
  public:
   CopyZOTA() { binary_ = true; }
   const char* OptionName() override { return "ZOTA"; }
+  // Values are written from where the source holds them.
+  bool ReadsThroughValueAt() const override { return true; }
 
  protected:
   void WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) override;

@@ -13,11 +13,13 @@
 #include "base/user_interface_test_support.h"
 #include "data_test_support.h"
 #include "datafiles/containers/zota_file.h"
+#include "datafiles/writer.h"
 
 namespace zota {
 namespace {
 
 using testing::CollectTarget;
+using testing::MemorySeries;
 using testing::RaisedError;
 using testing::ReadFile;
 using testing::ScratchFolder;
@@ -185,6 +187,122 @@ TEST(NativeFile, OnlyTheRecordsTheHeaderNamesAreRead) {
   CollectTarget target;
   EXPECT_EQ(RaisedError([&] { ReadFile(path, 101, target); }), 1833);
   EXPECT_LT(EMemoryManager::BytesInUse() - before, int64_t(1) << 20);
+}
+
+// Chains an editor rewrote in freed records run down through them, and jump to the end of
+// the file when those run out: a reader walking such chains past its window of records
+// still reads every value.
+TEST(NativeFile, ChainsRewrittenInFreedRecordsReadBack) {
+  ScratchFolder folder;
+  const int kLong = 31 * 5000;
+  VectorSource source;
+  source.series = {{"A", Monthly(), Ramp(31 * 3, 1), {}}, {"B", Monthly(), Ramp(kLong, 2), {}}};
+  const std::string path = folder.File("edited.zot");
+  WriteFile(path, 101, source);
+  {
+    UNIT unit("DEDIT");
+    ASSERT_TRUE(unit.ResourceOpen("f", path.c_str(), kAccessWrite | kAccessBinary, 101));
+    ZOTACore core;
+    ASSERT_TRUE(core.FromExistingUnit(&unit));
+    const std::vector<uint32_t> chain = core.Directory();
+    const struct {
+      uint32_t deleted;
+      const char* name;
+      std::vector<double> values;
+    } edits[] = {{chain[0], "C", Ramp(kLong + 7, -1)}, {chain[1], "D", Ramp(kLong, 0.5)}};
+    for (const auto& e : edits) {
+      core.DirectSwitch(e.deleted);
+      core.DirectDelete();
+      core.DirectSetPosition(0);
+      std::strcpy(core.direct.name, e.name);
+      core.direct.dates = Monthly();
+      core.DataSave(int64_t(e.values.size()), e.values.data());
+    }
+    core.BaseSave();
+  }
+  CollectTarget target;
+  ReadFile(path, 101, target);
+  EXPECT_EQ(target.order, (std::vector<std::string>{"C", "D"}));
+  EXPECT_EQ(target.Values("C", kLong + 7), Ramp(kLong + 7, -1));
+  EXPECT_EQ(target.Values("D", kLong), Ramp(kLong, 0.5));
+}
+
+// The file a core's own saves make of the series, as an editor saving new series makes it.
+std::string CoreWritten(ScratchFolder& folder, const std::vector<MemorySeries>& series, long start) {
+  const std::string path = folder.File("core.zot");
+  UNIT unit("CORE");
+  if (!unit.ResourceOpen("f", path.c_str(), testing::kWriteNew | kAccessBinary, 101)) throw 1803;
+  ZOTACore core;
+  core.InitNewFile(&unit, FALSE);
+  std::vector<double> values;
+  for (const MemorySeries& s : series) {
+    CopiedSeries copied;
+    copied.info.dates = s.dates;
+    copied.info.outputStart = start;
+    copied.info.outputEnd = long(s.values.size());
+    copied.values.assign(s.values.begin() + std::min<long>(start - 1, long(s.values.size())), s.values.end());
+    core.DirectSetPosition(0);
+    std::strcpy(core.direct.name, s.name.c_str());
+    core.direct.dates = StoredCalendar(copied, values);
+    core.direct.commentCount = int16_t(s.comments.size());
+    for (size_t k = 0; k < s.comments.size(); ++k) std::strcpy(core.direct.comments[k], s.comments[k].c_str());
+    core.DataSave(int64_t(values.size()), values.data());
+  }
+  core.BaseSave();
+  unit.UnitDelete();
+  return ScratchFolder::Read(path);
+}
+
+// COPY writes a new file straight from the series, in large blocks: its bytes are those the
+// core's record-by-record saves give, and DATA reads every value back, chains past the
+// reader's window and day maps included.
+TEST(NativeFile, NewFilesAreTheBytesTheCoreWrites) {
+  static double days[] = {0, 10950, 10953, 10960, 10961, 10990};
+  DATEINFO mapped;
+  mapped.dateClass = kCalendarMapped;
+  mapped.map = days;
+  mapped.mapCount = 5;
+  DATEINFO panel = Monthly();
+  panel.panelForm = kPanelIndividuals;
+  panel.block = 4;
+  struct Shape {
+    const char* name;
+    std::vector<MemorySeries> series;
+    long start;
+  };
+  const Shape shapes[] = {
+      {"counts at a record's edges",
+       {{"NONE", Monthly(), {}, {}},
+        {"ONE", Monthly(), Ramp(1, 3), {"first comment", "second comment"}},
+        {"S30", Monthly(), Ramp(30, 1), {}},
+        {"S31", Monthly(), Ramp(31, 1), {"c"}},
+        {"S32", Monthly(), Ramp(32, -1), {}},
+        {"S63", Monthly(), Ramp(63, 0.5), {}}},
+       1},
+      // 4096 records of 31 values fill the writer's block; the reader's window holds as many.
+      {"past one block", {{"LONG", Monthly(), Ramp(4096 * 31 + 40, 0.1), {}}, {"AFTER", Monthly(), Ramp(5, 2), {}}}, 1},
+      {"a day map", {{"DAYS", mapped, Ramp(5, 7), {}}}, 1},
+      {"a later start", {{"LATER", Monthly(), Ramp(40, 2), {}}}, 3},
+      {"a panel from a later entry", {{"PANEL", panel, Ramp(12, 1), {}}}, 3},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    ScratchFolder folder;
+    VectorSource source;
+    source.series = shape.series;
+    source.start = shape.start;
+    const std::string path = folder.File("new.zot");
+    WriteFile(path, 101, source);
+    const std::string bytes = ScratchFolder::Read(path);
+    EXPECT_TRUE(bytes == CoreWritten(folder, shape.series, shape.start)) << bytes.size();
+    CollectTarget target;
+    ReadFile(path, 101, target);
+    ASSERT_EQ(target.order.size(), shape.series.size());
+    for (const MemorySeries& s : shape.series) {
+      if (s.values.empty() || shape.start > 1) continue;
+      EXPECT_EQ(target.Values(s.name, long(s.values.size())), s.values) << s.name;
+    }
+  }
 }
 
 }  // namespace
