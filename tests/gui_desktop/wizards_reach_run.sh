@@ -88,7 +88,7 @@ covariance|s|c|Covariance Matrix|k:ctrl+a;t:X1 X2 Y;s;k:Return|VCV;# X1 X2 Y|^Co
 ddv|s|m|Limited/Discrete Dependent Variables|k:Home;t:D;c:302,160;k:ctrl+a;t:CONSTANT X1 X2;s;k:Return|DDV\(DIST=PROBIT\) D;# Constant X1 X2|^Binary Probit
 regression_tests|s|t|Regression Restrictions|s;k:Return;w:Exclusion Restrictions;c:21,56;a:21,74;s;k:Return|TEST\(ZEROS\);# 2 3|
 constant_restrictions|s|t|Regression Restrictions|c:22,79;k:Return;w:Coefficient Restrictions;c:250,75;t:0.5;k:Return;s;c:330,282|TEST\(NOZEROS\);# 2;# 0\.5|^Chi-Squared\(1\)=
-cross|t|c|Cross Correlations|k:Home;t:X1;k:Tab;k:Home;t:X2;c:211,133;t:-2;c:371,133;t:2;s;k:Return|CROSS\(FROM=-2,TO=2\) X1 X2|^Cross Correlations of Series X1 and X2
+cross|t|c|Cross Correlations|k:Home;t:X1;k:Tab;k:Home;t:X2;c:211,133;t:-2;c:540,133;t:2;s;k:Return|CROSS\(FROM=-2,TO=2\) X1 X2|^Cross Correlations of Series X1 and X2
 garch|t|g|GARCH \(univariate\)|k:Home;t:Y;c:174,49;t:1990:1;s;k:Return|GARCH\(P=1,Q=1\) 1990:01 \* Y|^GARCH Model
 garch_mv|t|m|GARCH \(multivariate\)|k:ctrl+a;t:X1 X2;s;k:Return|GARCH\(P=1,Q=1\) / X1 X2|^MV-GARCH
 arima|t|i|ARIMA Models|k:Home;t:P;c:29,237;s;k:Return|BOXJENK.* P|^Box-Jenkins
