@@ -418,6 +418,12 @@ void PregressRun::EstimateAndFill() {
   r.LeastSquares = row.leastSquares && !ivFlag ? 1 : 0;
   // The within transformation takes out the constant: every estimated column is tested.
   if (method == kPanelFixed) r.FHasConstant = 0;
+  // Differences take out a constant too (it differences to 0), and leave no intercept: the
+  // F tests every estimated column against the uncentred sum of squares.
+  if (method == kPanelFirstDifference) {
+    r.FHasConstant = 0;
+    r.FUncentred = 1;
+  }
   r.NFree = p.rank + p.absorbed + p.varianceParameters;
   r.LogL = run.extras.logL;
   r.Range = range;
