@@ -121,6 +121,7 @@ void REGRESSIONINFO::SetupBlocks(int64_t extra) {
   LeastSquares = 0;
   CovarianceNote = 0;
   FHasConstant = 1;
+  FUncentred = 0;
   ExpandedCount = 0;
   ExpandedTable = nullptr;
   ExpandedCoefficients = nullptr;

@@ -94,6 +94,9 @@ struct REGRESSIONINFO {
   // The regression F leaves one estimated column out as the constant; a fit whose
   // transformation removed the constant (fixed effects) clears it.
   int16_t FHasConstant = 1;
+  // A fit with no constant at all (first differences): the F is taken over the uncentred
+  // sum of squares of the dependent variable, as for any regression through the origin.
+  int16_t FUncentred = 0;
   MCOVINFO Covariance[2];
   VARLAG* ExpandedTable = nullptr;
   double* ExpandedCoefficients = nullptr;
@@ -105,7 +108,7 @@ struct REGRESSIONINFO {
   static int16_t& HaveSaved();
 
   // Temporary arrays for NReg regressors and extra further coefficients (not initialised);
-  // clears LeastSquares and CovarianceNote, sets FHasConstant, and clears the expanded form.
+  // clears LeastSquares, CovarianceNote and FUncentred, sets FHasConstant, and clears the expanded form.
   void SetupBlocks(int64_t extra);
   // Permanent arrays for NReg + Extra entries, and permanent residuals over Range.
   void PermBlocks();

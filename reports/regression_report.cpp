@@ -212,8 +212,10 @@ void REGOUT::FitStatistics(REGRESSIONINFO* r) {
     ursq = r->SumSqDependent > 0 ? 1 - r->RSS / r->SumSqDependent : missing;
     // From the sums of squares themselves: on a near-perfect fit 1 - R^2 rounds to 0
     // while RSS is still a usable number.
-    if (fDegrees > 0 && r->NDF > 0 && !IsMissing(rsq) && r->RSS > 0) {
-      fstat = ((tss - r->RSS) / double(fDegrees)) / (r->RSS / double(r->NDF));
+    const bool haveTotal = r->FUncentred ? r->SumSqDependent > 0 : !IsMissing(rsq);
+    if (fDegrees > 0 && r->NDF > 0 && haveTotal && r->RSS > 0) {
+      const double total = r->FUncentred ? r->SumSqDependent : tss;
+      fstat = ((total - r->RSS) / double(fDegrees)) / (r->RSS / double(r->NDF));
       if (!std::isfinite(fstat)) fstat = missing;
       fsignif = ftest(fstat, double(fDegrees), double(r->NDF));
     }

@@ -160,6 +160,7 @@ struct PregressRun {
   bool blocksByPeriod = false;
   bool ivFlag = false;
   int method = 0;
+  int64_t dfc = 0;
   PANELMETHODROW row = {};
   int32_t effects = 0;
   EQUATION* equation = nullptr;
@@ -212,6 +213,7 @@ void PregressRun::ReadModel() {
   method = int(OptionInteger(kPregressOptMet));
   row = kMethods[method - 1];
   effects = int32_t(OptionInteger(kPregressOptEff));
+  dfc = CountOption(kPregressOptDfc, "DFC");
 
   // The variable table: regressors, the dependent series, the instruments not among them.
   equation = OptionObject<EQUATION>(kPregressOptEqu);
@@ -344,7 +346,7 @@ void PregressRun::SetupState() {
 }
 
 void PregressRun::SetupCovariance() {
-  const double lagValue = OptionReal(kPregressOptLag, 0);
+  const double lagValue = NonNegativeOption(kPregressOptLag, 0, "LAGS");
   long userCount = 0;
   const double* userWeights = RegressionLagWeights(kPregressOptLwf, &userCount);
   // Lag pairs stay inside an individual of a block layout.
@@ -408,7 +410,7 @@ void PregressRun::EstimateAndFill() {
   if (OptionInteger(kPregressOptUnr) == 1) RegressionUnravel(&r, 0);
   RegressorLabels(r.Table, long(r.NReg), r.Labels);
   r.KindFlags = kRegAllLinear;
-  r.DFCorrection = OptionInteger(kPregressOptDfc);
+  r.DFCorrection = dfc;
   r.SecondCorrection = p.rank + p.absorbed - k;
   // The between variance has one observation per group: its t statistics have as many
   // degrees of freedom as it does.
@@ -418,6 +420,12 @@ void PregressRun::EstimateAndFill() {
   r.LeastSquares = row.leastSquares && !ivFlag ? 1 : 0;
   // The within transformation takes out the constant: every estimated column is tested.
   if (method == kPanelFixed) r.FHasConstant = 0;
+  // Differences take out a constant too (it differences to 0), and leave no intercept: the
+  // F tests every estimated column against the uncentred sum of squares.
+  if (method == kPanelFirstDifference) {
+    r.FHasConstant = 0;
+    r.FUncentred = 1;
+  }
   r.NFree = p.rank + p.absorbed + p.varianceParameters;
   r.LogL = run.extras.logL;
   r.Range = range;

@@ -242,8 +242,13 @@ TEST(EstimateRefusals, OptionBounds) {
       {"NLLS DFC", data + "NONLIN A B\nFRML F Y = A+B*X\nNLLS(FRML=F,DFC=-5) Y\n", 1, {"DFC is -5 but must be 0 or above"}},
       {"NLLS LAGS", data + "NONLIN A B\nFRML F Y = A+B*X\nNLLS(FRML=F,ROBUST,LAGS=-2) Y\n", 1,
        {"LAGS is -2 but must be 0 or above"}},
+      {"PREGRESS DFC", data + "PREGRESS(BLOCK=10,METHOD=FD,DFC=-4)" + reg, 1, {"DFC is -4 but must be 0 or above"}},
+      {"PREGRESS LAGS", data + "PREGRESS(BLOCK=10,METHOD=POOLED,LAGS=-2)" + reg, 1,
+       {"LAGS is -2 but must be 0 or above"}},
       {"PRINT WIDTH", data + "PRINT(WIDTH=100000000) / X\n", 1, {"WIDTH is 1e+08 but must be 135 or less"}},
       {"LINREG in bounds", data + "LINREG(DFC=2,WEIGHT=X,ROBUSTERRORS,LAGS=3)" + reg + "DISPLAY 'df' %NDF\n", 0,
+       {"Flat Window and 3 Lags", "df 96"}},
+      {"PREGRESS in bounds", data + "PREGRESS(BLOCK=10,METHOD=POOLED,DFC=2,LAGS=3)" + reg + "DISPLAY 'df' %NDF\n", 0,
        {"Flat Window and 3 Lags", "df 96"}},
       {"PRINT in bounds", data + "PRINT(WIDTH=135) 1 2 X\n", 0, {"ENTRY"}},
   };

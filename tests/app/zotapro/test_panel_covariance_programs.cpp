@@ -1,7 +1,8 @@
 // Panel fits' covariances and tests run through "zotapro RUN" at the options a user leaves
 // alone, on the desktop's grunfeld.csv (its first 10 firms are plm's Grunfeld panel): the
 // robust and clustered forms of random effects, fixed effects and between, the GLS
-// covariance and its Hausman test, the within fit's F and the PSTATS total row. The numbers
+// covariance and its Hausman test, the within and first-difference fits' F and fit statistics
+// and the PSTATS total row. The numbers
 // come from reference/panel_covariance_reference.R (plm, sandwich); gretl's agree where
 // reference/panel_covariance_reference.inp computes the same form (its output beside it in
 // panel_covariance_reference.gretl.txt). Each check is a flag the program computes.
@@ -130,6 +131,46 @@ TEST(PanelCovariancePrograms, GLSCovarianceHausmanFAndTotals) {
   const BatchOutcome o = RunBatchProgram(
       kGrunfeld + "PREGRESS(BLOCK=20,METHOD=RANDOM,VCOMP=SA,ROBUSTERRORS) INVEST 1 200\n# CONSTANT VALUE CAPITAL\n");
   EXPECT_EQ(o.listing.find("Covariance scaled"), std::string::npos) << o.listing;
+}
+
+// Differencing takes the constant out and leaves a fit through the origin: its F tests both
+// slopes over the uncentred sums of squares, F(2,188) as plm's fd model without an intercept
+// and gretl's least squares on the differences give, whether or not CONSTANT is on the card
+// and on a block layout or a panel calendar alike. The other fit statistics against lm's on
+// the differences (the R^2 over the centred total; TR^2 carries the uncentred one).
+TEST(PanelCovariancePrograms, FirstDifferenceFAndFitStatistics) {
+  const struct {
+    const char* tag;
+    const char* setup;
+    const char* options;
+    const char* card;
+    int firstSlope;
+  } cases[] = {
+      {"FDBLOCK", "", "BLOCK=20,METHOD=FD", "VALUE CAPITAL", 1},
+      {"FDBLOCKCONST", "", "BLOCK=20,METHOD=FD", "CONSTANT VALUE CAPITAL", 2},
+      {"FDCALENDAR", "CALENDAR(PANELOBS=20)\n", "METHOD=FD", "CONSTANT VALUE CAPITAL", 2},
+  };
+  std::string program = kGrunfeld;
+  std::vector<std::string> tags;
+  for (const auto& c : cases) {
+    const std::string a = std::to_string(c.firstSlope), b = std::to_string(c.firstSlope + 1);
+    program += std::string(c.setup) + "PREGRESS(" + c.options + ") INVEST 1 200\n# " + c.card + "\n" +
+               Check(c.tag, "%NOBS==190.AND.%NDF==188.AND." + Near("%FSTAT", "fd_f1", "1e-8") + ".AND." +
+                                Near("%FSIGNIF", "fd_f4", "1e-6") + ".AND." + Near("%RSS", "fd_rss1", "1e-10") +
+                                ".AND." + Near("%RSQUARED", "fd_centred_r21", "1e-10") + ".AND." +
+                                Near("%TRSQUARED/%NOBS", "fd_uncentred_r21", "1e-10") + ".AND." +
+                                Near("SQRT(%SEESQ)", "fd_see1", "1e-10") + ".AND." +
+                                Near("%LOGL", "fd_logl1", "1e-10") + ".AND." +
+                                Near("%STDERRS(" + a + ")", "fd_se1", "1e-7") + ".AND." +
+                                Near("%STDERRS(" + b + ")", "fd_se2", "1e-7"));
+    tags.push_back(std::string(c.tag) + " 1\n");
+  }
+  const BatchOutcome o = RunBatchProgram(program);
+  EXPECT_EQ(o.status, 0) << o.listing << o.err;
+  for (const std::string& tag : tags) EXPECT_NE(o.listing.find(tag), std::string::npos) << tag << o.listing;
+  EXPECT_NE(o.listing.find("Regression F(2,188)                    70.578382\n"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.listing.find("Regression F(1,"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
 }
 
 }  // namespace

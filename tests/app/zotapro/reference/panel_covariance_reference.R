@@ -59,6 +59,22 @@ out("hausman_known", drop(t(dd) %*% solve(D) %*% dd))
 # The within fit's F on its two regressors.
 ft <- summary(fe)$fstatistic
 out("fe_f", c(ft$statistic, ft$parameter))
+# First differences: differencing takes the constant out, so the fit has no intercept; plm's
+# fd model without one ("- 1"), and its F over the uncentred sums of squares. (plm's default
+# fd model keeps an intercept, a drift in the levels: F(2,187) = 64.67, another model.)
+fd <- plm(update(f, . ~ . - 1), p, model = "fd")
+fdt <- summary(fd)$fstatistic
+out("fd_f", c(fdt$statistic, fdt$parameter, fdt$p.value))
+out("fd_se", se(vcov(fd)))
+# The same fit by lm on the differences, for the statistics plm reports otherwise: the R^2
+# over the centred total (plm's own R^2 is the squared correlation), the uncentred R^2, the
+# standard error and the log likelihood.
+dy <- pmodel.response(fd); fdl <- lm(dy ~ model.matrix(fd) - 1)
+out("fd_rss", sum(residuals(fdl)^2))
+out("fd_centred_r2", 1 - sum(residuals(fdl)^2) / sum((dy - mean(dy))^2))
+out("fd_uncentred_r2", summary(fdl)$r.squared)
+out("fd_see", summary(fdl)$sigma)
+out("fd_logl", as.numeric(logLik(fdl)))
 # The total row of the analysis of variance of all 11 firms: its sum over n - 1.
 out("total_ss", sum((d$INVEST - mean(d$INVEST))^2))
 out("total_ms", var(d$INVEST))
