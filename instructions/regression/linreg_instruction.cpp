@@ -259,6 +259,17 @@ void LinregRun::FillRecord() {
 
   r.KindFlags = kRegAllLinear;
   r.LeastSquares = (!ivFlag && !create) ? 1 : 0;
+  // Without the constant among the regressors the F tests every coefficient, over the
+  // uncentred sum of squares.
+  bool constant = false;
+  for (int64_t j = 0; j < r.NReg; ++j) {
+    const SERIES* s = r.Table[j].series;
+    constant = constant || (s != nullptr && s->number == 0 && s->computed && r.Table[j].lag == 0);
+  }
+  if (!constant) {
+    r.FHasConstant = 0;
+    r.FUncentred = 1;
+  }
   r.HaveCovariance = 1;
   r.DFCorrection = CountOption(kLinregOptDfc, "DFC");
   r.SecondCorrection = r.Rank - r.NReg - regCount;

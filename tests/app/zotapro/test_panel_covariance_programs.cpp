@@ -173,5 +173,26 @@ TEST(PanelCovariancePrograms, FirstDifferenceFAndFitStatistics) {
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
 }
 
+// Least squares without a constant: the F tests every coefficient over the uncentred sum of
+// squares, as R does; with the constant it leaves the constant out. From R, on the first 200
+// rows of the same file:
+//   d <- read.csv("examples/data/grunfeld.csv")[1:200, ]
+//   summary(lm(INVEST ~ VALUE + CAPITAL - 1, data = d))$fstatistic  # 597.659182103 on 2, 198
+//   pf(597.659182103, 2, 198, lower.tail = FALSE)                     # 1.284896286e-84
+//   summary(lm(INVEST ~ VALUE + CAPITAL, data = d))$fstatistic      # 426.575731305 on 2, 197
+TEST(PanelCovariancePrograms, LeastSquaresFWithAndWithoutTheConstant) {
+  const std::string program = kGrunfeld +
+                              "LINREG INVEST 1 200\n# VALUE CAPITAL\n" +
+                              Check("NOCONST", "%NDF==198.AND.ABS(%FSTAT/597.659182103-1)<1e-9.AND." +
+                                                   std::string("ABS(%FSIGNIF/1.284896286e-84-1)<1e-6")) +
+                              "LINREG INVEST 1 200\n# CONSTANT VALUE CAPITAL\n" +
+                              Check("CONST", "%NDF==197.AND.ABS(%FSTAT/426.575731305-1)<1e-9");
+  const BatchOutcome o = RunBatchProgram(program);
+  EXPECT_EQ(o.status, 0) << o.listing << o.err;
+  EXPECT_NE(o.listing.find("NOCONST 1\n"), std::string::npos) << o.listing;
+  EXPECT_NE(o.listing.find("\nCONST 1\n"), std::string::npos) << o.listing;
+  EXPECT_NE(o.listing.find("Regression F(2,198)                   597.659182\n"), std::string::npos) << o.listing;
+}
+
 }  // namespace
 }  // namespace zota::testing
