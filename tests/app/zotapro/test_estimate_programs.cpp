@@ -16,35 +16,20 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "program_checks.h"
 #include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
 
-std::map<std::string, double> LoadReferences() {
-  std::map<std::string, double> refs;
-  std::ifstream in(zota::TestSourceDir() + "/tests/app/zotapro/reference/estimates_reference.txt");
-  std::string name;
-  double value = 0;
-  while (in >> name >> value) refs[name] = value;
-  return refs;
-}
-
-const std::map<std::string, double>& Refs() {
-  static const std::map<std::string, double> refs = LoadReferences();
-  return refs;
-}
+constexpr const char* kReferences = "estimates_reference.txt";
 
 // A reference value as program text, every digit kept.
-std::string R(const std::string& name) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", Refs().at(name));
-  return text;
-}
+std::string R(const std::string& name) { return ReferenceText(kReferences, name); }
 
 // |x - reference| within a relative tolerance, as a condition of the language.
 std::string Near(const std::string& x, const std::string& name, const char* relative) {
-  return "ABS(" + x + "-(" + R(name) + "))<" + relative + "*ABS(" + R(name) + ")";
+  return NearReference(kReferences, x, name, relative);
 }
 
 std::string Check(const char* tag, const std::string& condition) {

@@ -14,27 +14,11 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "program_checks.h"
 #include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
-
-// The numbers after each listing line that starts with "r_NAME".
-std::map<std::string, std::vector<double>> Shown(const std::string& listing) {
-  std::map<std::string, std::vector<double>> out;
-  std::istringstream in(listing);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string name, v;
-    fields >> name;
-    if (name.rfind("r_", 0) != 0) continue;
-    std::vector<double> values;
-    while (fields >> v) values.push_back(v == "NA" ? NAN : std::atof(v.c_str()));
-    out[name.substr(2)] = values;
-  }
-  return out;
-}
 
 const std::string kPuromycin = "ALLOCATE 12\nOPEN DATA '" + zota::TestSourceDir() +
                                "/tests/instructions/nonlinear/data/puromycin_treated.csv'\n"

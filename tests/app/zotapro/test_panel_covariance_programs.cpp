@@ -15,33 +15,20 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "program_checks.h"
 #include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
 
-std::map<std::string, double> LoadReferences() {
-  std::map<std::string, double> refs;
-  std::ifstream in(zota::TestSourceDir() + "/tests/app/zotapro/reference/panel_covariance_reference.txt");
-  std::string name;
-  double value = 0;
-  while (in >> name >> value) refs[name] = value;
-  return refs;
-}
+constexpr const char* kReferences = "panel_covariance_reference.txt";
 
-const std::map<std::string, double>& Refs() {
-  static const std::map<std::string, double> refs = LoadReferences();
-  return refs;
-}
+// A reference value as program text, every digit kept.
+std::string R(const std::string& name) { return ReferenceText(kReferences, name); }
 
-std::string R(const std::string& name) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", Refs().at(name));
-  return text;
-}
-
+// |x - reference| within a relative tolerance, as a condition of the language.
 std::string Near(const std::string& x, const std::string& name, const char* relative) {
-  return "ABS(" + x + "-(" + R(name) + "))<" + relative + "*ABS(" + R(name) + ")";
+  return NearReference(kReferences, x, name, relative);
 }
 
 std::string Check(const std::string& tag, const std::string& condition) {

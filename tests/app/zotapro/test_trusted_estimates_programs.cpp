@@ -13,28 +13,12 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "program_checks.h"
 #include "graphics/devices/sample_graph.h"
 #include "tests/test_paths.h"
 
 namespace zota::testing {
 namespace {
-
-// The numbers after each listing line that starts with "r_NAME" (NA as NaN).
-std::map<std::string, std::vector<double>> Shown(const std::string& listing) {
-  std::map<std::string, std::vector<double>> out;
-  std::istringstream in(listing);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string name, v;
-    fields >> name;
-    if (name.rfind("r_", 0) != 0) continue;
-    std::vector<double> values;
-    while (fields >> v) values.push_back(v == "NA" ? NAN : std::atof(v.c_str()));
-    out[name.substr(2)] = values;
-  }
-  return out;
-}
 
 // The program's DISPLAY lines against the expected values, each within its tolerance.
 struct Expected {
