@@ -144,6 +144,7 @@ class MetafilePlayer : public GraphPlayer {
   int stroke_ = 0, fill_ = 0;
   double lineWidth_ = kUnit;
   std::vector<double> dashes_;
+  std::vector<APOINT> path_;  // a dash or a symbol's piece, kept from one to the next
   long fillPattern_ = 0;
   int turns_ = 0;
   // The text's font as asked; the font object is made at a text that needs another one.
@@ -241,7 +242,8 @@ void MetafilePlayer::LineTo(VPOINT p) {
 // Dashes are drawn as pieces of solid line: a reader's own pen dashes are a few fixed kinds,
 // and wide pens draw them solid.
 void MetafilePlayer::StrokeDashed(const std::vector<APOINT>& points) {
-  std::vector<APOINT> piece{points[0]};
+  std::vector<APOINT>& piece = path_;
+  piece.assign(1, points[0]);
   size_t dash = 0;
   double left = dashes_[0];
   bool on = true;
@@ -378,25 +380,29 @@ void MetafilePlayer::SymbolDraw(VPOINT p) {
   VirtualToActual(centre, p);
   if (!symbols_.Take(centre)) return;
   bool filled = symbolFilled;
-  std::vector<APOINT> path;
+  std::vector<APOINT>& path = path_;
+  path.clear();
   APOINT corner{};
-  auto finish = [&] {
+  // As the page draws a symbol: a piece ended by a move is stroked, the last one filled when
+  // the symbol is.
+  auto draw = [&](bool fill) {
     if (path.size() > 1) {
-      SelectPen(filled ? Pen{kPenNull, 0, 0} : Pen{kPenSolid, int(kUnit), stroke_});
-      if (filled) SelectBrush({kBrushSolid, fill_, 0});
-      Points(filled ? kPolygon : kPolyline, path.data(), path.size());
+      SelectPen(fill ? Pen{kPenNull, 0, 0} : Pen{kPenSolid, int(kUnit), stroke_});
+      if (fill) SelectBrush({kBrushSolid, fill_, 0});
+      Points(fill ? kPolygon : kPolyline, path.data(), path.size());
     }
     path.clear();
   };
   for (int i = 0; i < vertexCount && commands[i] != 0; ++i) {
     const APOINT e{centre.x + vertices[i].x, centre.y + vertices[i].y};
     switch (commands[i]) {
-      case 7: finish(); filled = false; path.push_back(e); break;
-      case 1: finish(); path.push_back(e); break;
+      case 7: filled = false; [[fallthrough]];
+      case 1: draw(false); path.push_back(e); break;
       case 2: path.push_back(e); break;
       case 3: corner = e; break;
       case 5:
-        SelectPen({kPenSolid, int(kUnit), stroke_});
+        // Filled: the fill alone, as the page fills it; else the outline alone.
+        SelectPen(filled ? Pen{kPenNull, 0, 0} : Pen{kPenSolid, int(kUnit), stroke_});
         SelectBrush(filled ? Brush{kBrushSolid, fill_, 0} : Brush{kBrushNull, 0, 0});
         Shape(kEllipse, corner, e);
         break;
@@ -408,7 +414,7 @@ void MetafilePlayer::SymbolDraw(VPOINT p) {
       default: break;
     }
   }
-  finish();
+  draw(filled);
 }
 
 void MetafilePlayer::FontSetSize(short points) {
