@@ -495,11 +495,6 @@ void MetafileRecords::Begin(uint16_t function) {
 
 void MetafileRecords::Word(int value) { Put(uint16_t(value & 0xFFFF)); }
 
-void MetafileRecords::Long(uint32_t value) {
-  Put(uint16_t(value & 0xFFFF));
-  Put(uint16_t(value >> 16));
-}
-
 void MetafileRecords::Bytes(const char* data, size_t count) {
   for (size_t i = 0; i < count; i += 2) {
     const auto lo = uint8_t(data[i]), hi = i + 1 < count ? uint8_t(data[i + 1]) : uint8_t(0);

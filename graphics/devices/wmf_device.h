@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "graphics/renderer.h"
@@ -26,7 +27,6 @@ class MetafileRecords {
   // Starts a record of the function; its size is filled in by End.
   void Begin(uint16_t function);
   void Word(int value);
-  void Long(uint32_t value);
   // Bytes, padded with a zero to a whole word.
   void Bytes(const char* data, size_t count);
   void End();
