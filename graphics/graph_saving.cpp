@@ -16,6 +16,7 @@
 #include "graphics/devices/graph_libraries.h"
 #include "graphics/devices/pdf_device.h"
 #include "graphics/devices/svg_device.h"
+#include "graphics/devices/wmf_device.h"
 #include "graphics/graph_files.h"
 #include "platform/files.h"
 #include "platform/safe_write.h"
@@ -25,10 +26,9 @@ namespace zota {
 
 namespace {
 
-enum class Writer { kNative, kEpsPortrait, kEpsLandscape, kPdf, kSvg, kPng, kJpeg, kGif, kNone };
+enum class Writer { kNative, kEpsPortrait, kEpsLandscape, kPdf, kSvg, kWmf, kPng, kJpeg, kGif, kNone };
 
 // The graph writer filetypes.tbl names for the type (a type not given: the native file).
-// No metafile writer exists here: GSAVE turns that type into SVG pictures before it saves.
 Writer WriterOf(int type) {
   if (type == 0) return Writer::kNative;
   switch (FileTypeHandlers(int16_t(type)).writer) {
@@ -37,6 +37,7 @@ Writer WriterOf(int type) {
     case FileWriter::kEpsLandscape: return Writer::kEpsLandscape;
     case FileWriter::kPdf: return Writer::kPdf;
     case FileWriter::kSvg: return Writer::kSvg;
+    case FileWriter::kWmf: return Writer::kWmf;
     case FileWriter::kPng: return Writer::kPng;
     case FileWriter::kJpeg: return Writer::kJpeg;
     case FileWriter::kGif: return Writer::kGif;
@@ -61,6 +62,7 @@ bool WriteStream(GraphSource& source, Writer writer, FILE* out, double widthInch
                    TheGraphSettings().autoSettings.saveHeaders, TheGraphSettings().autoSettings.savePatterns);
     case Writer::kPdf: return ToPDF(source, out);
     case Writer::kSvg: return ToSVG(source, out);
+    case Writer::kWmf: return ToWMF(source, out);
     case Writer::kPng: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kPng, out);
     case Writer::kJpeg: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kJpeg, out);
     case Writer::kGif: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kGif, out);

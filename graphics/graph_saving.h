@@ -1,7 +1,7 @@
-// Saving finished graphs: as native graph files, EPS, PDF, SVG or bitmaps, on request and
-// automatically when GSAVE or ENVIRONMENT asked for it. Batch runs have no window: the
-// finished graph is kept as the run's last graph. Every file is written through the safe
-// write, so a failed save leaves what was at the path.
+// Saving finished graphs: as native graph files, EPS, PDF, SVG, metafiles or bitmaps, on
+// request and automatically when GSAVE or ENVIRONMENT asked for it. Batch runs have no
+// window: the finished graph is kept as the run's last graph. Every file is written through
+// the safe write, so a failed save leaves what was at the path.
 #pragma once
 
 #include <cstdint>

@@ -6,10 +6,10 @@ PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang
   libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev python3 \
   libminizip-dev libtinyxml2-dev libxlsxwriter-dev libreadstat-dev libmatio-dev \
   unixodbc-dev odbcinst libsqliteodbc python3-xlrd universal-ctags"
-# Graph devices (cairo, Pango, fonts, JPEG, GIF); poppler-utils and ghostscript check the
-# files they write in the tests.
+# Graph devices (cairo, Pango, fonts, JPEG, GIF); poppler-utils, ghostscript and libwmf-bin
+# (metafiles) check the files they write in the tests.
 PKGS="$PKGS libcairo2-dev libpango1.0-dev fonts-dejavu-core libjpeg62-turbo-dev libgif-dev \
-  poppler-utils ghostscript"
+  poppler-utils ghostscript libwmf-bin"
 # The online tests: openssl makes the fixture server's certificate, localedef a decimal-comma
 # locale for the preferences' numbers (and for the tests that numbers keep their point).
 PKGS="$PKGS openssl locales"

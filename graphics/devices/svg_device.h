@@ -1,6 +1,4 @@
-// Graphs as SVG pictures of the PDF page's size (576 x 432 points). This is also what the
-// Windows Metafile save type writes: no metafile writer exists here, and an SVG picture is
-// what other programs take in its place.
+// Graphs as SVG pictures of the PDF page's size (576 x 432 points).
 #pragma once
 
 #include <cstdio>

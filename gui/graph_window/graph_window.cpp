@@ -44,7 +44,7 @@ const FILEFTYPE kGraphFileTypes[] = {FILEFTYPE(214), FILEFTYPE(201), FILEFTYPE(0
 // The types Export writes: the native forms and every picture a graph is saved as.
 const FILEFTYPE kGraphExportTypes[] = {
     FILEFTYPE(214), FILEFTYPE(201), FILEFTYPE(209), FILEFTYPE(210), FILEFTYPE(203),
-    FILEFTYPE(202), FILEFTYPE(207), FILEFTYPE(211), FILEFTYPE(212), FILEFTYPE(213),
+    FILEFTYPE(202), FILEFTYPE(207), FILEFTYPE(206), FILEFTYPE(211), FILEFTYPE(212), FILEFTYPE(213),
     FILEFTYPE(0)};
 
 // The open graph windows (GUI thread).

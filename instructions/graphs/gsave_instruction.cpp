@@ -1,8 +1,6 @@
 // GSAVE(options) template: automatic saving of every finished graph, as the file-name
 // template (each "*" the save number) in the format asked for; without a template,
 // automatic saving stops. The header, footer and pattern settings apply to EPS pictures.
-#include <cstring>
-#include <strings.h>
 #include <string>
 
 #include "base/filetype.h"
@@ -45,15 +43,6 @@ void GSaveInstruction() {
   }
   s.saveTitle = title;
   s.saveFormat = int16_t(format);
-  if (format == kFileTypeWindowsMetafile) {
-    // Nothing here writes metafiles: the graphs are saved as SVG pictures, under a name that
-    // says so, and the warning says where.
-    s.saveFormat = kFileTypeSvg;
-    const std::string old = Extension(s.saveTitle);
-    if (strcasecmp(old.c_str(), ".wmf") == 0) s.saveTitle.replace(s.saveTitle.size() - 4, 4, ".svg");
-    const std::string what = "WMF (no metafile can be written): the graphs are saved as SVG pictures, " + s.saveTitle;
-    warn(msg::kUnknownFormat, what.c_str());
-  }
   const std::string extension = Extension(s.saveTitle);
   if (!FILEFTYPE(s.saveFormat).IsCompatibleExtension(extension.c_str())) {
     warn(msg::kExtensionMismatch, extension.c_str());

@@ -29,6 +29,7 @@
 #include "graphics/graph_files.h"
 #include "graphics/graph_parameters.h"
 #include "graphics/renderer.h"
+#include "gui/framework/file_dialogs.h"
 #include "gui/framework/menu_codes.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/printing/appl_printer.h"
@@ -83,8 +84,8 @@ int SaturatedPixels(const QImage& image) {
   return n;
 }
 
-// One graph of two lines made by the batch program twice: saved in the native form and, the
-// second time, as a PNG bitmap (8 x 6 inches, 768 x 576 at the batch density).
+// One graph of two lines made by the batch program three times: saved in the native form, as
+// a PNG bitmap (8 x 6 inches, 768 x 576 at the batch density) and as a metafile.
 class GraphWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -95,7 +96,8 @@ class GraphWindowTest : public ::testing::Test {
                               "SET Y = T/5\nGRAPH(HEADER=\"Two lines\") 2\n# X\n# Y\n";
     std::ofstream(program.toStdString())
         << "GSAVE(FORMAT=ZGFZ) \"" << dir.toStdString() << "/g*.zgfz\"\n" << graph
-        << "GSAVE(FORMAT=PNG) \"" << dir.toStdString() << "/p*.png\"\n" << graph;
+        << "GSAVE(FORMAT=PNG) \"" << dir.toStdString() << "/p*.png\"\n" << graph
+        << "GSAVE(FORMAT=WMF) \"" << dir.toStdString() << "/w*.wmf\"\n" << graph;
     QProcess run;
     run.setWorkingDirectory(dir);
     run.start(QString::fromStdString(zota::TestBinaryDir() + "/bin/zotapro"), {"RUN", program});
@@ -257,6 +259,33 @@ TEST_F(GraphWindowTest, SavedThenExportedEqualsTheBatchExport) {
   reopened->DoClose();
   EXPECT_EQ(EGraphWindow::CreateFromFile(kFileTypeGraph, folder_->filePath("none.zgfz").toUtf8().constData()),
             nullptr);
+  TakeAlerts();
+}
+
+// File > Export offers the metafile beside the pictures and writes what the batch run writes.
+TEST_F(GraphWindowTest, ExportAsAMetafileWritesTheBatchMetafile) {
+  auto* window = new EGraphWindow(Graph(), "Graph.export");
+  window->DoActivate();
+  const QString path = folder_->filePath("export.wmf");
+  QStringList offered;
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST& request) {
+    FILEDIALOGANSWER answer{true, path, 0};
+    for (size_t i = 0; i < request.rows.size(); ++i) {
+      offered << request.rows[i].title;
+      if (request.rows[i].type == FILEFTYPE(kFileTypeWindowsMetafile)) answer.row = int(i);
+    }
+    return answer;
+  });
+  MenuRespond(cmd::kExport);
+  SetFileDialogRunner(nullptr);
+  EXPECT_TRUE(offered.contains("Windows Metafile")) << offered.join(", ").toStdString();
+  const std::string bytes = Bytes(path);
+  ASSERT_GT(bytes.size(), 22u);
+  EXPECT_EQ(bytes.compare(0, 4, "\xD7\xCD\xC6\x9A"), 0);  // the placeable key
+  EXPECT_EQ(bytes, Bytes(folder_->filePath("w3.wmf")));
+  // A picture export leaves the window's own file as it was.
+  EXPECT_EQ(window->SavePath(), "");
+  window->DoClose();
   TakeAlerts();
 }
 

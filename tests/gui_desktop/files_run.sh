@@ -2,8 +2,8 @@
 # Files as a user reaches them, under a private X server: File > Open Recent puts the saved
 # program's window in front with the keyboard, and a second time activates that window
 # instead of opening another; a name typed into a graph's or a data file's Save As panel
-# without an extension takes the chosen type's, so the Open panel's filter lists the file. Screenshots go to the work
-# folder.
+# without an extension takes the chosen type's, so the Open panel's filter lists the file; a
+# graph exported as a metafile reads in another program. Screenshots go to the work folder.
 # Usage: with_xvfb.sh files_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -79,6 +79,28 @@ run_lines $'\nCALENDAR(A) 2001\nALLOCATE 2010:1\nSET RESC = T*T\nGRAPH(HEADER="F
 GRAPH=$(wait_for_window '^Graph\.01$')
 [ -n "$GRAPH" ] || fail "GRAPH opened no graph window"
 save_as "$GRAPH" '^Save Graph As$' resc_hist zgf graph_panel
+# File > Export on the graph with "Windows Metafile" chosen from the panel's pop-up (eight rows
+# below the first, PNG: the native, PDF, PostScript and SVG rows come between) writes a
+# metafile that another program reads, with the graph's header.
+. "$(dirname "$0")/popups.sh"
+xdotool windowfocus --sync "$GRAPH"
+choose alt+f e
+PANEL=$(wait_for_window '^Export Graph$')
+[ -n "$PANEL" ] || fail "File > Export opened no Export Graph panel"
+xdotool windowfocus --sync "$PANEL"
+BEFORE=$(visible_windows)
+xdotool mousemove --window "$PANEL" 310 362 click 1
+wait_for_popup "$BEFORE" || fail "the panel's type pop-up did not open"
+xdotool key Down Down Down Down Down Down Down Down Return
+wait_for_popup_gone "$BEFORE" || fail "the panel's type pop-up stayed open"
+xdotool mousemove --window "$PANEL" 310 332 click 1
+xdotool key ctrl+a
+panel_takes 'Export Graph' "$WORK/resc_hist.wmf"
+for _ in $(seq 50); do [ -s resc_hist.wmf ] && break; sleep 0.1; done
+[ -s resc_hist.wmf ] || fail "the export wrote no resc_hist.wmf: $(ls "$WORK" | grep -i resc)"
+[ "$(head -c 4 resc_hist.wmf | od -An -tx1 | tr -d ' ')" = d7cdc69a ] || fail "resc_hist.wmf is no placeable metafile"
+wmf2svg -o resc_hist.svg resc_hist.wmf >/dev/null 2>&1 || fail "wmf2svg could not read resc_hist.wmf"
+grep -q '>Frequency Plot: RESC</text>' resc_hist.svg || fail "the metafile read back without the graph's header"
 stop_zotapro
 
 # Save As from a data file window: "macro" typed under "ZOTA Data Files" is written as
@@ -93,4 +115,4 @@ save_as "$DATA" '^Save As' macro zot save_panel
 printf 'CALENDAR(A) 1947\nOPEN DATA macro.zot\nDATA(FORMAT=ZOTA) 1947:1 1962:1 GNP\nPRINT 1947:1 1947:1 GNP\n' > read.zpf
 "$PROBE" RUN read.zpf >/dev/null 2>&1
 grep -Eq '1947:01 +234289' read.lst || fail "macro.zot reads back as: $(cat read.lst)"
-echo "files: Open Recent came forward once; Save As added .zgf and .zot to bare names"
+echo "files: Open Recent came forward once; Save As added .zgf and .zot to bare names; the graph exported as a metafile"

@@ -1,6 +1,7 @@
 // Graphs a user would publish, run by "zotapro RUN" and read back as a reader would: the label
 // texts of a PDF (pdftotext), the frame of an EPS key, the type sizes of a page of panes, the
-// graph files saved in each native form, and saves that cannot be made.
+// graph files saved in each native form, metafiles read by another program, and saves that
+// cannot be made.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -175,6 +176,44 @@ TEST(GraphPictures, GraphsRecordInBinaryAndSaveInEitherNativeForm) {
   EXPECT_NE(ReadWholeFile(folder.File("n3.svg")).find("<svg"), std::string::npos);
 }
 
+// Metafiles as another program reads them: their records well formed and their sizes right,
+// read by wmf2svg into a picture of the page's proportions that holds the graph's texts.
+TEST(GraphPictures, GraphsSaveAsMetafilesThatAnotherProgramReads) {
+  if (!HaveTool("wmf2svg")) GTEST_SKIP() << "libwmf-bin not installed";
+  ScratchFolder folder;
+  const BatchOutcome o = RunBatchProgram(folder,
+      "CALENDAR(M) 2000:1\nALLOCATE 48\nSET A = T+5*SIN(T/3)\nSET B = 50-T\n"
+      "GSAVE(FORMAT=WMF) \"w*.wmf\"\n"
+      "GRAPH(HEADER=\"Lines\",KEY=UPLEFT,VLABEL=\"Values\") 2\n# A\n# B\n"
+      "GRAPH(STYLE=BAR,HEADER=\"Bars\") 2\n# A\n# B\n"
+      "SCATTER(HEADER=\"Points\",STYLE=SYMBOL) 1\n# A B\n");
+  ASSERT_EQ(o.status, 0) << o.listing << o.err;
+  EXPECT_EQ(o.listing.find("Warning"), std::string::npos) << o.listing;  // ".wmf" fits the type
+  struct Case {
+    const char* file;
+    std::vector<std::string> texts;
+    int function, least;  // a kind of record there must be at least so many of
+  };
+  const Case cases[] = {{"w1.wmf", {"Lines", "Values", "2000", "2003", "A", "B"}, 0x0325, 3},
+                        {"w2.wmf", {"Bars", "2001"}, 0x041B, 96},  // a rectangle a bar
+                        {"w3.wmf", {"Points", "50"}, 0x0325, 48}};  // a square a point
+  for (const Case& c : cases) {
+    const MetafileFacts f = ReadMetafile(ReadWholeFile(folder.File(c.file)));
+    ASSERT_TRUE(f.wellFormed) << c.file << ": " << f.fault;
+    EXPECT_EQ(std::vector<int>(f.box, f.box + 4), (std::vector<int>{0, 0, 11520, 8640})) << c.file;
+    EXPECT_GE(f.records.count(c.function) ? f.records.at(c.function) : 0, c.least) << c.file;
+    std::string svg;
+    ASSERT_TRUE(RunTool("wmf2svg -o " + folder.File("read.svg") + " " + folder.File(c.file), svg)) << svg;
+    svg = ReadWholeFile(folder.File("read.svg"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("<svg width=\"([0-9]+)\" height=\"([0-9]+)\""))) << svg.substr(0, 400);
+    EXPECT_NEAR(std::stod(m[1]) / std::stod(m[2]), 4.0 / 3.0, 0.01) << c.file;
+    for (const std::string& text : c.texts) {
+      EXPECT_NE(svg.find(">" + text + "</text>"), std::string::npos) << c.file << " " << text;
+    }
+  }
+}
+
 TEST(GraphPictures, ASaveThatCannotBeMadeStopsTheRunAndSaysWhy) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder.File("taken.png"));
@@ -185,7 +224,6 @@ TEST(GraphPictures, ASaveThatCannotBeMadeStopsTheRunAndSaysWhy) {
       {"a picture too wide for a bitmap",
        "ALLOCATE 10\nSET X = T\nGSAVE(FORMAT=PNG) \"wide.png\"\nGRAPH(WID=200,HEI=6) 1\n# X\n", 1,
        {"wide.png: the picture would be 19200 x 576 pixels; a side takes 1 to 16384"}},
-      {"a metafile", "GSAVE(FORMAT=WMF) \"w*.wmf\"\n", 0, {"saved as SVG pictures, w*.svg"}},
   };
   for (const BatchCase& c : cases) {
     const BatchOutcome o = RunBatchProgram(folder, c.program);

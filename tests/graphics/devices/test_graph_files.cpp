@@ -81,17 +81,43 @@ TEST_F(GraphSaving, PdfIsOneLandscapePageAndCarriesTheTexts) {
   EXPECT_NE(text.find("Key label"), std::string::npos) << text;
 }
 
-TEST_F(GraphSaving, SvgIsAPictureOfThePdfPageAndNothingWritesAMetafile) {
+TEST_F(GraphSaving, SvgIsAPictureOfThePdfPage) {
   std::shared_ptr<EGraphDoc> doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
-  const std::string wmf = folder.File("g.wmf");
-  EXPECT_EQ(SaveGraphToFile(*doc->source, wmf.c_str(), kFileTypeWindowsMetafile, 6, 4),
-            GraphSaveResult::kNoWriter);
-  EXPECT_FALSE(std::filesystem::exists(wmf));
   const std::string path = folder.File("g.svg");
   ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypeSvg));
   const std::string svg = ReadBytes(path);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("width=\"576pt\" height=\"432pt\""), std::string::npos) << svg.substr(0, 300);
+}
+
+// A metafile of the PDF page in twentieths of a point, its records well formed, its texts
+// in the 8-bit code page; the same graph gives the same bytes.
+TEST_F(GraphSaving, AMetafileIsAPlaceablePictureOfThePdfPage) {
+  const std::vector<double> values = Ramp(20, 0.3, 9.7);
+  EGraphDoc::Start(kFileTypeGraph, 6, 4, FALSE);
+  GraphRecorder& g = *EGraphDoc::Current()->recorder;
+  g.ChooseViewport(0, 0);
+  g.RecordHeader("Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC \xE6\x97\xA5");
+  g.OuterLabelsDone();
+  g.SetGraphFrame(1);
+  std::shared_ptr<EGraphDoc> accented = FinishGraph();
+  std::shared_ptr<EGraphDoc> doc = testing::RecordSampleGraph(values, 6, 4, kFileTypeGraph);
+  const std::string path = folder.File("g.wmf"), again = folder.File("again.wmf"), other = folder.File("a.wmf");
+  ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypeWindowsMetafile));
+  ASSERT_TRUE(ExportGraph(*accented, other.c_str(), kFileTypeWindowsMetafile));
+  ASSERT_TRUE(ExportGraph(*doc, again.c_str(), kFileTypeWindowsMetafile));
+  EXPECT_EQ(ReadBytes(path), ReadBytes(again));
+  const testing::MetafileFacts f = testing::ReadMetafile(ReadBytes(path));
+  ASSERT_TRUE(f.wellFormed) << f.fault;
+  EXPECT_EQ(std::vector<int>(f.box, f.box + 4), (std::vector<int>{0, 0, 11520, 8640}));
+  EXPECT_EQ(f.unitsPerInch, 1440);
+  EXPECT_GE(f.records.count(0x0325), 1u);  // polylines: ticks, frame, series
+  std::vector<std::string> texts = f.texts;
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"0.0", "10.0", "2.5", "5.0", "7.5", "Key label", "Sample header"}));
+  const testing::MetafileFacts a = testing::ReadMetafile(ReadBytes(other));
+  ASSERT_TRUE(a.wellFormed) << a.fault;
+  EXPECT_EQ(a.texts, (std::vector<std::string>{"Caf\xE9 \x97 \x80 ?"}));
 }
 
 // The bounding box line, the placement line and what ghostscript finds of the ink.
@@ -192,7 +218,7 @@ TEST_F(GraphSaving, AFailedSaveLeavesWhatWasThere) {
   EXPECT_EQ(ReadBytes(old), "the user's file");
   // A folder that does not exist, for every writer.
   for (int type : {kFileTypePng, kFileTypeJpeg, kFileTypeGif, kFileTypePdfPortrait,
-                   kFileTypeSvg, kFileTypeGraph, kFileTypeGraphLegacy}) {
+                   kFileTypeSvg, kFileTypeWindowsMetafile, kFileTypeGraph, kFileTypeGraphLegacy}) {
     const std::string path = folder.File("missing/g.out");
     EXPECT_EQ(SaveGraphToFile(*doc->source, path.c_str(), type, 6, 4), GraphSaveResult::kFailed) << type;
   }

@@ -162,6 +162,8 @@ TEST_F(GraphSettings, GsaveKeywordsAndTemplates) {
       {"GSAVE(FORMAT=GIF) \"g*.gif\"\n", kFileTypeGif, false},
       {"GSAVE(FORMAT=PDF) \"g*.png\"\n", kFileTypePdfPortrait, true},
       {"GSAVE(FORMAT=SVG) \"g*.svg\"\n", kFileTypeSvg, false},
+      {"GSAVE(FORMAT=WMF) \"g*.wmf\"\n", kFileTypeWindowsMetafile, false},
+      {"GSAVE(FORMAT=WMF) \"g*.svg\"\n", kFileTypeWindowsMetafile, true},
       {"GSAVE \"g*.zgfz\"\n", kFileTypeGraph, false},  // the recording form
   };
   for (const Case& c : cases) {
@@ -170,13 +172,9 @@ TEST_F(GraphSettings, GsaveKeywordsAndTemplates) {
     EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, c.format) << c.program;
     EXPECT_EQ(out.find("does not match") != std::string::npos, c.warns) << c.program << out;
   }
-  // Nothing writes metafiles: the graphs are saved as SVG pictures named so, and the warning
-  // says where.
-  const std::string wmf = Run("GSAVE(FORMAT=WMF) \"g*.wmf\"\n");
-  EXPECT_EQ(ErrorCode, 1843) << wmf;
-  EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, kFileTypeSvg);
-  EXPECT_EQ(TheGraphSettings().autoSettings.saveTitle, "g*.svg");
-  EXPECT_NE(wmf.find("saved as SVG pictures, g*.svg"), std::string::npos) << wmf;
+  // Metafiles are written as asked, under the name given.
+  Run("GSAVE(FORMAT=WMF) \"g*.wmf\"\n");
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveTitle, "g*.wmf");
   // No template: saving stops, the header and pattern settings stay.
   Run("GSAVE(NOHEADER,NOFOOTER,PAT)\n");
   EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, 0);
