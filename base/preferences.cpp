@@ -65,6 +65,13 @@ bool PreferenceFile::Read(const std::string& path) {
     std::snprintf(FileErrorMsg, sizeof FileErrorMsg, "not a regular file");
     return false;
   }
+  // A few kilobytes of KEY=value lines in practice; a huge (or sparse) file would be read
+  // whole into memory before the first line is looked at.
+  if (info.st_size > off_t(kMaxFileBytes)) {
+    ::close(fd);
+    std::snprintf(FileErrorMsg, sizeof FileErrorMsg, "larger than %zu MB", kMaxFileBytes >> 20);
+    return false;
+  }
   FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) {
     FileSetError(errno);
@@ -74,12 +81,17 @@ bool PreferenceFile::Read(const std::string& path) {
   std::string text;
   char block[8192];
   size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0 && text.size() <= kMaxFileBytes) text.append(block, got);
   const bool failed = std::ferror(file) != 0;
   const int code = errno;
   std::fclose(file);
   if (failed) {
     FileSetError(code);
+    return false;
+  }
+  // It grew past the bound while it was read.
+  if (text.size() > kMaxFileBytes) {
+    std::snprintf(FileErrorMsg, sizeof FileErrorMsg, "larger than %zu MB", kMaxFileBytes >> 20);
     return false;
   }
   Parse(text);

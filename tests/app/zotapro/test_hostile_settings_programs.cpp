@@ -4,6 +4,7 @@
 // with the status its outcome deserves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -38,6 +39,21 @@ TEST(HostileSettings, AFifoInThePreferencesPlaceGivesTheDefaults) {
   EXPECT_NE(o.listing.find("\nran\n"), std::string::npos) << o.listing;
   EXPECT_NE(o.err.find("zotapro.conf cannot be read (not a regular file); the defaults are used"),
             std::string::npos)
+      << o.err;
+}
+
+// A preferences file far past any real one (sparse: 3 GB of holes after a first line) is
+// refused unread, not taken whole into memory.
+TEST(HostileSettings, AHugePreferencesFileGivesTheDefaults) {
+  testing::ScratchFolder folder;
+  ASSERT_EQ(mkdir(folder.File("zota").c_str(), 0700), 0);
+  folder.Write("zota/zotapro.conf", "FRED=abc\n");
+  ASSERT_EQ(truncate(folder.File("zota/zotapro.conf").c_str(), off_t(3) << 30), 0);
+  const testing::BatchOutcome o =
+      RunWithPrefix(folder, "XDG_CONFIG_HOME='" + folder.Path() + "'", "DISPLAY \"ran\"\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.listing.find("\nran\n"), std::string::npos) << o.listing;
+  EXPECT_NE(o.err.find("zotapro.conf cannot be read (larger than 1 MB); the defaults are used"), std::string::npos)
       << o.err;
 }
 
