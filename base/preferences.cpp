@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/internet.h"
 #include "platform/safe_write.h"
 
 namespace zota {
@@ -229,6 +230,13 @@ std::optional<std::string> PreferenceGet(std::string_view key) {
   const std::string* value = store.file.Find(key);
   if (value == nullptr) return std::nullopt;
   return *value;
+}
+
+long NetworkDeadlineSeconds() {
+  long seconds = 0;
+  const std::optional<std::string> value = PreferenceGet(EInternet::kDeadlinePreference);
+  if (!value.has_value() || !PreferenceInteger(*value, seconds) || seconds <= 0) return 0;
+  return seconds;
 }
 
 bool PreferenceSet(std::string_view key, std::string_view value) {

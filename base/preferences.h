@@ -64,6 +64,9 @@ std::string PreferenceRealText(double value);
 
 // The program's store, shared by every thread: read from PreferencesPath() on first use.
 std::optional<std::string> PreferenceGet(std::string_view key);
+// The seconds a network request may take in whole, from the preference NETDEADLINE; 0
+// (the internet object's own default) when it is absent or not a positive number.
+long NetworkDeadlineSeconds();
 // Changes the store in memory; PreferencesWrite puts it in the file. False as for
 // PreferenceFile::Set.
 bool PreferenceSet(std::string_view key, std::string_view value);
