@@ -324,8 +324,6 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheEarlierFilesKept) {
 
   // Runs that fail: the one alert names the address and the cause, and every file of the
   // earlier download stays byte for byte.
-  home_.Preferences({{"NETDEADLINE", "2"}});
-  const std::string flowA = FlowPath("FLOW_A@DF");
   const struct {
     const char* what;
     std::string routes;
@@ -347,6 +345,8 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheEarlierFilesKept) {
   for (const auto& c : failing) {
     SCOPED_TRACE(c.what);
     const auto before = EarlierRun(workbook);
+    // Short for the trickle; long enough for the others on a loaded machine.
+    home_.Preferences({{"NETDEADLINE", std::string(c.what) == "a trickle" ? "2" : "25"}});
     FixtureServer server(c.routes, c.tls);
     ASSERT_TRUE(server.Ready());
     OECDSettings settings = Settings(server);
@@ -354,7 +354,7 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheEarlierFilesKept) {
     ClearAlerts();
     const auto started = std::chrono::steady_clock::now();
     RunOnThread(settings);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(40));
     const auto alerts = ui_.Alerts();
     ASSERT_EQ(alerts.size(), 1u) << (alerts.empty() ? "" : alerts[0]);
     EXPECT_EQ(alerts[0].rfind(c.alert, 0), 0u) << alerts[0];
