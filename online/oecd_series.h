@@ -64,9 +64,9 @@ class OECDOutput {
  public:
   explicit OECDOutput(std::string folder);
   ~OECDOutput();
-  // Creates the two summary files. False, after the alert "Can't create %s", when
-  // "allcountries.zot" cannot be made; a missing "aggoecd.zot" is said once and the run
-  // goes on without aggregates.
+  // Starts the two summary files (see OECDFile::Create). False, after the alert "Can't
+  // create %s", when "allcountries.zot" cannot be made; a missing "aggoecd.zot" is said
+  // once and the run goes on without aggregates.
   bool Open();
   OECDFile& All() { return *all_; }
   // The aggregates' file, or null when it could not be made.
