@@ -75,6 +75,24 @@ TEST(HostileSettings, ThreadsPastTheCoresUnderAnAddressSpaceLimit) {
   }
 }
 
+// Under an address-space limit, with a large matrix held, a small spreadsheet still reads:
+// the room left is the limit less what the process has mapped, not a multiple of it.
+TEST(HostileSettings, ASmallFileReadsUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+  testing::ScratchFolder folder;
+  testing::BatchOutcome o = RunWithPrefix(
+      folder, "", "ALLOCATE 20\nSET X = T\nOPEN COPY small.xlsx\nCOPY(FORMAT=XLSX) / X\nCLOSE COPY\n");
+  ASSERT_EQ(o.status, 0) << o.listing << o.err;
+  o = RunWithPrefix(folder, "ulimit -v 4000000;",
+                    "DECLARE RECTANGULAR A(2000,2000)\nEWISE A(I,J) = I+J\nALLOCATE 20\nOPEN DATA small.xlsx\n"
+                    "DATA(FORMAT=XLSX) / X\nSSTATS / X>>S\nDISPLAY \"read\" S A(2000,2000)\n");
+  EXPECT_EQ(o.status, 0) << o.listing << o.err;
+  EXPECT_NE(o.listing.find("read 210.00000 4000.00000"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.listing.find("Out of memory"), std::string::npos) << o.listing;
+}
+
 TEST(HostileSettings, ANativeFileLongerThanItsHeaderSaysIsRefusedByName) {
   testing::ScratchFolder folder;
   testing::BatchOutcome o = testing::RunBatchProgram(
