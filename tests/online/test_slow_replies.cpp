@@ -1,6 +1,7 @@
 // Replies that come too slowly or are too long to keep, as batch runs meet them: a trickle
 // fails every service request and URL unit at the deadline the preference NETDEADLINE sets,
-// naming it; a reply HTTP throws away is not held in memory on the way.
+// naming it, or at the stall time when it runs under the speed floor; a reply HTTP throws
+// away is not held in memory on the way.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "app/zotapro/batch_run_support.h"
 #include "online_test_support.h"
+#include "platform/internet.h"
 
 namespace zota {
 namespace {
@@ -84,6 +86,17 @@ TEST_F(SlowReplies, ATrickleEndsAtTheDeadlineNamingIt) {
         << c.what << run.listing;
     EXPECT_EQ(run.listing.find("\nafter\n") != std::string::npos, c.status == 0) << c.what << run.listing;
   }
+}
+
+// Steady bytes under the speed floor fail at the stall time, long before the deadline.
+TEST_F(SlowReplies, ATrickleUnderTheFloorStalls) {
+  EInternet page;
+  page.stallSeconds = 2;
+  page.deadlineSeconds = 100;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(page.OpenPage((server_.Base() + "/drip").c_str(), FALSE));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_NE(std::string(page.FailureText()).find("Less than 100 bytes/sec"), std::string::npos) << page.FailureText();
 }
 
 // A gigabyte HTTP does not keep: the run's peak stays far below it (the sanitizer's own
