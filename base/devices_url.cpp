@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/file_folders.h"
+#include "base/messages.h"
+#include "base/preferences.h"
 #include "platform/internet.h"
 
 namespace zota {
@@ -35,7 +37,10 @@ void URLDEVICE::Rewind() {
 int URLDEVICE::ResourceOpen(const char* title, const char* url, ACCESSCODE a, FILEFTYPE type) {
   Done();
   auto* page = new EInternet();
+  page->deadlineSeconds = NetworkDeadlineSeconds();
   if (!page->OpenPage(url, FALSE)) {
+    // Said here, where the reason is known: the unit's reader only finds nothing open.
+    warn(msg::kHttpRequestFailed, url != nullptr ? url : "", page->FailureText());
     delete page;
     return status = 0;
   }

@@ -317,13 +317,14 @@ uint64_t AvailableNow() {
     }
   }
   std::fclose(f);
-  // A process run under an address-space limit (ulimit -v) has only what is left of it.
+  // A process run under an address-space limit (ulimit -v) has only what is left of it;
+  // statm counts the system's pages, not the manager's.
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     uint64_t mapped = 0;
     if (FILE* m = std::fopen("/proc/self/statm", "r")) {
       unsigned long long pages = 0;
-      if (std::fscanf(m, "%llu", &pages) == 1) mapped = uint64_t(pages) * EMemoryManager::PageSize();
+      if (std::fscanf(m, "%llu", &pages) == 1) mapped = uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE));
       std::fclose(m);
     }
     const uint64_t left = uint64_t(limit.rlim_cur) > mapped ? uint64_t(limit.rlim_cur) - mapped : 0;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/internet.h"
 #include "platform/safe_write.h"
 
 namespace zota {
@@ -65,6 +66,13 @@ bool PreferenceFile::Read(const std::string& path) {
     std::snprintf(FileErrorMsg, sizeof FileErrorMsg, "not a regular file");
     return false;
   }
+  // A few kilobytes of KEY=value lines in practice; a huge (or sparse) file would be read
+  // whole into memory before the first line is looked at.
+  if (info.st_size > off_t(kMaxFileBytes)) {
+    ::close(fd);
+    std::snprintf(FileErrorMsg, sizeof FileErrorMsg, "larger than %zu MB", kMaxFileBytes >> 20);
+    return false;
+  }
   FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) {
     FileSetError(errno);
@@ -74,12 +82,17 @@ bool PreferenceFile::Read(const std::string& path) {
   std::string text;
   char block[8192];
   size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0 && text.size() <= kMaxFileBytes) text.append(block, got);
   const bool failed = std::ferror(file) != 0;
   const int code = errno;
   std::fclose(file);
   if (failed) {
     FileSetError(code);
+    return false;
+  }
+  // It grew past the bound while it was read.
+  if (text.size() > kMaxFileBytes) {
+    std::snprintf(FileErrorMsg, sizeof FileErrorMsg, "larger than %zu MB", kMaxFileBytes >> 20);
     return false;
   }
   Parse(text);
@@ -217,6 +230,13 @@ std::optional<std::string> PreferenceGet(std::string_view key) {
   const std::string* value = store.file.Find(key);
   if (value == nullptr) return std::nullopt;
   return *value;
+}
+
+long NetworkDeadlineSeconds() {
+  long seconds = 0;
+  const std::optional<std::string> value = PreferenceGet(EInternet::kDeadlinePreference);
+  if (!value.has_value() || !PreferenceInteger(*value, seconds) || seconds <= 0) return 0;
+  return seconds;
 }
 
 bool PreferenceSet(std::string_view key, std::string_view value) {

@@ -5,6 +5,7 @@
 // read and written with "." whatever the locale.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@ class PreferenceFile {
  public:
   // Replaces the contents by the file's. A file that does not exist gives an empty store
   // (true); false, with the reason in FileErrorMsg, when it exists and cannot be read.
+  // A file past kMaxFileBytes is refused unread.
   bool Read(const std::string& path);
+  static constexpr size_t kMaxFileBytes = size_t(1) << 20;
   // Writes the contents back, making the missing folders (0700) first; false, with the
   // reason in FileErrorMsg, when it cannot be written (the old file is then untouched).
   bool Write(const std::string& path) const;
@@ -61,6 +64,9 @@ std::string PreferenceRealText(double value);
 
 // The program's store, shared by every thread: read from PreferencesPath() on first use.
 std::optional<std::string> PreferenceGet(std::string_view key);
+// The seconds a network request may take in whole, from the preference NETDEADLINE; 0
+// (the internet object's own default) when it is absent or not a positive number.
+long NetworkDeadlineSeconds();
 // Changes the store in memory; PreferencesWrite puts it in the file. False as for
 // PreferenceFile::Set.
 bool PreferenceSet(std::string_view key, std::string_view value);

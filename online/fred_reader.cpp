@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/filetype.h"
 #include "base/messages.h"
@@ -125,12 +127,23 @@ LOGICAL DataFRED::SeriesHeader(DATAVARIABLE* variable) {
   return TRUE;
 }
 
+namespace {
+
+// A text of the reply quoted in a message, cut to a readable length.
+std::string Shortened(std::string text) {
+  if (text.size() > 40) text = text.substr(0, 40) + "...";
+  return text;
+}
+
+}  // namespace
+
 bool DataFRED::ReadObservations(const char* id, long count, bool dated) {
   const std::string address = FREDAddress(internet_, base_, FREDRequest::kObservations, id, key_);
   if (!Fetch(address)) return false;
   values_.assign(size_t(count), missing);
-  long unread = 0;
-  std::string firstUnread, firstUnreadDate;
+  long unread = 0, undated = 0, repeated = 0;
+  std::string firstUnread, firstUnreadDate, firstUndated, firstRepeated;
+  std::vector<bool> seen(size_t(count), false);
   const auto observation = [&](const FREDAttributes& attribute) {
     double value;
     if (!FREDValueRead(attribute("value"), value) && unread++ == 0) {
@@ -143,15 +156,22 @@ bool DataFRED::ReadObservations(const char* id, long count, bool dated) {
       return;
     }
     YMDINFO when;
-    if (!FREDDate(attribute("date"), when)) return;
+    if (!FREDDate(attribute("date"), when)) {
+      if (undated++ == 0) firstUndated = attribute("date");
+      return;
+    }
     const long entry = sourceDates.Cal3Function(when.year, when.period, when.day);
-    if (entry >= 1 && entry <= count) values_[size_t(entry - 1)] = value;
+    if (entry < 1 || entry > count) return;
+    if (seen[size_t(entry - 1)] && repeated++ == 0) firstRepeated = attribute("date");
+    seen[size_t(entry - 1)] = true;
+    values_[size_t(entry - 1)] = value;
   };
   if (ReadReply(address, "observation", observation) != FREDReplyKind::kElements) return false;
   if (unread > 0) {
-    if (firstUnread.size() > 40) firstUnread = firstUnread.substr(0, 40) + "...";
-    warn(msg::kFREDValuesUnread, unread, id, firstUnread.c_str(), firstUnreadDate.c_str());
+    warn(msg::kFREDValuesUnread, unread, id, Shortened(firstUnread).c_str(), firstUnreadDate.c_str());
   }
+  if (undated > 0) warn(msg::kFREDDatesUnread, undated, id, Shortened(firstUndated).c_str());
+  if (repeated > 0) warn(msg::kFREDDatesRepeated, repeated, id, firstRepeated.c_str());
   return true;
 }
 

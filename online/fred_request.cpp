@@ -78,6 +78,7 @@ std::string RedactedAddress(std::string_view address) {
 void UseServiceRules(EInternet& internet) {
   internet.serviceOnly = true;
   internet.caFile = OnlineSetting(kCAFileKey);
+  internet.deadlineSeconds = NetworkDeadlineSeconds();
 }
 
 bool FREDElementLine(const char* line, const char* element) {

@@ -117,6 +117,9 @@ class OECDRun {
   tinyxml2::XMLDocument reply_;
   int frequencies_[3] = {0, 0, 0};
   std::string token_;
+  // Set by whatever ends the run early (a failure, a stop): the folder's files then stay
+  // as an earlier run left them.
+  bool failed_ = false;
 };
 
 bool OECDRun::Fetch(const std::string& address, bool download) {
@@ -130,6 +133,7 @@ void OECDRun::ReadWorkbook() {
   const std::string address = Trimmed(settings_.downloadBase) + kDownloadPath + "MEI_cube_mapping.xlsx";
   if (!Fetch(address, true)) {
     Alert("Can't Open Page " + RedactedAddress(address) + "\n" + internet_.FailureText());
+    failed_ = true;
     return;
   }
   MEMORYUNIT unit("MEI List Import");
@@ -143,7 +147,8 @@ void OECDRun::ReadWorkbook() {
   try {
     reader.ImportToTable();  // a file that is no workbook is a numbered message, shown
   } catch (int) {
-    return;  // the reader's message was shown; the mapping stays empty
+    failed_ = true;  // the reader's message was shown; the mapping stays empty
+    return;
   }
   const DataTable& table = reader.table;
   mapping_.columns = table.columns;
@@ -196,8 +201,12 @@ bool OECDRun::NewDataflow(long r, bool& read) {
   const std::string address = Trimmed(settings_.sdmxBase) + path.data();
   // Texts of the workbook become path segments: one that could change the request fails
   // as a request that cannot be made.
-  if (!OECDSegmentValid(agency) || !OECDSegmentValid(dataflow) || !Fetch(address, false)) {
-    Alert("Can't Open " + address);
+  if (!OECDSegmentValid(agency) || !OECDSegmentValid(dataflow)) {
+    Alert("Can't Open " + address + "\nthe workbook's agency or dataflow holds characters a request may not carry");
+    return false;
+  }
+  if (!Fetch(address, false)) {
+    Alert("Can't Open " + address + "\n" + internet_.FailureText());
     return false;
   }
   if (double(internet_.page.size()) > kReallyBig) Alert("Really big");
@@ -206,6 +215,11 @@ bool OECDRun::NewDataflow(long r, bool& read) {
   internet_.page.clear();
   internet_.page.shrink_to_fit();
   internet_.pageLength = 0;
+  // A reply that is not XML is no dataflow without data: its series would be missed unsaid.
+  if (reply_.Error()) {
+    Alert("Can't Open " + address + "\nthe reply is not whole or not well-formed XML (" + reply_.ErrorStr() + ")");
+    return false;
+  }
   read = catalogue_.ReadReply(reply_);
   if (!read) return true;
   ReadCodelist(dataflow);
@@ -227,7 +241,10 @@ void OECDRun::RowLoop() {
       continue;
     }
     previous = mapping_.Cell(r, 3);
-    if (!NewDataflow(r, read)) break;
+    if (!NewDataflow(r, read)) {
+      failed_ = true;
+      break;
+    }
     if (read) selection.Row(r, token_);
   }
   if (mapping_.Rows() > kLastRow + 1 && !mapping_.Cell(kLastRow + 1, 3).empty())
@@ -242,11 +259,11 @@ void OECDRun::Go() {
     DeclareDimensions();
     RowLoop();
   } catch (int) {
-    // A stop request (or an error already shown): the files keep what was written.
+    failed_ = true;  // a stop request, or an error already shown
   }
   self_->breakFlag.store(0, std::memory_order_relaxed);
   TheUserInterface().EndWorking();
-  output_.Finish();
+  output_.Finish(!failed_);
 }
 
 // The whole run for a caller that holds the busy mark.

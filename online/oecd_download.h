@@ -3,8 +3,9 @@
 // service, with its codelist for the labels, and every mapping row gives one series per
 // reporting area, written to native data files in the chosen folder. It runs on a thread
 // of its own, shows its progress through the interface's progress functions, and stops at
-// its own thread's stop flag with every file closed and readable. One run at a time: its
-// tables and files are its own, but two runs into one folder would write the same files.
+// its own thread's stop flag. Its files replace an earlier run's only when it ends well: a
+// stop or a failure leaves the folder as it was. One run at a time: its tables and files
+// are its own, but two runs into one folder would write the same files.
 #pragma once
 
 #include <string>

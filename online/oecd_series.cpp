@@ -65,15 +65,6 @@ bool AddPiece(std::string& line, const char* piece) {
   return true;
 }
 
-// The empty image of a new native data file.
-std::string EmptyImage() {
-  MEMORYUNIT unit("OECD");
-  ZOTACore core;
-  core.InitNewFile(&unit, FALSE);
-  core.BaseSave();
-  return std::string(unit.Data(), unit.Size());
-}
-
 }  // namespace
 
 const std::string& OECDMapping::Cell(long row, long column) const {
@@ -84,21 +75,26 @@ const std::string& OECDMapping::Cell(long row, long column) const {
 }
 
 OECDFile::OECDFile(std::string path)
-    : path_(std::move(path)), unit_(new MEMORYUNIT("OECD")), core_(std::make_unique<ZOTACore>()) {
+    : path_(std::move(path)), unit_(new MEMORYUNIT("OECD")), core_(std::make_unique<ZOTACore>()),
+      write_(std::make_unique<SafeWrite>()) {
   core_->InitNewFile(unit_.get(), FALSE);
 }
 
 OECDFile::~OECDFile() = default;
 
-bool OECDFile::Create() {
-  const std::string image = EmptyImage();
-  return SafeWriteFile(path_.c_str(), image.data(), image.size());
-}
+bool OECDFile::Create() { return SafeWriteOpen(*write_, path_.c_str()); }
 
 bool OECDFile::Write() {
   core_->BaseSave();
-  return SafeWriteFile(path_.c_str(), unit_->Data(), unit_->Size());
+  if (write_->stream == nullptr) return false;
+  if (std::fwrite(unit_->Data(), 1, unit_->Size(), write_->stream) != unit_->Size()) {
+    SafeWriteAbandon(*write_);
+    return false;
+  }
+  return SafeWriteCommit(*write_);
 }
+
+void OECDFile::Abandon() { SafeWriteAbandon(*write_); }
 
 OECDOutput::OECDOutput(std::string folder) : folder_(std::move(folder)) {}
 OECDOutput::~OECDOutput() = default;
@@ -140,9 +136,11 @@ OECDFile* OECDOutput::AreaFile(size_t area) {
   return areas_[area].get();
 }
 
-void OECDOutput::Finish() {
-  auto write = [](std::unique_ptr<OECDFile>& file) {
-    if (file != nullptr && !file->Write()) Alert("Can't create %s", file->Path());
+void OECDOutput::Finish(bool complete) {
+  auto write = [complete](std::unique_ptr<OECDFile>& file) {
+    if (file == nullptr) return;
+    if (!complete) file->Abandon();
+    else if (!file->Write()) Alert("Can't create %s", file->Path());
   };
   write(all_);
   write(aggregates_);

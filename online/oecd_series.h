@@ -16,6 +16,7 @@
 namespace zota {
 
 class MEMORYUNIT;
+struct SafeWrite;
 class ZOTACore;
 
 // The reporting areas, in their fixed order: 50 areas, then 12 aggregates.
@@ -35,16 +36,19 @@ struct OECDMapping {
 };
 
 // One native data file of the run, built in memory and written whole, through the
-// safe-write routine, when the run finishes (or stops).
+// safe-write routine, when the run finishes well; until then a file of that name from an
+// earlier run stays as it was.
 class OECDFile {
  public:
   explicit OECDFile(std::string path);
   ~OECDFile();
-  // Writes an empty file at once, so a run that ends early still leaves a readable one;
-  // false when it cannot be created.
+  // Starts the safe write in the file's folder (nothing is replaced yet); false when the
+  // file cannot be written there.
   bool Create();
-  // Writes what the file holds; false when it cannot be written.
+  // Writes what the file holds in the file's place; false when it cannot be written.
   bool Write();
+  // Drops what was built: the file in place is untouched.
+  void Abandon();
   ZOTACore& Core() { return *core_; }
   const std::string& Path() const { return path_; }
 
@@ -52,6 +56,7 @@ class OECDFile {
   std::string path_;
   std::unique_ptr<MEMORYUNIT> unit_;
   std::unique_ptr<ZOTACore> core_;
+  std::unique_ptr<SafeWrite> write_;
 };
 
 // The output of one run: "allcountries.zot", "aggoecd.zot" and the areas' own files.
@@ -59,17 +64,18 @@ class OECDOutput {
  public:
   explicit OECDOutput(std::string folder);
   ~OECDOutput();
-  // Creates the two summary files. False, after the alert "Can't create %s", when
-  // "allcountries.zot" cannot be made; a missing "aggoecd.zot" is said once and the run
-  // goes on without aggregates.
+  // Starts the two summary files (see OECDFile::Create). False, after the alert "Can't
+  // create %s", when "allcountries.zot" cannot be made; a missing "aggoecd.zot" is said
+  // once and the run goes on without aggregates.
   bool Open();
   OECDFile& All() { return *all_; }
   // The aggregates' file, or null when it could not be made.
   OECDFile* Aggregates() { return aggregates_.get(); }
   // The area's own file, made on first use; null (said once) when it cannot be created.
   OECDFile* AreaFile(size_t area);
-  // Writes every file made; the alert "Can't create %s" for each that fails.
-  void Finish();
+  // A run that ended well writes every file made, the alert "Can't create %s" for each
+  // that fails; one that did not leaves every file of the folder as it was.
+  void Finish(bool complete);
 
  private:
   std::string Path(const std::string& name) const;

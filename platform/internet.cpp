@@ -38,12 +38,14 @@ void GlobalInit() {
 struct ReplySink {
   std::vector<char>* page;
   size_t cap;  // 0: no limit
+  bool discard = false;  // counted, not kept
   bool overflowed = false;
 };
 
 size_t Receive(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<ReplySink*>(user);
   size_t bytes = size * count;
+  if (sink->discard) return bytes;
   // A reply past the cap is ended here (the library fails the transfer) before it takes
   // all the memory there is.
   if (sink->cap != 0 && bytes > sink->cap - std::min(sink->cap, sink->page->size())) {
@@ -58,7 +60,7 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
 // failure text goes, verified TLS, HTTP errors as failures, no signals, the connection
 // timeout, and the page buffer the reply goes into.
 void SetFetchOptions(CURL* curl, const std::string& address, const char* protocols, char* failure,
-                     ReplySink& sink, long stallSeconds) {
+                     ReplySink& sink, long stallSeconds, long deadlineSeconds) {
   Curl().curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure);
   Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
@@ -66,10 +68,14 @@ void SetFetchOptions(CURL* curl, const std::string& address, const char* protoco
   Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(stallSeconds, kConnectTimeoutSeconds));
-  // A server that accepts and never answers, or trickles, would hold the caller for ever.
-  Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT,
+                          std::min({stallSeconds, deadlineSeconds, kConnectTimeoutSeconds}));
+  // A server that accepts and never answers, or trickles, would hold the caller for ever:
+  // a floor on the speed, and a bound on the whole request that a steady trickle above the
+  // floor cannot outlast either.
+  Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, EInternet::kFloorBytesPerSecond);
   Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+  Curl().curl_easy_setopt(curl, CURLOPT_TIMEOUT, deadlineSeconds);
   Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
   Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 }
@@ -136,6 +142,20 @@ bool IsLoopbackHost(std::string host) {
   return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
+// The reason a transfer failed, in failure: the cap, the deadline (named, with the
+// preference that sets it), or the library's own.
+void ExplainFailure(CURL* curl, CURLcode result, const ReplySink& sink, long deadlineSeconds, char* failure,
+                    size_t size) {
+  double elapsed = 0;
+  Curl().curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME, &elapsed);
+  if (sink.overflowed)
+    std::snprintf(failure, size, "the reply is larger than %zu bytes", sink.cap);
+  else if (result == CURLE_OPERATION_TIMEDOUT && elapsed + 0.5 >= double(deadlineSeconds))
+    std::snprintf(failure, size, "the request took longer than the %ld seconds it may (preference %s)",
+                  deadlineSeconds, EInternet::kDeadlinePreference);
+  if (failure[0] == 0) std::snprintf(failure, size, "%s", Curl().curl_easy_strerror(result));
+}
+
 std::atomic<TransferWatcher> theWatcher{nullptr};
 
 int TransferCallback(void* user, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
@@ -173,8 +193,8 @@ bool EInternet::OpenPage(const char* url, int unused) {
     protocols = ServiceProtocols(address);
     if (protocols.empty()) return Failed("");
   }
-  ReplySink sink{&page, ReplyCap()};
-  SetFetchOptions(curl, address, protocols.c_str(), failure_, sink, StallSeconds());
+  ReplySink sink{&page, ReplyCap(), discardReply};
+  SetFetchOptions(curl, address, protocols.c_str(), failure_, sink, StallSeconds(), DeadlineSeconds());
   if (keepErrorReplies) Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 0L);
   Curl().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirects);
   Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -190,8 +210,7 @@ bool EInternet::OpenPage(const char* url, int unused) {
   }
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (result != CURLE_OK) {
-    if (sink.overflowed) std::snprintf(failure_, sizeof failure_, "the reply is larger than %zu bytes", sink.cap);
-    if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", Curl().curl_easy_strerror(result));
+    ExplainFailure(curl, result, sink, DeadlineSeconds(), failure_, sizeof failure_);
     page.clear();
     return false;
   }
@@ -205,6 +224,8 @@ bool EInternet::OpenPage(const char* url, int unused) {
 }
 
 long EInternet::StallSeconds() const { return stallSeconds > 0 ? stallSeconds : kDefaultStallSeconds; }
+
+long EInternet::DeadlineSeconds() const { return deadlineSeconds > 0 ? deadlineSeconds : kDefaultDeadlineSeconds; }
 
 size_t EInternet::ReplyCap() const { return replyCap != 0 || !serviceOnly ? replyCap : kServiceReplyCap; }
 
@@ -328,8 +349,8 @@ bool EInternet::OpenbyPost(const char* url, const char* header, const char* data
   bool post = true;
   for (int hop = 0;; ++hop) {
     Curl().curl_easy_reset(curl);
-    ReplySink sink{&page, ReplyCap()};
-    SetFetchOptions(curl, address, "http,https", failure_, sink, StallSeconds());
+    ReplySink sink{&page, ReplyCap(), discardReply};
+    SetFetchOptions(curl, address, "http,https", failure_, sink, StallSeconds(), DeadlineSeconds());
     Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     // The extra line may carry a credential: it is for the host the program named.
     curl_slist* headers = nullptr;
@@ -348,8 +369,8 @@ bool EInternet::OpenbyPost(const char* url, const char* header, const char* data
     Curl().curl_slist_free_all(headers);
     if (result != CURLE_OK) {
       Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-      if (sink.overflowed) std::snprintf(failure_, sizeof failure_, "the reply is larger than %zu bytes", sink.cap);
-      return Failed(Curl().curl_easy_strerror(result));
+      ExplainFailure(curl, result, sink, DeadlineSeconds(), failure_, sizeof failure_);
+      return Failed("");
     }
     long code = 0;
     Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);

@@ -50,6 +50,16 @@ class EInternet {
   // The seconds connecting may take, and the seconds a transfer may stall (under one byte
   // a second) before it fails; zero: a minute.
   long stallSeconds = 0;
+  // The seconds the whole request may take, however steadily its bytes come; zero:
+  // kDefaultDeadlineSeconds. A transfer slower than kFloorBytesPerSecond for the stall
+  // time fails before that.
+  long deadlineSeconds = 0;
+  static constexpr long kDefaultDeadlineSeconds = 300;
+  static constexpr long kFloorBytesPerSecond = 100;
+  // The preference callers set deadlineSeconds from (a number of seconds).
+  static constexpr const char kDeadlinePreference[] = "NETDEADLINE";
+  // The reply is counted but not kept (a request made for its effect): the page stays empty.
+  bool discardReply = false;
   // The most bytes of a reply that are kept: a longer one fails the request. Zero:
   // kServiceReplyCap for the services' requests (serviceOnly), no limit for others.
   size_t replyCap = 0;
@@ -97,6 +107,7 @@ class EInternet {
  private:
   void Reset();
   long StallSeconds() const;
+  long DeadlineSeconds() const;
   size_t ReplyCap() const;
   bool Failed(const char* text);
   // Under serviceOnly, the protocols the address may use; empty (and the reason kept) when

@@ -11,16 +11,18 @@ PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang
 PKGS="$PKGS libcairo2-dev libpango1.0-dev fonts-dejavu-core libjpeg62-turbo-dev libgif-dev \
   poppler-utils ghostscript libwmf-bin"
 # The online tests: openssl makes the fixture server's certificate, localedef a decimal-comma
-# locale for the preferences' numbers (and for the tests that numbers keep their point).
-PKGS="$PKGS openssl locales"
+# locale for the preferences' numbers (and for the tests that numbers keep their point), and
+# time measures a run's peak memory.
+PKGS="$PKGS openssl locales time"
 # NIST linear reference sets (tests) and the peer of the least-squares benchmark.
 PKGS="$PKGS gretl gretl-data"
 # The GUI module: Qt 6 widgets and printing, the editing component, SVG icons and the image
 # formats of the clipboard; its tests drive the program under a private X server with keys
-# (xdotool), read the clipboard as other programs do (xclip), take screenshots (import) and
-# put another program's window in front (xmessage).
+# (xdotool), read the clipboard as other programs do (xclip), take screenshots (import),
+# put another program's window in front (xmessage) and send a window manager's close
+# (libx11-6, through python3's ctypes).
 PKGS="$PKGS qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libqscintilla2-qt6-dev \
-  xvfb xauth xdotool xclip imagemagick x11-utils"
+  xvfb xauth xdotool xclip imagemagick x11-utils libx11-6"
 # The grids' and exports' tests read what they write back in a spreadsheet program.
 PKGS="$PKGS libreoffice-calc"
 # The peers the bench/ scripts time beside the project, asked for by `install-deps.sh --bench`

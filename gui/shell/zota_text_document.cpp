@@ -323,6 +323,9 @@ void ZOTATextDocument::OnOpen() {
 void ZOTATextDocument::OnClose() {
   ProgramRunState& run = ProgramRun();
   WINDOWDEVICE::Forget(this);
+  // Taken out of the run before anything below waits on the user: the run's end may come
+  // meanwhile, and finds the window's output already closed.
+  if (run.target == this) ShowOutput(true);
   if (run.queued.window == this) run.queued = {};
   if (run.execDoc == this) run.execDoc = nullptr;
   if (run.target == this) run.target = nullptr;

@@ -6,6 +6,7 @@
 
 #include "base/file_folders.h"
 #include "base/messages.h"
+#include "base/preferences.h"
 #include "base/thread.h"
 #include "base/user_interface.h"
 #include "language/code/interpreter_state.h"
@@ -21,6 +22,9 @@ void HttpInstruction() {
   EInternet internet;
   // A program may reach web addresses only, never local files or other services.
   internet.webOnly = true;
+  internet.deadlineSeconds = NetworkDeadlineSeconds();
+  // The reply is not kept: it is not held in memory either, however long it is.
+  internet.discardReply = true;
   const char* data = OptionText(kHttpOptDat);
   const bool ok = data != nullptr ? internet.OpenbyPost(url, OptionText(kHttpOptHea), data, FALSE)
                                   : internet.OpenPage(url, FALSE);

@@ -1,7 +1,9 @@
 // The memory manager: block sizes, the permanent list across threads, sub-allocation,
 // the temporary pool's levels and pages, and the guard zones of verbose mode.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <sanitizer/asan_interface.h>
 
 #include <atomic>
@@ -297,6 +299,28 @@ TEST(MemoryLimit, RequestsPastTheLimitFailBeforeTheSystemIsAsked) {
   EMemoryManager::SetByteLimit(0);
   // By default the limit is the machine's memory: a petabyte is refused too.
   EXPECT_EQ(EMemoryManager::AllocPerm(uint64_t(1) << 50, 1), nullptr);
+}
+
+// Under an address-space limit, what is left is the limit less what the process has mapped
+// (statm's count of system pages): with 512 MiB left, 6 KB fits and 1 GiB does not.
+TEST(MemoryLimit, AnAddressSpaceLimitLeavesWhatIsNotMapped) {
+  rlimit kept{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &kept), 0);
+  unsigned long long pages = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  ASSERT_NE(statm, nullptr);
+  ASSERT_EQ(std::fscanf(statm, "%llu", &pages), 1);
+  std::fclose(statm);
+  const uint64_t mapped = uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE));
+  rlimit tight = kept;
+  tight.rlim_cur = rlim_t(mapped + (uint64_t(512) << 20));
+  if (kept.rlim_max != RLIM_INFINITY && tight.rlim_cur > kept.rlim_max) GTEST_SKIP() << "hard limit too low";
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const bool small = EMemoryManager::CanHold(6051);
+  const bool large = EMemoryManager::CanHold(uint64_t(1) << 30);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &kept), 0);
+  EXPECT_TRUE(small);
+  EXPECT_FALSE(large);
 }
 
 TEST(MemoryTemp, EachThreadHasItsOwnPool) {

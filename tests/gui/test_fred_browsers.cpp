@@ -100,7 +100,16 @@ const char kRoutes[] =
     "/empty/fred/category/children?category_id=0 200 empty.xml\n"
     "/empty/fred/sources 200 empty.xml\n"
     "/slow/fred/category/children?category_id=0 delay:2 main.xml\n"
-    "/slow/fred/series/observations?series_id=GDPA delay:2 obs.xml\n";
+    "/slow/fred/series/observations?series_id=GDPA delay:2 obs.xml\n"
+    "/garbage/fred/series/observations?series_id=GDPA 200 garbage.xml\n"
+    "/broken/fred/series/observations?series_id=GDPA 500\n";
+
+// 30 KB that are no XML, though they hold observation lines.
+std::string Garbage() {
+  std::string text;
+  while (text.size() < 30000) text += "<observation date=\"2001-01-01\" value=\"1\"/> <<&& garbage \x01\n";
+  return text;
+}
 
 std::vector<EDocument*> Documents() {
   std::vector<EDocument*> all;
@@ -141,7 +150,8 @@ class FREDBrowsers : public ::testing::Test {
   static void SetUpTestSuite() {
     server = new FeedServer(kRoutes, {{"main.xml", kMain}, {"sub.xml", kSub}, {"series.xml", kSeries}, {"plain.xml", kPlainSeries},
                                       {"obs.xml", kObservations}, {"sources.xml", kSources},
-                                      {"releases.xml", kReleases}, {"empty.xml", "<categories>\n</categories>\n"}});
+                                      {"releases.xml", kReleases}, {"empty.xml", "<categories>\n</categories>\n"},
+                                      {"garbage.xml", Garbage()}});
   }
   static void TearDownTestSuite() {
     delete server;
@@ -385,6 +395,43 @@ TEST_F(FREDBrowsers, TheSeriesWindowExportsTheSelectedSeriesAsATextTable) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
+// Values that did not come whole are said as batch says it, and the export writes nothing
+// and asks for no file.
+TEST_F(FREDBrowsers, AnExportWhoseValuesDidNotComeWritesNothing) {
+  FREDSeriesBrowser* series = GDPWindow();
+  Settle();
+  const std::string path = home_.Path() + "/never.prn";
+  int asked = 0;
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST&) {
+    ++asked;
+    FILEDIALOGANSWER answer;
+    answer.accepted = true;
+    answer.path = QString::fromStdString(path);
+    return answer;
+  });
+  const struct {
+    const char* base;
+    const char* alert;
+  } cases[] = {
+      {"/garbage", "/garbage/fred/series/observations?series_id=GDPA&api_key=**** is not whole or not well-formed XML"},
+      {"/broken", "Can't Open Page https://127.0.0.1:"},
+  };
+  for (const auto& c : cases) {
+    Base(c.base);
+    series->selected = {0};
+    ASSERT_TRUE(series->DoToolBar(8));
+    Settle();
+    const QStringList alerts = TakeAlerts();
+    ASSERT_EQ(alerts.size(), 1) << c.base << alerts.join("|").toStdString();
+    EXPECT_TRUE(alerts[0].contains(c.alert)) << alerts[0].toStdString();
+    EXPECT_FALSE(alerts[0].contains(kKey));
+    EXPECT_FALSE(series->Pending()) << c.base;
+  }
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(FREDBrowsers, AWindowClosedWhileItsValuesAreFetchedIsNeverTouched) {
   FREDSeriesBrowser* series = GDPWindow();
   Settle();
@@ -557,6 +604,8 @@ TEST_F(OECDStart, OneRunAtATimeAndItsWorkingWindowStopsOnlyIt) {
   PreferenceSet(kDownloadBaseKey, base);
   PreferenceSet(kCAFileKey, server.Certificate());
   PreferenceSet(kOECDDirectoryKey, out_.path().toStdString());
+  const std::string earlier = out_.path().toStdString() + "/allcountries.zot";
+  std::ofstream(earlier) << "an earlier download\n";
 
   OECDDownloadFromPreferences();
   EXPECT_TRUE(OECDDownloadBusy());
@@ -574,16 +623,12 @@ TEST_F(OECDStart, OneRunAtATimeAndItsWorkingWindowStopsOnlyIt) {
   EXPECT_TRUE(Until([] { return !OECDDownloadBusy(); }));
   EXPECT_EQ(EThreadManager::Instance()->CurrentThread()->breakFlag.load(), 0);
   EXPECT_TRUE(TakeAlerts().isEmpty());  // a stop is no failure
-  // What was written is closed and reads back.
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(out_.path().toStdString())) {
-    UNIT unit("BACK");
-    ASSERT_TRUE(unit.ResourceOpen("f", entry.path().c_str(), kAccessBinary, 101)) << entry.path();
-    ZOTACore core;
-    EXPECT_TRUE(core.FromExistingUnit(&unit)) << entry.path();
-    ++files;
-  }
-  EXPECT_GT(files, 0);
+  // A stopped download replaces nothing: the earlier run's file stays as it was, alone.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out_.path().toStdString()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"allcountries.zot"});
+  EXPECT_EQ(Slurp(earlier), "an earlier download\n");
 }
 
 }  // namespace

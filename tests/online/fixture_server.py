@@ -10,7 +10,10 @@ The request's path and query are matched with the api_key query value left out (
 caller's secret, which tests pass in several forms). <reply> is "200" (the file's bytes),
 another status ("404", "400", ...: the file's bytes when a file is named), "short" (the
 file's bytes under a Content-Length they fall short of), "302:<location>" ("{port}" in the
-location becomes the port) or "delay:<seconds>" (the file's bytes, after the pause). A request without a route gets 404.
+location becomes the port), "delay:<seconds>" (the file's bytes, after the pause; a
+client that gives up meanwhile is logged as "closed <path>"),
+"drip:<bytes>" (the file's bytes, that many a second) or "huge:<bytes>" (that many bytes
+of "x", streamed). A request without a route gets 404.
 Every request line is appended to the log as it arrives. With --tls the server speaks TLS
 with a self-signed certificate that openssl makes for 127.0.0.1 at start; the certificate
 goes to <work>/server.pem for the client to trust. The server ends by itself after
@@ -20,6 +23,7 @@ goes to <work>/server.pem for the client to trust. The server ends by itself aft
 import argparse
 import http.server
 import os
+import select
 import ssl
 import subprocess
 import sys
@@ -93,6 +97,46 @@ def main():
             if body:
                 self.wfile.write(body)
 
+        def closed_within(self, seconds):
+            """Waits the pause out; true as soon as the client closes the connection."""
+            until = time.monotonic() + seconds
+            while time.monotonic() < until:
+                ready, _, _ = select.select([self.connection], [], [], 0.1)
+                if not ready:
+                    continue
+                try:
+                    if not self.connection.recv(1):
+                        return True
+                except (OSError, ssl.SSLError):
+                    return True
+            return False
+
+        def stream(self, kind, name):
+            """A body sent in pieces: a trickle of the file, or a long run of bytes."""
+            step = int(kind[5:])
+            if kind.startswith("drip:"):
+                with open(os.path.join(root, name), "rb") as data:
+                    body = data.read()
+                size = len(body)
+            else:
+                size = step
+                step = 1 << 20
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            self.close_connection = True
+            try:
+                for at in range(0, size, step):
+                    if kind.startswith("drip:"):
+                        self.wfile.write(body[at:at + step])
+                        self.wfile.flush()
+                        time.sleep(1)
+                    else:
+                        self.wfile.write(b"x" * min(step, size - at))
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the client gave up, as it should
+
         def do_GET(self):
             with log_lock:
                 log.write(self.requestline + "\n")
@@ -118,8 +162,14 @@ def main():
                     self.wfile.write(data.read())
                 self.close_connection = True
                 return
-            if kind.startswith("delay:"):
-                time.sleep(float(kind[6:]))
+            if kind.startswith("drip:") or kind.startswith("huge:"):
+                self.stream(kind, name)
+                return
+            if kind.startswith("delay:") and self.closed_within(float(kind[6:])):
+                with log_lock:
+                    log.write("closed " + self.path + "\n")
+                    log.flush()
+                return
             body = b""
             if name:
                 with open(os.path.join(root, name), "rb") as data:

@@ -52,7 +52,9 @@ const char* const kRoutes =
     "/fred/series?series_id=SHORT 200 fred/series_short.xml\n"
     "/fred/series/observations?series_id=SHORT short fred/obs_a.xml\n"
     "/fred/series?series_id=LONG 200 fred/series_long.xml\n"
-    "/fred/series/observations?series_id=LONG 200 fred/obs_long.xml\n";
+    "/fred/series/observations?series_id=LONG 200 fred/obs_long.xml\n"
+    "/fred/series?series_id=DATES 200 fred/series_dates.xml\n"
+    "/fred/series/observations?series_id=DATES 200 fred/obs_dates.xml\n";
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -193,6 +195,17 @@ TEST_F(FREDPrograms, RepliesAreReadAsXML) {
   EXPECT_NE(run.listing.find("1 values of LONG are not numbers and are read as NA, the first 1111"), std::string::npos)
       << run.listing;
   EXPECT_NE(run.listing.find("... at 1990-03-01"), std::string::npos) << run.listing;
+  // An observation whose date is no date, or repeats one, is not dropped or replaced unsaid.
+  run = Run("CALENDAR(M) 1990:1\nALLOCATE 1990:4\nDATA(FORMAT=FRED) / D<<\"DATES\"\nDISPLAY \"dates\" D(1) D(2) D(3) D(4)\n");
+  EXPECT_EQ(run.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("dates 1.00000 4.00000 NA 6.00000"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("2 observations of DATES have no readable date and are dropped, the first at 1990-13-45"),
+            std::string::npos)
+      << run.listing;
+  EXPECT_NE(run.listing.find("1 observations of DATES repeat an earlier date, whose value the later one replaces, the "
+                             "first at 1990-02-01"),
+            std::string::npos)
+      << run.listing;
   run = Run("CALENDAR(M) 1990:1\nDATA(FORMAT=FRED) / H<<\"HALF\"\n");
   EXPECT_EQ(run.status, 1) << run.listing;
   EXPECT_NE(run.listing.find("observations?series_id=HALF&api_key=**** is not whole or not well-formed XML"),

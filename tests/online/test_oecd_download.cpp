@@ -1,12 +1,14 @@
 // The OECD download run on a thread of its own against the fixture server, its files read
 // back with the native data-file core: which series each area gets (the frequency by the
 // spread of its observations), their names and comments, the aggregates' file, one request
-// per dataflow, a stop that leaves readable files, and the failures said in alerts.
+// per dataflow, a stop or a failure that leaves an earlier run's files as they were, and
+// the failures said in alerts with their causes.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -143,6 +145,14 @@ std::vector<StoredSeries> ReadBack(const std::string& path, bool* readable = nul
   return all;
 }
 
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = ScratchFolder::Read(entry.path().string());
+  return files;
+}
+
 std::vector<std::string> Names(const std::vector<StoredSeries>& series) {
   std::vector<std::string> names;
   for (const StoredSeries& s : series) names.push_back(s.name);
@@ -175,6 +185,22 @@ class OECDDownload : public ::testing::Test {
     EXPECT_TRUE(ran);
   }
   std::string File(const char* name) const { return out_.File(name); }
+  // A whole download into the output folder, as an earlier run left it: its files' bytes.
+  std::map<std::string, std::string> EarlierRun(const std::string& workbook) {
+    FixtureServer server(Routes(workbook, "200 oecd/flow_a.xml", "200 oecd/flow_b.xml"));
+    EXPECT_TRUE(server.Ready());
+    ClearAlerts();
+    RunOnThread(Settings(server));
+    EXPECT_TRUE(ui_.Alerts().empty());
+    const auto files = Snapshot(out_.Path());
+    EXPECT_EQ(files.size(), 5u);  // the summary, the aggregates and three areas
+    EXPECT_EQ(ReadBack(File("allcountries.zot")).size(), 13u);
+    return files;
+  }
+  void ClearAlerts() {
+    std::lock_guard<std::mutex> hold(ui_.record.lock);
+    ui_.record.alerts.clear();
+  }
   ScratchFolder fixtures_, out_;
   ScratchHome home_;
   RecordInterface ui_;
@@ -242,8 +268,11 @@ TEST_F(OECDDownload, SeriesNamedCommentedAndFiledByArea) {
   EXPECT_EQ(ui_.record.progress.front(), 2);
 }
 
-TEST_F(OECDDownload, AStopLeavesReadableFiles) {
+// A stop, or a failure that ends the run, leaves the folder's files as the earlier run
+// wrote them, byte for byte.
+TEST_F(OECDDownload, AStopLeavesTheEarlierFiles) {
   const std::string workbook = fixtures_.Write("mapping.xlsx", Workbook(kMapping));
+  const auto before = EarlierRun(workbook);
   FixtureServer server(Routes(workbook, "200 oecd/flow_a.xml", "delay:60 oecd/flow_b.xml"));
   ASSERT_TRUE(server.Ready());
   const auto started = std::chrono::steady_clock::now();
@@ -255,17 +284,14 @@ TEST_F(OECDDownload, AStopLeavesReadableFiles) {
   ASSERT_TRUE(waited);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
   EXPECT_TRUE(ui_.Alerts().empty()) << ui_.Alerts()[0];  // a stop is no failure
-  bool readable = false;
-  EXPECT_EQ(ReadBack(File("allcountries.zot"), &readable).size(), 10u);
-  EXPECT_TRUE(readable);
-  EXPECT_EQ(ReadBack(File("usaoecd.zot"), &readable).size(), 2u);
-  EXPECT_TRUE(readable);
+  EXPECT_EQ(Snapshot(out_.Path()), before);
   EXPECT_FALSE(OECDDownloadBusy());
 }
 
-TEST_F(OECDDownload, FailuresAreSaidAndTheFilesStillClosed) {
+TEST_F(OECDDownload, FailuresAreSaidAndTheEarlierFilesKept) {
   const std::string workbook = fixtures_.Write("mapping.xlsx", Workbook(kMapping));
   const std::string codelistA = "/downloads/data/oecd/FLOW_A@DF.xml";
+  // Runs that end well, however much they found.
   struct Case {
     const char* what;
     std::string routes;
@@ -275,18 +301,14 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheFilesStillClosed) {
   const std::vector<Case> cases = {
       {"codelist missing: said once, the series written without its labels",
        Routes(workbook, "200 oecd/flow_a.xml", "200 oecd/flow_b.xml", ""), {codelistA}, 13},
-      {"dataflow failing: said with its address, the run ends",
-       Routes(workbook, "200 oecd/flow_a.xml", "500"), {"Can't Open http://127.0.0.1:"}, 10},
       {"no data set in the reply: the dataflow's rows are skipped",
        Routes(workbook, "200 oecd/no_dataset.xml", "200 oecd/flow_b.xml"), {}, 3},
-      {"no workbook: an empty mapping",
-       "/public 404\n", {"Can't Open Page http://127.0.0.1:"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FixtureServer server(c.routes);
     ASSERT_TRUE(server.Ready());
-    { std::lock_guard<std::mutex> hold(ui_.record.lock); ui_.record.alerts.clear(); }
+    ClearAlerts();
     RunOnThread(Settings(server));
     const auto alerts = ui_.Alerts();
     ASSERT_EQ(alerts.size(), c.alerts.size()) << (alerts.empty() ? "" : alerts[0]);
@@ -300,6 +322,47 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheFilesStillClosed) {
       EXPECT_EQ(usa->comments[0], " USA FLOW_A");
   }
 
+  // Runs that fail: the one alert names the address and the cause, and every file of the
+  // earlier download stays byte for byte.
+  const struct {
+    const char* what;
+    std::string routes;
+    bool tls;
+    std::string alert, cause;
+  } failing[] = {
+      {"dataflow failing", Routes(workbook, "200 oecd/flow_a.xml", "500"), false, "Can't Open http", "500"},
+      {"a trickle", Routes(workbook, "drip:2 oecd/flow_a.xml", ""), false, "Can't Open http",
+       "took longer than the 2 seconds it may (preference NETDEADLINE)"},
+      {"a reply too long to hold", Routes(workbook, "huge:300000000", ""), false, "Can't Open http",
+       "the reply is larger than"},
+      {"garbage", Routes(workbook, "200 oecd/garbage.txt", ""), false, "Can't Open http", "not well-formed XML"},
+      {"a redirect to plain http", Routes(workbook, "302:http://127.0.0.1:{port}/elsewhere", ""), false,
+       "Can't Open http", "Protocol \"http\" not supported"},
+      {"a certificate nobody vouches for", Routes(workbook, "200 oecd/flow_a.xml", ""), true, "Can't Open Page https",
+       "certificate"},
+      {"no workbook", "/public 404\n", false, "Can't Open Page http://127.0.0.1:", "404"},
+  };
+  for (const auto& c : failing) {
+    SCOPED_TRACE(c.what);
+    const auto before = EarlierRun(workbook);
+    // Short for the trickle; long enough for the others on a loaded machine.
+    home_.Preferences({{"NETDEADLINE", std::string(c.what) == "a trickle" ? "2" : "25"}});
+    FixtureServer server(c.routes, c.tls);
+    ASSERT_TRUE(server.Ready());
+    OECDSettings settings = Settings(server);
+    settings.sdmxBase = settings.downloadBase = server.Base(c.tls);
+    ClearAlerts();
+    const auto started = std::chrono::steady_clock::now();
+    RunOnThread(settings);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(40));
+    const auto alerts = ui_.Alerts();
+    ASSERT_EQ(alerts.size(), 1u) << (alerts.empty() ? "" : alerts[0]);
+    EXPECT_EQ(alerts[0].rfind(c.alert, 0), 0u) << alerts[0];
+    EXPECT_NE(alerts[0].find("\n"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find(c.cause, alerts[0].find("\n")), std::string::npos) << alerts[0];
+    EXPECT_EQ(Snapshot(out_.Path()), before);
+  }
+
   // An area's file and the aggregates' file that cannot be made: each said once; the
   // summary file still gets the area's series, the aggregates are left out.
   {
@@ -309,7 +372,7 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheFilesStillClosed) {
     for (const char* name : {"usaoecd.zot", "aggoecd.zot"}) std::filesystem::create_directory(blocked.File(name));
     OECDSettings settings = Settings(server);
     settings.directory = blocked.Path();
-    { std::lock_guard<std::mutex> hold(ui_.record.lock); ui_.record.alerts.clear(); }
+    ClearAlerts();
     RunOnThread(settings);
     EXPECT_EQ(ui_.Alerts(), (std::vector<std::string>{"Can't create " + blocked.File("aggoecd.zot"),
                                                       "Can't create " + blocked.File("usaoecd.zot")}));
@@ -323,7 +386,7 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheFilesStillClosed) {
   OECDSettings settings;
   settings.directory = out_.File("missing/folder");
   settings.sdmxBase = settings.downloadBase = "http://127.0.0.1:1";
-  { std::lock_guard<std::mutex> hold(ui_.record.lock); ui_.record.alerts.clear(); }
+  ClearAlerts();
   RunOnThread(settings);
   settings.directory = "/" + std::string(600, 'd');
   RunOnThread(settings);
@@ -362,9 +425,7 @@ TEST_F(OECDDownload, OneRunAtATimeOnAThreadOfItsOwn) {
   OECDDownloadStop();
   for (int i = 0; i < 600 && OECDDownloadBusy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(OECDDownloadBusy());
-  bool readable = false;
-  EXPECT_TRUE(ReadBack(File("allcountries.zot"), &readable).empty());
-  EXPECT_TRUE(readable);
+  EXPECT_FALSE(std::filesystem::exists(File("allcountries.zot")));  // stopped: nothing written
 }
 
 // A reply of more dimensions than the old fixed filter held: the condition on the last
@@ -406,7 +467,7 @@ TEST(OECDSelection, ManyDimensions) {
     OECDOutput output(folder.Path());
     ASSERT_TRUE(output.Open());
     OECDSelection(catalogue, mapping, output, 2024, frequencies, nullptr).Row(2, "F");
-    output.Finish();
+    output.Finish(true);
   }
   const auto all = ReadBack(folder.File("allcountries.zot"));
   ASSERT_EQ(all.size(), 1u);

@@ -101,7 +101,7 @@ TEST(Internet, AStalledServerTimesOutAndALongReplyIsCut) {
     const auto before = std::chrono::steady_clock::now();
     EXPECT_FALSE(page.OpenPage(("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/").c_str(), FALSE));
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
-    EXPECT_NE(std::string(page.FailureText()).find("Less than 1 bytes/sec"), std::string::npos) << page.FailureText();
+    EXPECT_NE(std::string(page.FailureText()).find("Less than 100 bytes/sec"), std::string::npos) << page.FailureText();
   }
   close(listener);
 

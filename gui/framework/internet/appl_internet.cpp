@@ -28,6 +28,7 @@ bool GuiOpenPage(EInternet& page, const char* url, LOGICAL quiet) {
   if (page.caFile.empty()) {
     if (auto ca = PreferenceGet(kCAFilePreference)) page.caFile = *ca;
   }
+  if (page.deadlineSeconds == 0) page.deadlineSeconds = NetworkDeadlineSeconds();
   EThread* self = EThreadManager::CallingThreadIfAny();
   if (self != nullptr && page.stopFlag == nullptr) page.stopFlag = &self->breakFlag;
   const bool ok = page.OpenPage(url, 0);

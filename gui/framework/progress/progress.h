@@ -43,6 +43,11 @@ class ProgressDialog : public QDialog {
   void EndAnimation();
   void Detach() { handler_ = nullptr; }
 
+ protected:
+  // Escape (and a close from the window manager) is the Cancel button: only hiding the
+  // window would leave the work running unseen.
+  void reject() override { OnCancel(); }
+
  private:
   void OnCancel();
   void OnApplicationState(Qt::ApplicationState state);

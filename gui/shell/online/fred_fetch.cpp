@@ -86,6 +86,17 @@ void Fetch(Work& work) {
     work.alert = "Can't Open Page " + RedactedAddress(address) + "\n" + RedactedAddress(internet.FailureText());
     return;
   }
+  // A reply cut short or not XML is refused as batch refuses it, not read as no elements.
+  std::string problem;
+  if (FREDReadReply(std::string_view(internet.page.data(), size_t(internet.pageLength)), work.element.c_str(),
+                    [](const FREDAttributes&) {}, problem) == FREDReplyKind::kDamaged) {
+    char text[kMessageSize];
+    const std::string shown = RedactedAddress(address);
+    const MsgArg args[] = {MsgArg(shown.c_str()), MsgArg(problem.c_str()), MsgArg(nullptr)};
+    errorFormatMessage(msg::kFREDReplyDamaged, args, 2, text, sizeof text);
+    work.alert = text;
+    return;
+  }
   work.reply.fetched = true;
   std::vector<char> line(kLineSize), value;
   while (internet.GetLine(line.data(), line.size()) != nullptr) {

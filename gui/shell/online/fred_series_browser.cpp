@@ -247,6 +247,12 @@ void FREDSeriesBrowser::GetData(const std::vector<long>& entries,
                   run->next = nullptr;
                   return;
                 }
+                // Values that did not come (the alert said why) are not shown or written as NA.
+                if (!reply.fetched) {
+                  Busy(-1);
+                  run->next = nullptr;
+                  return;
+                }
                 run->values.push_back(Observations(directory.entries[size_t(at)], reply));
                 run->next();
               });

@@ -38,7 +38,8 @@ class FREDSeriesBrowser : public virtual EDocument {
   // Fetches the list, fills the window, then calls done (GUI thread) with the load status.
   void DirectoryIn(std::function<void(FREDSeriesBrowser*, LOGICAL)> done);
   // The observations of directory entries (0-based), fetched one request each in turn, then
-  // handed to use (GUI thread), entries 1..count at 0..count-1 (missing where none came).
+  // handed to use (GUI thread), entries 1..count at 0..count-1 (missing where none came);
+  // a request that failed (its alert shown) ends it without use.
   void GetData(const std::vector<long>& entries,
                std::function<void(std::vector<std::vector<double>>&)> use);
   // Titles the window and brings it to the front.

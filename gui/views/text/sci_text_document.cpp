@@ -236,8 +236,16 @@ bool SciTextDocument::HasBeenModified() { return EditorWait(QsciScintillaBase::S
 void SciTextDocument::SetModifiedFlag(bool modified) {
   if (modified) return;
   EditorWait(QsciScintillaBase::SCI_SETSAVEPOINT);
-  steps_.clear();
-  stepsDone_ = 0;
+  // A step still open (a run's output going in) stays listed: its end takes it off.
+  if (stepOpen_ && stepsDone_ > 0) {
+    Step open = std::move(steps_[stepsDone_ - 1]);
+    steps_.clear();
+    steps_.push_back(std::move(open));
+    stepsDone_ = 1;
+  } else {
+    steps_.clear();
+    stepsDone_ = 0;
+  }
   UpdateStatus();
 }
 
@@ -346,7 +354,7 @@ bool SciTextDocument::FinishUndo() {
   stepOpen_ = false;
   outputStepOpen_ = false;
   // A step that changed nothing left no action in the component's history.
-  if (changesInStep_ == 0) {
+  if (changesInStep_ == 0 && !steps_.empty()) {
     steps_.pop_back();
     stepsDone_ = steps_.size();
   }
@@ -360,7 +368,7 @@ void SciTextDocument::KillLastUndo() {
   stepOpen_ = false;
   outputStepOpen_ = false;
   // Its changes stay in the text, merged into no named step.
-  steps_.pop_back();
+  if (!steps_.empty()) steps_.pop_back();
   stepsDone_ = steps_.size();
 }
 

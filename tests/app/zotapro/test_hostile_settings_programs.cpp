@@ -4,6 +4,7 @@
 // with the status its outcome deserves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -41,6 +42,21 @@ TEST(HostileSettings, AFifoInThePreferencesPlaceGivesTheDefaults) {
       << o.err;
 }
 
+// A preferences file far past any real one (sparse: 3 GB of holes after a first line) is
+// refused unread, not taken whole into memory.
+TEST(HostileSettings, AHugePreferencesFileGivesTheDefaults) {
+  testing::ScratchFolder folder;
+  ASSERT_EQ(mkdir(folder.File("zota").c_str(), 0700), 0);
+  folder.Write("zota/zotapro.conf", "FRED=abc\n");
+  ASSERT_EQ(truncate(folder.File("zota/zotapro.conf").c_str(), off_t(3) << 30), 0);
+  const testing::BatchOutcome o =
+      RunWithPrefix(folder, "XDG_CONFIG_HOME='" + folder.Path() + "'", "DISPLAY \"ran\"\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.listing.find("\nran\n"), std::string::npos) << o.listing;
+  EXPECT_NE(o.err.find("zotapro.conf cannot be read (larger than 1 MB); the defaults are used"), std::string::npos)
+      << o.err;
+}
+
 // The address space a run of the program takes at start is far below this limit; the
 // workers of 32 threads would not fit in it.
 TEST(HostileSettings, ThreadsPastTheCoresUnderAnAddressSpaceLimit) {
@@ -57,6 +73,24 @@ TEST(HostileSettings, ThreadsPastTheCoresUnderAnAddressSpaceLimit) {
     EXPECT_EQ(o.status, 0) << threads << o.listing << o.err;
     EXPECT_NE(o.listing.find("done 300"), std::string::npos) << threads << o.listing;
   }
+}
+
+// Under an address-space limit, with a large matrix held, a small spreadsheet still reads:
+// the room left is the limit less what the process has mapped, not a multiple of it.
+TEST(HostileSettings, ASmallFileReadsUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+  testing::ScratchFolder folder;
+  testing::BatchOutcome o = RunWithPrefix(
+      folder, "", "ALLOCATE 20\nSET X = T\nOPEN COPY small.xlsx\nCOPY(FORMAT=XLSX) / X\nCLOSE COPY\n");
+  ASSERT_EQ(o.status, 0) << o.listing << o.err;
+  o = RunWithPrefix(folder, "ulimit -v 4000000;",
+                    "DECLARE RECTANGULAR A(2000,2000)\nEWISE A(I,J) = I+J\nALLOCATE 20\nOPEN DATA small.xlsx\n"
+                    "DATA(FORMAT=XLSX) / X\nSSTATS / X>>S\nDISPLAY \"read\" S A(2000,2000)\n");
+  EXPECT_EQ(o.status, 0) << o.listing << o.err;
+  EXPECT_NE(o.listing.find("read 210.00000 4000.00000"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.listing.find("Out of memory"), std::string::npos) << o.listing;
 }
 
 TEST(HostileSettings, ANativeFileLongerThanItsHeaderSaysIsRefusedByName) {
