@@ -171,6 +171,12 @@ void ETableRead::SheetDims(long& rows, long& columns) {
   columns = table.columns;
 }
 
+// A label's text: a cell read as a value from a word (NA, INF) is that word.
+std::string ETableRead::LabelText(long row, long column) const {
+  if (const std::string* word = table.WordAt(row, column)) return *word;
+  return CellText(table.Cell(row, column));
+}
+
 std::string ETableRead::CellText(double cell) const {
   if (DataTable::IsText(cell)) return table.TextOf(cell);
   if (DataTable::IsBlank(cell)) return "";
@@ -391,13 +397,16 @@ void ETableRead::LocateParts() {
     return organisation == 0 ? table.Cell(top + line, left + cross)
                              : table.Cell(top + cross, left + line);
   };
-  // A label line: every cell of the first line text, the corner allowed blank.
+  // A label line: every cell of the first line text, the corner allowed blank. A missing
+  // value or an infinity written as a word there is a name (a column called NA or INF).
   labelLine_ = false;
   if (labelsWanted && lines > 0 && crosses > 0) {
     labelLine_ = true;
     for (long k = 0; k < crosses && labelLine_; ++k) {
       const double x = cell(0, k);
-      labelLine_ = DataTable::IsText(x) || (k == 0 && DataTable::IsBlank(x));
+      const bool word = organisation == 0 ? table.WordAt(top, left + k) != nullptr
+                                          : table.WordAt(top + k, left) != nullptr;
+      labelLine_ = DataTable::IsText(x) || word || (k == 0 && DataTable::IsBlank(x));
     }
   }
   labelMode = labelLine_ ? 1 : 0;
@@ -566,12 +575,12 @@ const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& col
 // of a dates line need no word.
 void ETableRead::NameDatesColumn() const {
   if (!dateLine_ || !labelLine_) return;
-  std::string name = CellText(table.Cell(top, left));
+  std::string name = LabelText(top, left);
   for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
   static const char* const kUsual[] = {"", "DATE", "DATES", "TIME", "PERIOD", "OBS", "OBSERVATION"};
   for (const char* usual : kUsual)
     if (name == usual) return;
-  warn(msg::kColumnNotRead, CellText(table.Cell(top, left)).c_str(), "it holds the dates the values are placed by");
+  warn(msg::kColumnNotRead, LabelText(top, left).c_str(), "it holds the dates the values are placed by");
 }
 
 std::string ETableRead::PlaceOfValue(int64_t k) const {
@@ -647,7 +656,7 @@ void ETableRead::Process(EDataTarget* into) {
     std::string label;
     if (labelLine_) {
       const long s = j + (dateLine_ ? 1 : 0);
-      label = CellText(organisation == 0 ? table.Cell(top, left + s) : table.Cell(top + s, left));
+      label = organisation == 0 ? LabelText(top, left + s) : LabelText(top + s, left);
     } else if (const char* requested = into->RequestLabel(j + 1)) {
       label = requested;
     }
@@ -697,7 +706,7 @@ int ETableRead::Scan(EDataTarget* into) {
     std::string label;
     if (labelLine_) {
       const long s = j + (dateLine_ ? 1 : 0);
-      label = CellText(organisation == 0 ? table.Cell(top, left + s) : table.Cell(top + s, left));
+      label = organisation == 0 ? LabelText(top, left + s) : LabelText(top + s, left);
     }
     if (into->SeriesTest(label.c_str(), j + 1) == 2) return kScanFailed;
   }

@@ -199,6 +199,7 @@ class ETableRead : public EBaseRead {
   void DeliverColumn(long j, const char* label, const double* series, int64_t count,
                      const SeriesColumns& columns, DATAVARIABLE& variable);
   std::string CellText(double cell) const;
+  std::string LabelText(long row, long column) const;
   long boxRows_ = 0, boxColumns_ = 0;  // the box clipped to the table
   long observationCount_ = 0, seriesCount_ = 0;
   bool labelLine_ = false;  // the box's first line holds labels

@@ -61,6 +61,13 @@ const char* ScanDecimal(const char* p, const char* end, double& value) {
 
 bool PlainDecimal(const char* p, const char* last, double& value) { return ScanDecimal(p, last, value) == last; }
 
+// A cell read as a value from a word: NA, NaN, INF and the other spellings hold no digit.
+bool IsWordValue(double cell, const char* first, const char* last) {
+  if (DataTable::IsText(cell) || DataTable::IsBlank(cell)) return false;
+  if (!IsMissing(cell) && cell == cell && cell - cell == 0) return false;  // finite numbers
+  return std::find_if(first, last, [](char c) { return c >= '0' && c <= '9'; }) == last;
+}
+
 // A field's cell: a number, a missing value, a blank, or text. Blanks around a number or
 // a missing-value mark do not count; a text keeps them where they belong to the field
 // (comma- and tab-separated files).
@@ -102,6 +109,14 @@ class Scanner {
       : p_(data), end_(end), mode_(mode), stops_(kBreaks.stops[mode]), table_(table), quiet_(quiet) {}
 
   bool failed = false;  // quiet scans: a row this scan cannot settle
+
+  // Where a label line may lie: the scan's first rows, or one field of every row (series in
+  // rows). A word read as a value there is kept in the table's words, since as a label it
+  // is a name.
+  void KeepWords(long rows, long field) {
+    wordRows_ = rows;
+    wordField_ = field;
+  }
 
   // Cells go straight into columns of a table sized beforehand (rows of a known width):
   // cell (r, j) of this scan at columns[j][first + r], for at most capacity rows.
@@ -176,6 +191,8 @@ class Scanner {
   void ReadRow() {
     long fields = 0;
     bool more = true;
+    const long row = outs_.empty() ? table_.rows : long(stored_);
+    const bool wordRow = row < wordRows_;
     if (mode_ == DataPRN::kCommaOrBlank) SkipBlanks();
     while (more) {
       double cell;
@@ -187,6 +204,7 @@ class Scanner {
         const char* first = p_;
         while (p_ < end_ && !stops_[static_cast<unsigned char>(*p_)]) ++p_;
         cell = FieldCell(table_, first, p_, mode_ != DataPRN::kCommaOrBlank);
+        if ((wordRow || fields == wordField_) && IsWordValue(cell, first, p_)) KeepWord(row, fields, first);
       }
       if (!Store(cell, ++fields)) return;
       more = NextBreak();
@@ -227,6 +245,15 @@ class Scanner {
     if (p == nullptr || (p < end_ && !stops_[static_cast<unsigned char>(*p)])) return false;
     p_ = p;
     return true;
+  }
+
+  void KeepWord(long row, long field, const char* first) {
+    const char* last = p_;
+    if (mode_ == DataPRN::kCommaOrBlank) {
+      while (first < last && IsBlankByte(*first)) ++first;
+      while (last > first && IsBlankByte(last[-1])) --last;
+    }
+    table_.words.push_back({row, field, std::string(first, last)});
   }
 
   void SkipBlanks() {
@@ -298,7 +325,22 @@ class Scanner {
   std::vector<double*> outs_;  // each column's first cell of this scan, when into columns
   size_t capacity_ = 0, stored_ = 0;
   bool numberRows_ = false;  // rows of numbers alone are tried first (into columns)
+  long wordRows_ = 0, wordField_ = -1;
 };
+
+// Where the words of a label line are kept: the first rows of the table, and one field of
+// each row.
+struct WordPlaces {
+  long rows = 0;
+  long field = -1;
+};
+
+// A label line lies in the box's first row (series in columns: the table's rows up to it)
+// or in its first column (series in rows); top is the box's first row in the table.
+WordPlaces LabelPlaces(long top, long left, long organisation) {
+  if (organisation == 0) return {std::max(0L, top) + 1, -1};
+  return {0, std::max(0L, left)};
+}
 
 // Lines with something on them in [first, end): the rows a piece will hold unless quotes
 // carry line ends or a lone carriage return ends a line, which the scan itself settles.
@@ -353,6 +395,12 @@ size_t JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
     }
     rows += stored[k];
   }
+  for (size_t k = 0, before = 0; k < pieces; before += stored[k], ++k) {
+    for (DataTable::Word& word : texts[k].words) {
+      word.row += long(base + before);
+      table.words.push_back(std::move(word));
+    }
+  }
   for (size_t k = 0; k < pieces; ++k) {
     const uint64_t shift = table.texts.size();
     for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
@@ -385,7 +433,7 @@ size_t JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
 // grown first when short (by half again, or to ahead rows); pieces that held fewer rows than
 // lines (line ends within quotes) are closed up.
 bool ScanPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigned pieces,
-                size_t ahead, WorkerPool& pool, DataTable& table) {
+                size_t ahead, const WordPlaces& words, WorkerPool& pool, DataTable& table) {
   const std::vector<const char*> cuts = CutAtLines(data, end, pieces);
   std::vector<size_t> lines(pieces, 0);
   pool.ForEach(pieces, [&](unsigned k) { lines[k] = CountRows(cuts[k], cuts[k + 1]); });
@@ -402,6 +450,8 @@ bool ScanPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigne
     try {
       Scanner scanner(cuts[k], cuts[k + 1], mode, texts[k], true);
       scanner.IntoColumns(columns, base + at[k], lines[k]);
+      // The first rows count from the table's start.
+      scanner.KeepWords(k == 0 && base == 0 ? words.rows : 0, words.field);
       scanner.Run();
       failed[k] = scanner.failed;
       stored[k] = scanner.RowsStored();
@@ -443,9 +493,9 @@ unsigned PieceCount(size_t bytes, int threads, size_t minPieceBytes) {
 class WindowedImport {
  public:
   WindowedImport(UNITDEVICE* device, DataPRN::BREAKS mode, int threads, size_t minPieceBytes,
-                 size_t window)
+                 size_t window, const WordPlaces& words)
       : device_(device), mode_(mode), threads_(threads), minPieceBytes_(minPieceBytes),
-        window_(window), pool_(unsigned(std::max(1, threads)) - 1) {}
+        window_(window), words_(words), pool_(unsigned(std::max(1, threads)) - 1) {}
   ~WindowedImport() {
     pool_.Wait();
     for (Window& w : windows_) LargeRelease(w.bytes, window_);
@@ -473,7 +523,7 @@ class WindowedImport {
       bool filled = true;
       if (!last) StartFill(*now, end, *next, filled);
       const unsigned pieces = PieceCount(size_t(end - data), threads_, minPieceBytes_);
-      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, pool_, table);
+      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, words_, pool_, table);
       pool_.Wait();
       if (!scanned || !filled) return false;
       if (first && end > data) ahead = size_t(double(table.rows) * double(length) / double(end - data) * 1.05) + 64;
@@ -533,6 +583,7 @@ class WindowedImport {
   DataPRN::BREAKS mode_;
   int threads_;
   size_t minPieceBytes_, window_;
+  WordPlaces words_;
   Window windows_[2];
   WorkerPool pool_;
   size_t left_ = 0;
@@ -554,12 +605,14 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
     const char* end = data + size;
     const unsigned pieces = PieceCount(size_t(end - start), Threads(), minPieceBytes);
     WorkerPool pool(pieces - 1);
+    const WordPlaces words = LabelPlaces(top, left, organisation);
     if (!oneScan && StartColumns(start, end, breaks_, table) &&
-        ScanPieces(start, end, breaks_, pieces, 0, pool, table))
+        ScanPieces(start, end, breaks_, pieces, 0, words, pool, table))
       return;
     table.Clear();
     table.cells.reserve(size / 8);
     Scanner scanner(start, data + size, breaks_, table, false);
+    scanner.KeepWords(words.rows, words.field);
     scanner.Run();
   } catch (const std::bad_alloc&) {
     table.Clear();
@@ -585,7 +638,7 @@ void DataPRN::ImportToTable() {
     // A file larger than a window is read a window at a time where the device can go back
     // to its start, should the file need the one scan after all.
     if (!oneScan && length > 0 && size_t(length) > windowBytes && device->Seek(here, SEEK_SET) == 0) {
-      WindowedImport windows(device, breaks_, Threads(), minPieceBytes, windowBytes);
+      WindowedImport windows(device, breaks_, Threads(), minPieceBytes, windowBytes, LabelPlaces(top - std::max(0L, skipLines), left, organisation));
       if (windows.Run(size_t(length), skipLines, table)) {
         SkipLinesFromBox();
         return;

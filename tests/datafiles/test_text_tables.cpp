@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "base/devices_memory.h"
 #include "data_test_support.h"
@@ -101,6 +102,49 @@ TEST(TextTables, SeparatorsOfEachKind) {
   CollectTarget csv;
   ReadFile(folder.Write("b.csv", "A , B\n1,2\n"), 122, csv);
   EXPECT_EQ(csv.order, (std::vector<std::string>{"A ", " B"}));
+}
+
+// Missing-value codes and infinities spelled as words are names in a label line (a column
+// called INF or NA) and values everywhere else, by columns and by rows, within a box, and
+// in a first row that is no label line.
+TEST(TextTables, WordsInALabelLineAreNames) {
+  struct Case {
+    const char* name;
+    int code;
+    int organisation;
+    long top, left;
+    const char* text;
+    std::vector<std::string> names;
+    std::vector<double> second;  // the second series' values
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"csv columns", 122, 0, 0, 0, "DATE,INF,NA,NaN\n2001:01,1,NA,2\n2001:02,inf,3,.\n",
+       {"INF", "NA", "NaN"}, {missing, 3}},
+      {"tabs", 123, 0, 0, 0, "INF\tN/A\n1\t2\nNA\t-Infinity\n", {"INF", "N/A"}, {2, -inf}},
+      {"blanks", 121, 0, 0, 0, "  INF  NA\n1 2\n3 NA\n", {"INF", "NA"}, {2, missing}},
+      {"rows", 122, 1, 0, 0, "DATE,2001:01,2001:02\nINF,1,2\nNA,NA,inf\n", {"INF", "NA"}, {missing, inf}},
+      {"box below a title", 122, 0, 1, 1, "title,,\nx,INF,NA\nx,1,2\nx,3,4\n", {"INF", "NA"}, {2, 4}},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectTarget target;
+    ReadFile(folder.Write("w.txt", c.text), c.code, target, [&](EBaseRead& reader) {
+      reader.organisation = c.organisation;
+      reader.top = c.top;
+      reader.left = c.left;
+    });
+    ASSERT_EQ(target.order, c.names);
+    EXPECT_TRUE(SameValues(target.Values(c.names[1], 2), c.second));
+  }
+  // A first row of words where no labels are looked for holds values.
+  CollectTarget target;
+  target.requested = {"A", "B"};
+  ReadFile(folder.Write("v.csv", "NA,INF\n1,2\n"), 122, target,
+           [](EBaseRead& reader) { reader.labelsWanted = FALSE; });
+  EXPECT_TRUE(SameValues(target.Values("A", 2), {missing, 1}));
+  EXPECT_TRUE(SameValues(target.Values("B", 2), {inf, 2}));
 }
 
 // Series in rows, the cell box and skipped lines: only the box is read, its first column
