@@ -204,6 +204,12 @@ class ETableRead : public EBaseRead {
   long observationCount_ = 0, seriesCount_ = 0;
   bool labelLine_ = false;  // the box's first line holds labels
   bool dateLine_ = false;   // the box's first cross line holds dates
+  long dateFault_ = -1;     // its first observation that holds no date, or -1
+  // A date of the date line that does not read or breaks the order: an error naming it,
+  // or a warning when the target places the rows by position.
+  void DateFault(const std::vector<std::string>& labels, long at, bool order);
+  bool ReadsByPosition() const;
+  void PlaceByPosition(std::vector<YMDINFO> dates);
   std::vector<int64_t> entries_;  // source entry of each observation (dates found)
   long inputRow_ = 0, inputColumn_ = 0;
   bool imported_ = false;

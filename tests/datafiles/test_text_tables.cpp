@@ -197,7 +197,8 @@ TEST(TextTables, DamagedTablesGiveNumberedMessages) {
       {"long row", "a,b\n1,2,3\n", "## EXPECTED row of 2 fields FOUND 3 or more fields on line 2\n"},
       {"not a number", "a,b\n1,12x\n", "## EXPECTED real number FOUND 12x\n"},
       {"10 MB line", "a\n" + std::string(10 << 20, 'z') + "\n", nullptr},
-      {"dates out of order", "d,x\n2001:02,1\n2001:01,2\n", "## EXPECTED date in order FOUND 2001:02\n"},
+      {"dates out of order", "d,x\n2001:02,1\n2001:01,2\n",
+       "## EXPECTED date later than 2001:02 on line 2 FOUND 2001:01 on line 3\n"},
   };
   ScratchFolder folder;
   for (const Case& c : cases) {
