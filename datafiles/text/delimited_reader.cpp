@@ -34,27 +34,78 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The common plain decimal ([-]digits[.digits], at most 15 digits) at p: the digits as an
-// integer are exact, and one division by an exact power of ten is correctly rounded
-// (Clinger's fast path), so the result is the same double from_chars gives. The byte after
-// it, or null when there is none; a longer run of digits wraps the integer, but is refused.
+// Powers of ten that fit 64 bits, by exponent 0 to 8.
+constexpr uint64_t kTenTo[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Eight digit values, one a byte with the first digit lowest, as one number.
+inline uint64_t EightDigitsValue(uint64_t x) {
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;    // pairs
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;  // fours
+  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+}
+
+// The digits of a run at p added to digits; p ends after the run. Eight bytes are taken at a
+// time, the run's end within them found from where their first non-digit lies: the lengths
+// of the runs of a file's numbers vary, and a branch per digit would guess them wrong.
+inline void ScanDigits(const char*& p, const char* end, uint64_t& digits) {
+  while (end - p >= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    const uint64_t x = v ^ 0x3030303030303030ULL;  // a digit's byte becomes its value
+    // A byte is no digit when its high half is set or its value is 10 or more; a carry out
+    // of such a byte spoils only the bytes after it.
+    const uint64_t others = (x | (x + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
+    if (others == 0) {
+      digits = digits * 100000000 + EightDigitsValue(x);
+      p += 8;
+      continue;
+    }
+    const int n = std::countr_zero(others) / 8;
+    if (n > 0) {
+      digits = digits * kTenTo[n] + EightDigitsValue(x << (8 * (8 - n)));  // zeros in front
+      p += n;
+    }
+    return;
+  }
+  for (unsigned digit; p < end && (digit = unsigned(static_cast<unsigned char>(*p)) - '0') < 10; ++p)
+    digits = digits * 10 + digit;
+}
+
+// The common decimal ([-]digits[.digits][e[+-]digits]) at p, when its digits as an integer
+// are exact (at most 2^53) and its power of ten is one of the exact ones: one multiplication
+// or division of two exact doubles is correctly rounded (Clinger's fast path), so the result
+// is the same double from_chars gives. The byte after it, or null when it is not such a
+// number (from_chars then reads it); more than 19 digits wrap the integer, but are refused.
 const char* ScanDecimal(const char* p, const char* end, double& value) {
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   const char* const first = p;
   uint64_t digits = 0;
-  unsigned digit = 0;
-  auto isDigit = [&] { return (digit = unsigned(static_cast<unsigned char>(*p)) - '0') < 10; };
-  for (; p < end && isDigit(); ++p) digits = digits * 10 + digit;
+  ScanDigits(p, end, digits);
   const long whole = p - first;
   long decimals = 0;
   if (p < end && *p == '.') {
     const char* const fraction = ++p;
-    for (; p < end && isDigit(); ++p) digits = digits * 10 + digit;
+    ScanDigits(p, end, digits);
     decimals = p - fraction;
   }
-  if (whole + decimals == 0 || whole + decimals > 15) return nullptr;
-  value = double(digits) / kExactPowers[decimals];
+  if (whole + decimals == 0 || whole + decimals > 19 || digits > (uint64_t(1) << 53)) return nullptr;
+  long power = -decimals;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    const bool down = q < end && *q == '-';
+    if (q < end && (*q == '-' || *q == '+')) ++q;
+    const char* const exponentFirst = q;
+    long exponent = 0;
+    for (unsigned digit; q < end && q - exponentFirst < 4 && (digit = unsigned(static_cast<unsigned char>(*q)) - '0') < 10; ++q)
+      exponent = exponent * 10 + digit;
+    if (q == exponentFirst || (q < end && unsigned(static_cast<unsigned char>(*q)) - '0' < 10)) return nullptr;
+    power += down ? -exponent : exponent;
+    p = q;
+  }
+  if (power < -22 || power > 22) return nullptr;
+  value = power < 0 ? double(digits) / kExactPowers[-power] : double(digits) * kExactPowers[power];
   if (negative) value = -value;
   return p;
 }
