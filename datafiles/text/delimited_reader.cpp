@@ -77,7 +77,8 @@ inline void ScanDigits(const char*& p, const char* end, uint64_t& digits) {
 // or division of two exact doubles is correctly rounded (Clinger's fast path), so the result
 // is the same double from_chars gives. The byte after it, or null when it is not such a
 // number (from_chars then reads it); more than 19 digits wrap the integer, but are refused.
-const char* ScanDecimal(const char* p, const char* end, double& value) {
+// Inlined into the row loops, which take it once a value.
+[[gnu::always_inline]] inline const char* ScanDecimal(const char* p, const char* end, double& value) {
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   const char* const first = p;
