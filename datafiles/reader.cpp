@@ -543,7 +543,7 @@ void ETableRead::DateFault(const std::vector<std::string>& labels, long at, bool
   // The place in the file: its line, or its column for series in rows.
   auto place = [&](long i) {
     const long line = Line(i) + (labelLine_ ? 1 : 0);
-    const long number = organisation == 0 ? top + line + 1 + std::max(0L, skipLines) : left + line + 1;
+    const long number = organisation == 0 ? top + line + 1 + linesBeforeTable_ : left + line + 1;
     const std::string& text = labels[size_t(i)];
     char where[48];
     std::snprintf(where, sizeof where, " on %s %ld", organisation == 0 ? "line" : "column", number);

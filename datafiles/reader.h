@@ -205,6 +205,7 @@ class ETableRead : public EBaseRead {
   bool labelLine_ = false;  // the box's first line holds labels
   bool dateLine_ = false;   // the box's first cross line holds dates
   long dateFault_ = -1;     // its first observation that holds no date, or -1
+  long linesBeforeTable_ = 0;  // lines of the file a text reader skipped before the table
   // A date of the date line that does not read or breaks the order: an error naming it,
   // or a warning when the target places the rows by position.
   void DateFault(const std::vector<std::string>& labels, long at, bool order);

@@ -676,6 +676,7 @@ int DataPRN::Threads() const { return threads > 0 ? threads : blas::Threads(); }
 
 // The box counts the file's lines; the table starts after the skipped ones.
 void DataPRN::SkipLinesFromBox() {
+  linesBeforeTable_ = std::max(0L, skipLines);
   if (skipLines <= 0) return;
   top = std::max(0L, top - skipLines);
   if (bottom != kOpenBound) bottom = std::max(-1L, bottom - skipLines);

@@ -222,6 +222,42 @@ TEST(TextTables, DamagedTablesGiveNumberedMessages) {
   EXPECT_TRUE(empty.order.empty());
 }
 
+// A date line with a date that does not read or goes back names it by its place in the
+// file: the line past skipped ones, or the column for series in rows.
+TEST(TextTables, DateFaultsNameTheirPlace) {
+  MessageFile texts("1840.EXPECTED %s FOUND %s\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    long skip;
+    int organisation;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"skipped lines", "note\nnote\ndate,x\n2001:01,1\n2001:02,2\n2001:0x,3\n", 2, 0,
+       "## EXPECTED date FOUND 2001:0x on line 6\n"},
+      {"series in rows", "d,2001:01,2001:03,2001:02\nx,1,2,3\n", 0, 1,
+       "## EXPECTED date later than 2001:03 on column 3 FOUND 2001:02 on column 4\n"},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectTarget target;
+    CaptureOutput capture;
+    try {
+      ReadFile(folder.Write("d.csv", c.text), 122, target, [&](EBaseRead& reader) {
+        reader.skipLines = c.skip;
+        reader.top = c.skip;
+        reader.organisation = c.organisation;
+      });
+      ADD_FAILURE() << "no error";
+    } catch (int) {
+    }
+    EXPECT_EQ(capture.Text(), c.shown);
+    EXPECT_TRUE(target.order.empty());
+  }
+}
+
 // Files large enough to be scanned in pieces read as one scan would: the same values, a
 // text cell found in a late piece named by its own text, a ragged row by its line.
 TEST(TextTables, LargeFilesReadInPiecesLikeOneScan) {
