@@ -691,7 +691,12 @@ void DataPRN::ImportToTable() {
     // A file larger than a window is read a window at a time where the device can go back
     // to its start, should the file need the one scan after all.
     if (!oneScan && length > 0 && size_t(length) > windowBytes && device->Seek(here, SEEK_SET) == 0) {
-      WindowedImport windows(device, breaks_, Threads(), minPieceBytes, windowBytes, LabelPlaces(top - std::max(0L, skipLines), left, organisation));
+      // Windows of a few pieces each: on few threads a smaller window stays in the caches
+      // and is memory the system clears once for less.
+      const size_t window =
+          std::min(windowBytes, std::max<size_t>(size_t(2) << 20, 2 * size_t(Threads()) * minPieceBytes));
+      WindowedImport windows(device, breaks_, Threads(), minPieceBytes, window,
+                             LabelPlaces(top - std::max(0L, skipLines), left, organisation));
       if (windows.Run(size_t(length), skipLines, table)) {
         SkipLinesFromBox();
         return;
