@@ -428,12 +428,20 @@ void ETableRead::LocateParts() {
   labelLine_ = false;
   if (labelsWanted && lines > 0 && crosses > 0) {
     labelLine_ = true;
+    bool names = false;  // a text past the corner
     for (long k = 0; k < crosses && labelLine_; ++k) {
       const double x = cell(0, k);
       const bool word = organisation == 0 ? table.WordAt(top, left + k) != nullptr
                                           : table.WordAt(top + k, left) != nullptr;
       labelLine_ = DataTable::IsText(x) || word || (k == 0 && DataTable::IsBlank(x));
+      names = names || (k > 0 && DataTable::IsText(x));
     }
+    // A date before words alone is a first row of data whose values are all missing.
+    YMDINFO date;
+    const double corner = cell(0, 0);
+    if (labelLine_ && !names && crosses > 1 && DataTable::IsText(corner) &&
+        datePicture.TokenYMDValue(table.TextOf(corner).c_str(), &date))
+      labelLine_ = false;
   }
   labelMode = labelLine_ ? 1 : 0;
   // A date line: the first cross line, every cell below the labels a date. One that is

@@ -138,7 +138,12 @@ TEST(TextTables, WordsInALabelLineAreNames) {
     ASSERT_EQ(target.order, c.names);
     EXPECT_TRUE(SameValues(target.Values(c.names[1], 2), c.second));
   }
-  // A first row of words where no labels are looked for holds values.
+  // A first row of words after a date holds values (all missing), as does one where no
+  // labels are looked for.
+  CollectTarget dated;
+  dated.requested = {"A", "B"};
+  ReadFile(folder.Write("d.csv", "2001:01,NA,NA\n2001:02,1,2\n"), 122, dated);
+  EXPECT_TRUE(SameValues(dated.Values("B", 2), {missing, 2}));
   CollectTarget target;
   target.requested = {"A", "B"};
   ReadFile(folder.Write("v.csv", "NA,INF\n1,2\n"), 122, target,
