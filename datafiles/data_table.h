@@ -131,6 +131,13 @@ class DataTable {
   };
   std::vector<Marks> columnMarks;
   std::vector<std::string> texts;
+  // Cells of the rows or the column a label line may lie in that were read as values from
+  // words (NA, NaN, INF): their words, which such a line holds as names. By row, then column.
+  struct Word {
+    long row = 0, column = 0;
+    std::string text;
+  };
+  std::vector<Word> words;
   bool byColumns = false;
 
   void Clear() {
@@ -139,7 +146,15 @@ class DataTable {
     columnCells.Clear();
     columnMarks.clear();
     texts.clear();
+    words.clear();
     byColumns = false;
+  }
+  // The word a value cell was read from, or null.
+  const std::string* WordAt(long row, long column) const {
+    auto at = std::lower_bound(words.begin(), words.end(), std::pair(row, column), [](const Word& w, auto key) {
+      return w.row < key.first || (w.row == key.first && w.column < key.second);
+    });
+    return at != words.end() && at->row == row && at->column == column ? &at->text : nullptr;
   }
   // A column handed on to a series reads as missing.
   double Cell(long row, long column) const {

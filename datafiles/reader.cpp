@@ -171,6 +171,12 @@ void ETableRead::SheetDims(long& rows, long& columns) {
   columns = table.columns;
 }
 
+// A label's text: a cell read as a value from a word (NA, INF) is that word.
+std::string ETableRead::LabelText(long row, long column) const {
+  if (const std::string* word = table.WordAt(row, column)) return *word;
+  return CellText(table.Cell(row, column));
+}
+
 std::string ETableRead::CellText(double cell) const {
   if (DataTable::IsText(cell)) return table.TextOf(cell);
   if (DataTable::IsBlank(cell)) return "";
@@ -303,12 +309,35 @@ int32_t PerYearOfDayDates(std::vector<FoundDate>& dates, const DATEINFO* target)
   return periods;
 }
 
+// A label the program's calendar reads (its own labels, panel and intraday parts too),
+// with a period that calendar has and a day its month has: read alone, a month 13 would
+// carry into the next year.
+bool CalendarLabel(const DATEINFO& calendar, const char* text, YMDINFO* date, long* part) {
+  if (calendar.DateStringParse(text, date, part) <= 0) return false;
+  if (calendar.dateClass != kCalendarPerYear) return true;
+  if (date->period < 0 || date->period > calendar.periods) return false;
+  return date->day == 0 ||
+         (date->period <= 12 && date->day >= 1 && date->day <= DATEINFO::MonthLength(date->year, date->period));
+}
+
+// Where a list of dates fails to make a calendar: the first date that breaks it, and
+// whether it breaks the order (a date repeated or going back).
+struct DateBreak {
+  size_t at = 0;
+  bool order = false;
+};
+
+bool Broken(DateBreak& broken, size_t at, bool order) {
+  broken = {at, order};
+  return false;
+}
+
 // The calendar of a list of dates and each date's entry in it; false when the dates do not
-// make one (out of order, mixed kinds).
+// make one (out of order, mixed kinds), with the date that breaks it.
 bool InferCalendar(std::vector<FoundDate> dates, const DATETOKEN& picture,
                    const std::vector<std::string>& labels, const DATEINFO* target,
-                   DATEINFO& calendar, std::vector<int64_t>& entries) {
-  if (dates.empty()) return false;
+                   DATEINFO& calendar, std::vector<int64_t>& entries, DateBreak& broken) {
+  if (dates.empty()) return Broken(broken, 0, false);
   const int32_t perYear = PerYearOfDayDates(dates, target);
   const bool dayBased = dates.front().date.day > 0;
   DATEINFO c;
@@ -317,7 +346,7 @@ bool InferCalendar(std::vector<FoundDate> dates, const DATETOKEN& picture,
     int32_t previous = 0;
     for (size_t i = 0; i < dates.size(); ++i) {
       const YMDINFO& d = dates[i].date;
-      if (d.day <= 0) return false;
+      if (d.day <= 0) return Broken(broken, i, false);
       const int32_t day = DATEINFO::YMDToJulian(d.year, d.period, d.day);
       if (DATEINFO::Weekday(day) >= 5) weekend = true;
       if (i > 0 && (day - previous) % 7 != 0) weekly = false;
@@ -338,16 +367,17 @@ bool InferCalendar(std::vector<FoundDate> dates, const DATETOKEN& picture,
     c.startPeriod = start.period;
     c.startDay = 1;
   }
-  if (!c.IsValid()) return false;
+  if (!c.IsValid()) return Broken(broken, 0, false);
   entries.clear();
-  for (const FoundDate& d : dates) {
-    if ((d.date.day > 0) != dayBased) return false;
+  for (size_t i = 0; i < dates.size(); ++i) {
+    const FoundDate& d = dates[i];
+    if ((d.date.day > 0) != dayBased) return Broken(broken, i, false);
     YMDINFO date = d.date;
-    if (!dayBased && date.period > c.periods) return false;
+    if (!dayBased && date.period > c.periods) return Broken(broken, i, false);
     if (!dayBased) date.day = 1;
     const int64_t entry = c.DateToEntry(date);
-    if (entry < 1 || entry > kMaxEntries || (!entries.empty() && entry <= entries.back()))
-      return false;
+    if (!entries.empty() && entry <= entries.back()) return Broken(broken, i, true);
+    if (entry < 1 || entry > kMaxEntries) return Broken(broken, i, false);
     entries.push_back(entry);
   }
   calendar = c;
@@ -355,21 +385,23 @@ bool InferCalendar(std::vector<FoundDate> dates, const DATETOKEN& picture,
 }
 
 // Entries of labels written by the program's own calendar (panel and intraday labels
-// such as "2//2001:03" included); false when one does not read.
+// such as "2//2001:03" included); false when one does not read, with the label that breaks
+// them.
 bool EntriesInCalendar(const DATEINFO& calendar, const std::vector<std::string>& labels,
-                       std::vector<int64_t>& entries) {
+                       std::vector<int64_t>& entries, DateBreak& broken) {
   entries.clear();
-  for (const std::string& label : labels) {
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const std::string& label = labels[i];
     YMDINFO date;
     long part = 1;
-    if (calendar.DateStringParse(label.c_str(), &date, &part) <= 0) return false;
+    if (!CalendarLabel(calendar, label.c_str(), &date, &part)) return Broken(broken, i, false);
     int64_t entry = calendar.DateToEntry(date);
     if (calendar.block > 0 && calendar.panelForm == kPanelIndividuals)
       entry += int64_t(part - 1) * calendar.block;
     else if (calendar.block > 0 && calendar.panelForm == kPanelIntraday)
       entry = (entry - 1) * calendar.block + part;
-    if (entry < 1 || entry > kMaxEntries || (!entries.empty() && entry <= entries.back()))
-      return false;
+    if (!entries.empty() && entry <= entries.back()) return Broken(broken, i, true);
+    if (entry < 1 || entry > kMaxEntries) return Broken(broken, i, false);
     entries.push_back(entry);
   }
   return !entries.empty();
@@ -391,33 +423,56 @@ void ETableRead::LocateParts() {
     return organisation == 0 ? table.Cell(top + line, left + cross)
                              : table.Cell(top + cross, left + line);
   };
-  // A label line: every cell of the first line text, the corner allowed blank.
+  // A label line: every cell of the first line text, the corner allowed blank. A missing
+  // value or an infinity written as a word there is a name (a column called NA or INF).
   labelLine_ = false;
   if (labelsWanted && lines > 0 && crosses > 0) {
     labelLine_ = true;
+    bool names = false;  // a text past the corner
     for (long k = 0; k < crosses && labelLine_; ++k) {
       const double x = cell(0, k);
-      labelLine_ = DataTable::IsText(x) || (k == 0 && DataTable::IsBlank(x));
+      const bool word = organisation == 0 ? table.WordAt(top, left + k) != nullptr
+                                          : table.WordAt(top + k, left) != nullptr;
+      labelLine_ = DataTable::IsText(x) || word || (k == 0 && DataTable::IsBlank(x));
+      names = names || (k > 0 && DataTable::IsText(x));
     }
+    // A date before words alone is a first row of data whose values are all missing.
+    YMDINFO date;
+    const double corner = cell(0, 0);
+    if (labelLine_ && !names && crosses > 1 && DataTable::IsText(corner) &&
+        datePicture.TokenYMDValue(table.TextOf(corner).c_str(), &date))
+      labelLine_ = false;
   }
   labelMode = labelLine_ ? 1 : 0;
-  // A date line: the first cross line, every cell below the labels a date.
+  // A date line: the first cross line, every cell below the labels a date. One that is
+  // mostly dates, the rest texts or blanks, is a date line with faults: read by position
+  // its values would land at wrong dates, so its first fault is said.
   dateLine_ = false;
+  dateFault_ = -1;
   const long first = labelLine_ ? 1 : 0;
   if (crosses > 1 && lines > first) {
-    dateLine_ = true;
+    long dates = 0, others = 0;
     YMDINFO date;
     long part;
-    for (long i = first; i < lines && dateLine_; ++i) {
+    for (long i = first; i < lines && others <= (lines - first) / 2; ++i) {
       const double x = cell(i, 0);
+      bool read;
       if (DataTable::IsText(x)) {
         const char* text = table.TextOf(x).c_str();
-        dateLine_ = datePicture.TokenYMDValue(text, &date) ||
-                    (targetDatesSet && targetDates.DateStringParse(text, &date, &part) > 0);
+        read = datePicture.TokenYMDValue(text, &date) ||
+               (targetDatesSet && CalendarLabel(targetDates, text, &date, &part));
       } else {
-        dateLine_ = NumberDate(datePicture, x, &date);
+        read = NumberDate(datePicture, x, &date);
+        if (!read && !DataTable::IsBlank(x)) break;  // a number that is no date: data
+      }
+      if (read) {
+        ++dates;
+      } else if (others++ == 0) {
+        dateFault_ = i - first;
       }
     }
+    dateLine_ = dates + others == lines - first && dates > others;
+    if (!dateLine_ || others == 0) dateFault_ = -1;
   }
   dateColumns = dateLine_ ? 1 : 0;
   observationCount_ = lines - first;
@@ -436,6 +491,7 @@ void ETableRead::ScanForDates() {
   }
   std::vector<FoundDate> dates;
   std::vector<std::string> labels;
+  std::vector<YMDINFO> readDates;  // each row's date as the picture reads it, else none
   bool allPicture = true;
   for (long i = 0; i < observationCount_; ++i) {
     const long line = Line(i) + (labelLine_ ? 1 : 0);
@@ -446,14 +502,22 @@ void ETableRead::ScanForDates() {
                                            : NumberDate(datePicture, x, &found.date);
     if (!read) allPicture = false;
     dates.push_back(found);
+    readDates.push_back(read ? found.date : YMDINFO{0, 0, 0, -1});
   }
   DATEINFO calendar;
   const DATEINFO* target = targetDatesSet ? &targetDates : nullptr;
-  if (!(allPicture && InferCalendar(dates, datePicture, labels, target, calendar, entries_))) {
-    if (!targetDatesSet || !EntriesInCalendar(targetDates, labels, entries_)) {
+  DateBreak inferred, inCalendar;
+  if (dateFault_ >= 0) {
+    DateFault(labels, dateFault_, false);
+    return PlaceByPosition(std::move(readDates));
+  }
+  if (!(allPicture && InferCalendar(dates, datePicture, labels, target, calendar, entries_, inferred))) {
+    if (!targetDatesSet || !EntriesInCalendar(targetDates, labels, entries_, inCalendar)) {
       // Dates that give no order would place values at the wrong entries.
       entries_.clear();
-      error(msg::kExpectedFound, "date in order", labels.empty() ? "" : labels.front().c_str());
+      const DateBreak& broken = allPicture ? inferred : inCalendar;
+      DateFault(labels, long(broken.at), broken.order);
+      return PlaceByPosition(std::move(readDates));
     }
     calendar = targetDates;
     // The file starts at its first date, not at the calendar's first entry. A panel or
@@ -478,6 +542,38 @@ void ETableRead::ScanForDates() {
   entryShift_ = 0;
   sourceMissing = 0;
   sourceDates = MappedDatesCalendar();
+}
+
+// A target whose calendar (CAL) places the rows by their position in the file.
+bool ETableRead::ReadsByPosition() const { return target != nullptr && target->DatesFromFilePosition(); }
+
+void ETableRead::DateFault(const std::vector<std::string>& labels, long at, bool order) {
+  // The place in the file: its line, or its column for series in rows.
+  auto place = [&](long i) {
+    const long line = Line(i) + (labelLine_ ? 1 : 0);
+    const long number = organisation == 0 ? top + line + 1 + linesBeforeTable_ : left + line + 1;
+    const std::string& text = labels[size_t(i)];
+    char where[48];
+    std::snprintf(where, sizeof where, " on %s %ld", organisation == 0 ? "line" : "column", number);
+    return (text.empty() ? std::string("a blank") : text) + where;
+  };
+  std::string expected = "date";
+  if (order && at > 0) expected = "date later than " + place(at - 1);
+  else if (!order && dateFault_ < 0) expected = "date of the kind and calendar of the others";
+  const std::string found = place(at);
+  if (!ReadsByPosition()) error(msg::kExpectedFound, expected.c_str(), found.c_str());
+  warn(msg::kExpectedFound, expected.c_str(), found.c_str());
+}
+
+// Rows of a target that places them by position, one entry each, when their dates make no
+// calendar: the dates that read are kept for a target that looks at each.
+void ETableRead::PlaceByPosition(std::vector<YMDINFO> dates) {
+  entries_.clear();
+  entryShift_ = 0;
+  sourceMissing = 0;
+  hasCalendar = FALSE;
+  sourceDates = targetDatesSet ? targetDates : DATEINFO();
+  entryDates_ = std::move(dates);
 }
 
 DATEINFO MappedDatesCalendar() {
@@ -566,12 +662,12 @@ const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& col
 // of a dates line need no word.
 void ETableRead::NameDatesColumn() const {
   if (!dateLine_ || !labelLine_) return;
-  std::string name = CellText(table.Cell(top, left));
+  std::string name = LabelText(top, left);
   for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
   static const char* const kUsual[] = {"", "DATE", "DATES", "TIME", "PERIOD", "OBS", "OBSERVATION"};
   for (const char* usual : kUsual)
     if (name == usual) return;
-  warn(msg::kColumnNotRead, CellText(table.Cell(top, left)).c_str(), "it holds the dates the values are placed by");
+  warn(msg::kColumnNotRead, LabelText(top, left).c_str(), "it holds the dates the values are placed by");
 }
 
 std::string ETableRead::PlaceOfValue(int64_t k) const {
@@ -647,7 +743,7 @@ void ETableRead::Process(EDataTarget* into) {
     std::string label;
     if (labelLine_) {
       const long s = j + (dateLine_ ? 1 : 0);
-      label = CellText(organisation == 0 ? table.Cell(top, left + s) : table.Cell(top + s, left));
+      label = organisation == 0 ? LabelText(top, left + s) : LabelText(top + s, left);
     } else if (const char* requested = into->RequestLabel(j + 1)) {
       label = requested;
     }
@@ -697,7 +793,7 @@ int ETableRead::Scan(EDataTarget* into) {
     std::string label;
     if (labelLine_) {
       const long s = j + (dateLine_ ? 1 : 0);
-      label = CellText(organisation == 0 ? table.Cell(top, left + s) : table.Cell(top + s, left));
+      label = organisation == 0 ? LabelText(top, left + s) : LabelText(top + s, left);
     }
     if (into->SeriesTest(label.c_str(), j + 1) == 2) return kScanFailed;
   }

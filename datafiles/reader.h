@@ -199,10 +199,18 @@ class ETableRead : public EBaseRead {
   void DeliverColumn(long j, const char* label, const double* series, int64_t count,
                      const SeriesColumns& columns, DATAVARIABLE& variable);
   std::string CellText(double cell) const;
+  std::string LabelText(long row, long column) const;
   long boxRows_ = 0, boxColumns_ = 0;  // the box clipped to the table
   long observationCount_ = 0, seriesCount_ = 0;
   bool labelLine_ = false;  // the box's first line holds labels
   bool dateLine_ = false;   // the box's first cross line holds dates
+  long dateFault_ = -1;     // its first observation that holds no date, or -1
+  long linesBeforeTable_ = 0;  // lines of the file a text reader skipped before the table
+  // A date of the date line that does not read or breaks the order: an error naming it,
+  // or a warning when the target places the rows by position.
+  void DateFault(const std::vector<std::string>& labels, long at, bool order);
+  bool ReadsByPosition() const;
+  void PlaceByPosition(std::vector<YMDINFO> dates);
   std::vector<int64_t> entries_;  // source entry of each observation (dates found)
   long inputRow_ = 0, inputColumn_ = 0;
   bool imported_ = false;

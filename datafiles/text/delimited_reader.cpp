@@ -34,32 +34,91 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The common plain decimal ([-]digits[.digits], at most 15 digits) at p: the digits as an
-// integer are exact, and one division by an exact power of ten is correctly rounded
-// (Clinger's fast path), so the result is the same double from_chars gives. The byte after
-// it, or null when there is none; a longer run of digits wraps the integer, but is refused.
-const char* ScanDecimal(const char* p, const char* end, double& value) {
+// Powers of ten that fit 64 bits, by exponent 0 to 8.
+constexpr uint64_t kTenTo[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Eight digit values, one a byte with the first digit lowest, as one number.
+inline uint64_t EightDigitsValue(uint64_t x) {
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;    // pairs
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;  // fours
+  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+}
+
+// The digits of a run at p added to digits; p ends after the run. Eight bytes are taken at a
+// time, the run's end within them found from where their first non-digit lies: the lengths
+// of the runs of a file's numbers vary, and a branch per digit would guess them wrong.
+inline void ScanDigits(const char*& p, const char* end, uint64_t& digits) {
+  while (end - p >= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    const uint64_t x = v ^ 0x3030303030303030ULL;  // a digit's byte becomes its value
+    // A byte is no digit when its high half is set or its value is 10 or more; a carry out
+    // of such a byte spoils only the bytes after it.
+    const uint64_t others = (x | (x + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
+    if (others == 0) {
+      digits = digits * 100000000 + EightDigitsValue(x);
+      p += 8;
+      continue;
+    }
+    const int n = std::countr_zero(others) / 8;
+    if (n > 0) {
+      digits = digits * kTenTo[n] + EightDigitsValue(x << (8 * (8 - n)));  // zeros in front
+      p += n;
+    }
+    return;
+  }
+  for (unsigned digit; p < end && (digit = unsigned(static_cast<unsigned char>(*p)) - '0') < 10; ++p)
+    digits = digits * 10 + digit;
+}
+
+// The common decimal ([-]digits[.digits][e[+-]digits]) at p, when its digits as an integer
+// are exact (at most 2^53) and its power of ten is one of the exact ones: one multiplication
+// or division of two exact doubles is correctly rounded (Clinger's fast path), so the result
+// is the same double from_chars gives. The byte after it, or null when it is not such a
+// number (from_chars then reads it); more than 19 digits wrap the integer, but are refused.
+// Inlined into the row loops, which take it once a value.
+[[gnu::always_inline]] inline const char* ScanDecimal(const char* p, const char* end, double& value) {
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   const char* const first = p;
   uint64_t digits = 0;
-  unsigned digit = 0;
-  auto isDigit = [&] { return (digit = unsigned(static_cast<unsigned char>(*p)) - '0') < 10; };
-  for (; p < end && isDigit(); ++p) digits = digits * 10 + digit;
+  ScanDigits(p, end, digits);
   const long whole = p - first;
   long decimals = 0;
   if (p < end && *p == '.') {
     const char* const fraction = ++p;
-    for (; p < end && isDigit(); ++p) digits = digits * 10 + digit;
+    ScanDigits(p, end, digits);
     decimals = p - fraction;
   }
-  if (whole + decimals == 0 || whole + decimals > 15) return nullptr;
-  value = double(digits) / kExactPowers[decimals];
+  if (whole + decimals == 0 || whole + decimals > 19 || digits > (uint64_t(1) << 53)) return nullptr;
+  long power = -decimals;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    const bool down = q < end && *q == '-';
+    if (q < end && (*q == '-' || *q == '+')) ++q;
+    const char* const exponentFirst = q;
+    long exponent = 0;
+    for (unsigned digit; q < end && q - exponentFirst < 4 && (digit = unsigned(static_cast<unsigned char>(*q)) - '0') < 10; ++q)
+      exponent = exponent * 10 + digit;
+    if (q == exponentFirst || (q < end && unsigned(static_cast<unsigned char>(*q)) - '0' < 10)) return nullptr;
+    power += down ? -exponent : exponent;
+    p = q;
+  }
+  if (power < -22 || power > 22) return nullptr;
+  value = power < 0 ? double(digits) / kExactPowers[-power] : double(digits) * kExactPowers[power];
   if (negative) value = -value;
   return p;
 }
 
 bool PlainDecimal(const char* p, const char* last, double& value) { return ScanDecimal(p, last, value) == last; }
+
+// A cell read as a value from a word: NA, NaN, INF and the other spellings hold no digit.
+bool IsWordValue(double cell, const char* first, const char* last) {
+  if (DataTable::IsText(cell) || DataTable::IsBlank(cell)) return false;
+  if (!IsMissing(cell) && cell == cell && cell - cell == 0) return false;  // finite numbers
+  return std::find_if(first, last, [](char c) { return c >= '0' && c <= '9'; }) == last;
+}
 
 // A field's cell: a number, a missing value, a blank, or text. Blanks around a number or
 // a missing-value mark do not count; a text keeps them where they belong to the field
@@ -102,6 +161,14 @@ class Scanner {
       : p_(data), end_(end), mode_(mode), stops_(kBreaks.stops[mode]), table_(table), quiet_(quiet) {}
 
   bool failed = false;  // quiet scans: a row this scan cannot settle
+
+  // Where a label line may lie: the scan's first rows, or one field of every row (series in
+  // rows). A word read as a value there is kept in the table's words, since as a label it
+  // is a name.
+  void KeepWords(long rows, long field) {
+    wordRows_ = rows;
+    wordField_ = field;
+  }
 
   // Cells go straight into columns of a table sized beforehand (rows of a known width):
   // cell (r, j) of this scan at columns[j][first + r], for at most capacity rows.
@@ -176,6 +243,8 @@ class Scanner {
   void ReadRow() {
     long fields = 0;
     bool more = true;
+    const long row = outs_.empty() ? table_.rows : long(stored_);
+    const bool wordRow = row < wordRows_;
     if (mode_ == DataPRN::kCommaOrBlank) SkipBlanks();
     while (more) {
       double cell;
@@ -187,6 +256,7 @@ class Scanner {
         const char* first = p_;
         while (p_ < end_ && !stops_[static_cast<unsigned char>(*p_)]) ++p_;
         cell = FieldCell(table_, first, p_, mode_ != DataPRN::kCommaOrBlank);
+        if ((wordRow || fields == wordField_) && IsWordValue(cell, first, p_)) KeepWord(row, fields, first);
       }
       if (!Store(cell, ++fields)) return;
       more = NextBreak();
@@ -227,6 +297,15 @@ class Scanner {
     if (p == nullptr || (p < end_ && !stops_[static_cast<unsigned char>(*p)])) return false;
     p_ = p;
     return true;
+  }
+
+  void KeepWord(long row, long field, const char* first) {
+    const char* last = p_;
+    if (mode_ == DataPRN::kCommaOrBlank) {
+      while (first < last && IsBlankByte(*first)) ++first;
+      while (last > first && IsBlankByte(last[-1])) --last;
+    }
+    table_.words.push_back({row, field, std::string(first, last)});
   }
 
   void SkipBlanks() {
@@ -298,7 +377,22 @@ class Scanner {
   std::vector<double*> outs_;  // each column's first cell of this scan, when into columns
   size_t capacity_ = 0, stored_ = 0;
   bool numberRows_ = false;  // rows of numbers alone are tried first (into columns)
+  long wordRows_ = 0, wordField_ = -1;
 };
+
+// Where the words of a label line are kept: the first rows of the table, and one field of
+// each row.
+struct WordPlaces {
+  long rows = 0;
+  long field = -1;
+};
+
+// A label line lies in the box's first row (series in columns: the table's rows up to it)
+// or in its first column (series in rows); top is the box's first row in the table.
+WordPlaces LabelPlaces(long top, long left, long organisation) {
+  if (organisation == 0) return {std::max(0L, top) + 1, -1};
+  return {0, std::max(0L, left)};
+}
 
 // Lines with something on them in [first, end): the rows a piece will hold unless quotes
 // carry line ends or a lone carriage return ends a line, which the scan itself settles.
@@ -353,6 +447,12 @@ size_t JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
     }
     rows += stored[k];
   }
+  for (size_t k = 0, before = 0; k < pieces; before += stored[k], ++k) {
+    for (DataTable::Word& word : texts[k].words) {
+      word.row += long(base + before);
+      table.words.push_back(std::move(word));
+    }
+  }
   for (size_t k = 0; k < pieces; ++k) {
     const uint64_t shift = table.texts.size();
     for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
@@ -385,7 +485,7 @@ size_t JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
 // grown first when short (by half again, or to ahead rows); pieces that held fewer rows than
 // lines (line ends within quotes) are closed up.
 bool ScanPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigned pieces,
-                size_t ahead, WorkerPool& pool, DataTable& table) {
+                size_t ahead, const WordPlaces& words, WorkerPool& pool, DataTable& table) {
   const std::vector<const char*> cuts = CutAtLines(data, end, pieces);
   std::vector<size_t> lines(pieces, 0);
   pool.ForEach(pieces, [&](unsigned k) { lines[k] = CountRows(cuts[k], cuts[k + 1]); });
@@ -402,6 +502,8 @@ bool ScanPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigne
     try {
       Scanner scanner(cuts[k], cuts[k + 1], mode, texts[k], true);
       scanner.IntoColumns(columns, base + at[k], lines[k]);
+      // The first rows count from the table's start.
+      scanner.KeepWords(k == 0 && base == 0 ? words.rows : 0, words.field);
       scanner.Run();
       failed[k] = scanner.failed;
       stored[k] = scanner.RowsStored();
@@ -443,9 +545,9 @@ unsigned PieceCount(size_t bytes, int threads, size_t minPieceBytes) {
 class WindowedImport {
  public:
   WindowedImport(UNITDEVICE* device, DataPRN::BREAKS mode, int threads, size_t minPieceBytes,
-                 size_t window)
+                 size_t window, const WordPlaces& words)
       : device_(device), mode_(mode), threads_(threads), minPieceBytes_(minPieceBytes),
-        window_(window), pool_(unsigned(std::max(1, threads)) - 1) {}
+        window_(window), words_(words), pool_(unsigned(std::max(1, threads)) - 1) {}
   ~WindowedImport() {
     pool_.Wait();
     for (Window& w : windows_) LargeRelease(w.bytes, window_);
@@ -473,7 +575,7 @@ class WindowedImport {
       bool filled = true;
       if (!last) StartFill(*now, end, *next, filled);
       const unsigned pieces = PieceCount(size_t(end - data), threads_, minPieceBytes_);
-      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, pool_, table);
+      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, words_, pool_, table);
       pool_.Wait();
       if (!scanned || !filled) return false;
       if (first && end > data) ahead = size_t(double(table.rows) * double(length) / double(end - data) * 1.05) + 64;
@@ -533,6 +635,7 @@ class WindowedImport {
   DataPRN::BREAKS mode_;
   int threads_;
   size_t minPieceBytes_, window_;
+  WordPlaces words_;
   Window windows_[2];
   WorkerPool pool_;
   size_t left_ = 0;
@@ -554,12 +657,14 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
     const char* end = data + size;
     const unsigned pieces = PieceCount(size_t(end - start), Threads(), minPieceBytes);
     WorkerPool pool(pieces - 1);
+    const WordPlaces words = LabelPlaces(top, left, organisation);
     if (!oneScan && StartColumns(start, end, breaks_, table) &&
-        ScanPieces(start, end, breaks_, pieces, 0, pool, table))
+        ScanPieces(start, end, breaks_, pieces, 0, words, pool, table))
       return;
     table.Clear();
     table.cells.reserve(size / 8);
     Scanner scanner(start, data + size, breaks_, table, false);
+    scanner.KeepWords(words.rows, words.field);
     scanner.Run();
   } catch (const std::bad_alloc&) {
     table.Clear();
@@ -571,6 +676,7 @@ int DataPRN::Threads() const { return threads > 0 ? threads : blas::Threads(); }
 
 // The box counts the file's lines; the table starts after the skipped ones.
 void DataPRN::SkipLinesFromBox() {
+  linesBeforeTable_ = std::max(0L, skipLines);
   if (skipLines <= 0) return;
   top = std::max(0L, top - skipLines);
   if (bottom != kOpenBound) bottom = std::max(-1L, bottom - skipLines);
@@ -585,7 +691,12 @@ void DataPRN::ImportToTable() {
     // A file larger than a window is read a window at a time where the device can go back
     // to its start, should the file need the one scan after all.
     if (!oneScan && length > 0 && size_t(length) > windowBytes && device->Seek(here, SEEK_SET) == 0) {
-      WindowedImport windows(device, breaks_, Threads(), minPieceBytes, windowBytes);
+      // Windows of a few pieces each: on few threads a smaller window stays in the caches
+      // and is memory the system clears once for less.
+      const size_t window =
+          std::min(windowBytes, std::max<size_t>(size_t(2) << 20, 2 * size_t(Threads()) * minPieceBytes));
+      WindowedImport windows(device, breaks_, Threads(), minPieceBytes, window,
+                             LabelPlaces(top - std::max(0L, skipLines), left, organisation));
       if (windows.Run(size_t(length), skipLines, table)) {
         SkipLinesFromBox();
         return;

@@ -26,8 +26,9 @@ class DataPRN : public ETableRead {
   // thread is given: below that, threads cost more than they save.
   int threads = 0;
   size_t minPieceBytes = size_t(1) << 20;
-  // A file larger than this is read in windows of this many bytes, each scanned as it
-  // comes, where the device can go back to the start.
+  // A file larger than this is read in windows of at most this many bytes (two pieces a
+  // thread, and at least 2 MB), each scanned as it comes, where the device can go back to
+  // the start.
   size_t windowBytes = size_t(8) << 20;
   // Reads by rows in one scan, as a file the pieces cannot settle is read: the road the
   // pieces are held to.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "base/devices_memory.h"
 #include "data_test_support.h"
@@ -103,6 +104,54 @@ TEST(TextTables, SeparatorsOfEachKind) {
   EXPECT_EQ(csv.order, (std::vector<std::string>{"A ", " B"}));
 }
 
+// Missing-value codes and infinities spelled as words are names in a label line (a column
+// called INF or NA) and values everywhere else, by columns and by rows, within a box, and
+// in a first row that is no label line.
+TEST(TextTables, WordsInALabelLineAreNames) {
+  struct Case {
+    const char* name;
+    int code;
+    int organisation;
+    long top, left;
+    const char* text;
+    std::vector<std::string> names;
+    std::vector<double> second;  // the second series' values
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"csv columns", 122, 0, 0, 0, "DATE,INF,NA,NaN\n2001:01,1,NA,2\n2001:02,inf,3,.\n",
+       {"INF", "NA", "NaN"}, {missing, 3}},
+      {"tabs", 123, 0, 0, 0, "INF\tN/A\n1\t2\nNA\t-Infinity\n", {"INF", "N/A"}, {2, -inf}},
+      {"blanks", 121, 0, 0, 0, "  INF  NA\n1 2\n3 NA\n", {"INF", "NA"}, {2, missing}},
+      {"rows", 122, 1, 0, 0, "DATE,2001:01,2001:02\nINF,1,2\nNA,NA,inf\n", {"INF", "NA"}, {missing, inf}},
+      {"box below a title", 122, 0, 1, 1, "title,,\nx,INF,NA\nx,1,2\nx,3,4\n", {"INF", "NA"}, {2, 4}},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectTarget target;
+    ReadFile(folder.Write("w.txt", c.text), c.code, target, [&](EBaseRead& reader) {
+      reader.organisation = c.organisation;
+      reader.top = c.top;
+      reader.left = c.left;
+    });
+    ASSERT_EQ(target.order, c.names);
+    EXPECT_TRUE(SameValues(target.Values(c.names[1], 2), c.second));
+  }
+  // A first row of words after a date holds values (all missing), as does one where no
+  // labels are looked for.
+  CollectTarget dated;
+  dated.requested = {"A", "B"};
+  ReadFile(folder.Write("d.csv", "2001:01,NA,NA\n2001:02,1,2\n"), 122, dated);
+  EXPECT_TRUE(SameValues(dated.Values("B", 2), {missing, 2}));
+  CollectTarget target;
+  target.requested = {"A", "B"};
+  ReadFile(folder.Write("v.csv", "NA,INF\n1,2\n"), 122, target,
+           [](EBaseRead& reader) { reader.labelsWanted = FALSE; });
+  EXPECT_TRUE(SameValues(target.Values("A", 2), {missing, 1}));
+  EXPECT_TRUE(SameValues(target.Values("B", 2), {inf, 2}));
+}
+
 // Series in rows, the cell box and skipped lines: only the box is read, its first column
 // names the series and its first row dates them.
 TEST(TextTables, SeriesInRowsWithinABox) {
@@ -153,7 +202,8 @@ TEST(TextTables, DamagedTablesGiveNumberedMessages) {
       {"long row", "a,b\n1,2,3\n", "## EXPECTED row of 2 fields FOUND 3 or more fields on line 2\n"},
       {"not a number", "a,b\n1,12x\n", "## EXPECTED real number FOUND 12x\n"},
       {"10 MB line", "a\n" + std::string(10 << 20, 'z') + "\n", nullptr},
-      {"dates out of order", "d,x\n2001:02,1\n2001:01,2\n", "## EXPECTED date in order FOUND 2001:02\n"},
+      {"dates out of order", "d,x\n2001:02,1\n2001:01,2\n",
+       "## EXPECTED date later than 2001:02 on line 2 FOUND 2001:01 on line 3\n"},
   };
   ScratchFolder folder;
   for (const Case& c : cases) {
@@ -175,6 +225,42 @@ TEST(TextTables, DamagedTablesGiveNumberedMessages) {
   CollectTarget empty;
   EXPECT_EQ(RaisedError([&] { ReadFile(folder.Write("e.csv", ""), 122, empty); }), 0);
   EXPECT_TRUE(empty.order.empty());
+}
+
+// A date line with a date that does not read or goes back names it by its place in the
+// file: the line past skipped ones, or the column for series in rows.
+TEST(TextTables, DateFaultsNameTheirPlace) {
+  MessageFile texts("1840.EXPECTED %s FOUND %s\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    long skip;
+    int organisation;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"skipped lines", "note\nnote\ndate,x\n2001:01,1\n2001:02,2\n2001:0x,3\n", 2, 0,
+       "## EXPECTED date FOUND 2001:0x on line 6\n"},
+      {"series in rows", "d,2001:01,2001:03,2001:02\nx,1,2,3\n", 0, 1,
+       "## EXPECTED date later than 2001:03 on column 3 FOUND 2001:02 on column 4\n"},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectTarget target;
+    CaptureOutput capture;
+    try {
+      ReadFile(folder.Write("d.csv", c.text), 122, target, [&](EBaseRead& reader) {
+        reader.skipLines = c.skip;
+        reader.top = c.skip;
+        reader.organisation = c.organisation;
+      });
+      ADD_FAILURE() << "no error";
+    } catch (int) {
+    }
+    EXPECT_EQ(capture.Text(), c.shown);
+    EXPECT_TRUE(target.order.empty());
+  }
 }
 
 // Files large enough to be scanned in pieces read as one scan would: the same values, a

@@ -73,6 +73,12 @@ void ExpectSameTable(const DataTable& got, const DataTable& want) {
       }
     }
   }
+  ASSERT_EQ(got.words.size(), want.words.size());
+  for (size_t k = 0; k < want.words.size(); ++k) {
+    EXPECT_EQ(got.words[k].row, want.words[k].row);
+    EXPECT_EQ(got.words[k].column, want.words[k].column);
+    EXPECT_EQ(got.words[k].text, want.words[k].text);
+  }
 }
 
 TEST(DelimitedPieces, PiecesOnAnyThreadsReadAsOneScan) {
@@ -99,6 +105,7 @@ TEST(DelimitedPieces, PiecesOnAnyThreadsReadAsOneScan) {
       {"blanks or commas", DataPRN::kCommaOrBlank,
        Repeat("a b c\n", {"  #  2 ,3\n", "'it''s' \"x y\" #\n", "#,,5 \n"}, 3000), true},
       {"ragged row", DataPRN::kComma, Repeat("a,b\n", {"#,1\n"}, 3000) + "1\n" + "2,3\n", false},
+      {"names that are words", DataPRN::kComma, Repeat("DATE,INF,NA,nan\n", {"#,NA,inf,3\n"}, 3000), true},
       {"unclosed quote", DataPRN::kComma, Repeat("a,b\n", {"#,1\n"}, 3000) + "1,\"open\n2,3\n", false},
   };
   for (const Case& c : cases) {
@@ -150,6 +157,7 @@ TEST(DelimitedPieces, WindowsReadAsOneScan) {
       {"line ends within quotes", Repeat(h, {"#,\"two\nlines\",#\n", "#,\"three\r\n\nlines\",1\n"}, 3000), 0, false},
       {"a line longer than a window", Repeat("a,b\n", {"#,1\n"}, 3000) + "1," + std::string(5000, 'x') + "\n", 0, false},
       {"ragged row", Repeat("a,b\n", {"#,1\n"}, 3000) + "1\n" + "2,3\n", 0, false},
+      {"names that are words after skipped lines", Repeat("note\nDATE,INF,NA\n", {"#,NA,Inf\n"}, 3000), 1, true},
   };
   ScratchFolder folder;
   for (const Case& c : cases) {
