@@ -27,6 +27,7 @@ constexpr double kLargest = 1e100;
 constexpr double kStep = 1e-6;             // one-sided difference step, absolute
 constexpr double kInvertibleModulus = 0.99;  // smallest MA root accepted
 constexpr int64_t kSequenceRoom = int64_t(1) << 21;  // doubles kept of a pass's variance sequence
+constexpr long kRankOneStates = 512;  // largest state whose gains a pure moving average keeps
 
 int64_t* TempLags(long n) {
   return static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(int64_t)));
@@ -54,6 +55,23 @@ double* EntryArray(int64_t first, int64_t last) {
   double* block = TempDoubles(long(std::max<int64_t>(last - first + 1, 1)));
   return block - first;
 }
+
+// A pure moving average's variances in their rank-one form. The transition shifts the state
+// out in r periods, so from a stationary presample Pi the filtered variance is Pi less the
+// last r gains' outer products, shifted: P(t|t) = Pi - sum_{k<r} S^k g(t-k) g(t-k)' S'^k. The
+// filter needs only the predicted variance's first column,
+//   col(i) = Pi(i, 0) - sum_{k=1}^{r-1-i} g(t-k)(i+k) g(t-k)(k),
+// half the work of updating the whole variance, and no variance is stored on the way. The gains
+// are kept in a ring of r slots of r (slot n % r for the range's period n).
+struct MAGainRing {
+  double* ring;  // r slots of r gains and r + 4 zeros, then Pi's first column and a column
+  long r;
+  static long Stride(long r) { return 2 * r + 4; }
+  static long Size(long r) { return r * Stride(r) + 8 * ((r + 3) / 4); }
+  double* gain(long n) const { return ring + (n % r) * Stride(r); }
+  double* pi0() const { return ring + r * Stride(r); }
+  double* column() const { return pi0() + 4 * ((r + 3) / 4); }
+};
 
 double SumAtLag(const FILTERRECORD& f, int64_t lag) {
   double s = 0;
@@ -259,6 +277,7 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
     seqData = TempDoubles(long(entries * (r + 3)));
     seqKey = TempDoubles(r + 2 * PackedSize(r));
   }
+  if (r <= kRankOneStates) maGains = TempDoubles(MAGainRing::Size(r));
 }
 
 void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
@@ -327,10 +346,19 @@ static LOGICAL PresampleVariance(BJINFO& bj) {
     }
   }
   rhs[c] = s;
-  // Pivoting is needed: without AR terms the system is a permuted identity.
-  if (ludecomp(M, r, bj.solvePerm, bj.solveX, &bj.solveParity) == 0) return FALSE;
-  lusolver(M, rhs, r, bj.solvePerm, bj.solveX, FALSE);
-  std::copy(rhs, rhs + r, bj.solveX);
+  bool noAR = true;
+  for (long k = 0; k < r && noAR; ++k) noAR = a[k] == 0;
+  if (noAR) {
+    // Without AR terms the system is a permuted identity: equation N gives x(r-1-N) and the
+    // corner x(0), as the pivoted solve below would give them.
+    for (long N = 0; N + 1 < r; ++N) bj.solveX[r - 1 - N] = rhs[N];
+    bj.solveX[0] = rhs[c];
+  } else {
+    // Pivoting is needed: with few AR terms the system is close to a permuted identity.
+    if (ludecomp(M, r, bj.solvePerm, bj.solveX, &bj.solveParity) == 0) return FALSE;
+    lusolver(M, rhs, r, bj.solvePerm, bj.solveX, FALSE);
+    std::copy(rhs, rhs + r, bj.solveX);
+  }
   for (long i = 0; i < r; ++i)
     for (long j = 0; j <= i; ++j) P0[PackedIndex(i, j)] += bj.solveX[i - j];
   for (long i = 0; i < r; ++i) {
@@ -874,6 +902,149 @@ bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint
   return false;
 }
 
+
+// The predicted variance's first column at the range's period n from the gains before it
+// (pi0: Pi's first column).
+__attribute__((always_inline)) inline void MAColumn(const MAGainRing& gr, const double* pi0, long n, double* __restrict col) {
+  const long r = gr.r;
+  for (long i = 0; i < r; ++i) col[i] = pi0[i];
+  const long back = std::min(n, r - 1);
+  for (long k = back; k >= 1; --k) {
+    const double* __restrict g = gr.gain(n - k) + k;
+    const double gk = g[0];
+    for (long i = 0; i < r - k; ++i) col[i] -= gk * g[i];
+  }
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+// The same sums with the column in NV vectors of four: each gain slot is followed by r zeros
+// (the ring's stride is 2r), so the lanes past a term's end subtract exact zeros.
+template <int NV>
+__attribute__((target("avx2"), always_inline)) inline void MAColumnHeld(const MAGainRing& gr, const double* pi0,
+                                                                      long n, double* col) {
+  const long r = gr.r;
+  __m256d acc[NV];
+  for (int j = 0; j < NV; ++j) acc[j] = _mm256_loadu_pd(pi0 + 4 * j);
+  for (long k = std::min(n, r - 1); k >= 1; --k) {
+    const double* g = gr.gain(n - k) + k;
+    const __m256d gk = _mm256_set1_pd(g[0]);
+    const int used = int((r - k + 3) / 4);
+    for (int j = 0; j < NV; ++j)
+      if (j < used) acc[j] = _mm256_sub_pd(acc[j], _mm256_mul_pd(gk, _mm256_loadu_pd(g + 4 * j)));
+  }
+  for (int j = 0; j < NV; ++j) _mm256_storeu_pd(col + 4 * j, acc[j]);
+}
+
+__attribute__((target("avx2"))) void MAColumnAvx2(const MAGainRing& gr, const double* pi0, long n, double* col) {
+  switch ((gr.r + 3) / 4) {
+    case 1: return MAColumnHeld<1>(gr, pi0, n, col);
+    case 2: return MAColumnHeld<2>(gr, pi0, n, col);
+    case 3: return MAColumnHeld<3>(gr, pi0, n, col);
+    case 4: return MAColumnHeld<4>(gr, pi0, n, col);
+    default: return MAColumn(gr, pi0, n, col);
+  }
+}
+#endif
+
+void MAColumnScalar(const MAGainRing& gr, const double* pi0, long n, double* col) {
+  MAColumn(gr, pi0, n, col);
+}
+
+// P(t|t) of the range's period n into out (packed) from Pi and the gains up to n.
+void MAVariance(const MAGainRing& gr, const double* pi, long n, double* out) {
+  const long r = gr.r;
+  std::memcpy(out, pi, sizeof(double) * size_t(PackedSize(r)));
+  for (long k = std::min(n, r - 1); k >= 0; --k) {
+    const double* g = gr.gain(n - k) + k;
+    for (long i = 0; i < r - k; ++i)
+      for (long j = 0; j <= i; ++j) out[PackedIndex(i, j)] -= g[i] * g[j];
+  }
+}
+
+// Where the rank-one periods stopped: the next period to run, and whether the variance froze.
+struct MARun {
+  long next;
+  bool frozen;
+  bool failed;
+  double ld;  // log F of the last period run
+};
+
+constexpr long kRankOnePeriods = 32;  // periods a state element, before the general update resumes
+
+// The periods of [t0, t1] in rank-one form until the gain repeats for r periods (the variance
+// has then reached its fixed point), the range ends, or kRankOnePeriods r periods have run
+// without either; cur holds Pi and is left with P(t|t) of the last period run.
+MARun MARankOneSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const double* y, double* vhat,
+                     double* svhat, double* seq, const MAGainRing& gr, double* cur) {
+  const long r = d.nState;
+  const double* a = static_cast<const double*>(d.A.data);
+  const double* c = static_cast<const double*>(d.C.data);
+  double* col = gr.column();
+  double* pi0 = gr.pi0();  // zero-padded to whole vectors
+  std::fill(pi0, pi0 + 4 * ((r + 3) / 4), 0.0);
+  for (long i = 0; i < r; ++i) pi0[i] = cur[PackedIndex(i, 0)];
+#ifdef ZOTA_ARIMA_AVX2
+  const bool wide = __builtin_cpu_supports("avx2");
+#endif
+  const long last = std::min(t1, t0 + kRankOnePeriods * r - 1);
+  double sumLogL = 0, sumLogDet = 0, sumConst = 0, sumRank = 0, sumSquares = 0;
+  long same = 0, t = t0;
+  double previousF = 0;
+  MARun run{t1 + 1, false, false, 0.0};
+  for (; t <= last; ++t) {
+    const long n = t - t0;
+    const double fit = PredictAndLoad(x, a, c, r, true, true);
+#ifdef ZOTA_ARIMA_AVX2
+    if (wide) MAColumnAvx2(gr, pi0, n, col);
+    else MAColumnScalar(gr, pi0, n, col);
+#else
+    MAColumnScalar(gr, pi0, n, col);
+#endif
+    const double F = col[0];
+    svhat[t] = F;
+    if (!(F > 0)) {
+      run.failed = true;
+      return run;
+    }
+    const double ld = std::log(F), m = 1.0 / std::sqrt(F);
+    double* g = gr.gain(n);
+    for (long l = 0; l < r; ++l) g[l] = col[l] * m;
+    const double v = y[t] - fit;
+    const double ee = UpdateState(x.x(), g, r, m, v);
+    vhat[t] = v;
+    run.ld = ld;
+    sumLogL += -0.5 * ld - 0.5 * ee - kHalfLog2Pi;
+    sumLogDet += ld;
+    sumConst += -kHalfLog2Pi;
+    sumRank += 1.0;
+    sumSquares += ee;
+    d.FInv[0] = m;
+    d.lastSVHAT[0] = F;
+    if (seq != nullptr) {
+      double* at = seq + n * (r + 3);
+      std::memcpy(at, g, sizeof(double) * size_t(r));
+      at[r] = m, at[r + 1] = F, at[r + 2] = ld;
+    }
+    // A fixed point needs F to repeat first, which spares comparing the gains every period.
+    const bool repeats = n > 0 && F == previousF && std::memcmp(g, gr.gain(n - 1), sizeof(double) * size_t(r)) == 0;
+    same = repeats ? same + 1 : 0;
+    previousF = F;
+    if (same >= r - 1 && t < t1) {
+      run.frozen = true;
+      break;
+    }
+  }
+  if (t > last) --t;
+  d.nUsed += t - t0 + 1, d.nObsUsed += t - t0 + 1;
+  d.sumLogL += sumLogL, d.sumLogDet += sumLogDet, d.sumConst += sumConst, d.sumRank += sumRank;
+  d.sumSquares += sumSquares;
+  std::memcpy(d.obsState2, gr.gain(t - t0), sizeof(double) * size_t(r));
+  MAVariance(gr, cur, t - t0, d.statePack1);
+  std::memcpy(cur, d.statePack1, sizeof(double) * size_t(PackedSize(r)));
+  run.next = t + 1;
+  return run;
+}
+
 // The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
 // for term, with their passes over the variance (prediction, shocks, update, freeze test)
 // fused into one: the same freeze of a fixed point or a cycle, then the frozen loop. The
@@ -881,7 +1052,7 @@ bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint
 // the general steps' products with non-finite values would matter. FALSE when the innovation
 // variance is not positive, as the general steps then fail the range.
 bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                        uint64_t* keys, double* seq) {
+                        uint64_t* keys, double* seq, double* gains) {
   const long r = d.nState, np = d.nStatePacked;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -898,8 +1069,21 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   // cycle store (t % cap), which then holds the variances the test compares.
   const long cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
   long ring = cycles ? t0 % cap : 0;
+  long from = t0;
+  if (noAR && unit && gains != nullptr && r >= 2) {
+    const MARun run = MARankOneSteps(d, x, t0, t1, y, vhat, svhat, seq, MAGainRing{gains, r}, cur);
+    if (run.failed) return false;
+    if (run.frozen) {
+      d.limitEntry = run.next - 1;
+      std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
+      x.Done();
+      ARMADLMFrozenSteps(&d, run.next, t1, run.ld);
+      return true;
+    }
+    from = run.next;
+  }
   ARMAVarianceStep step;
-  for (long t = t0; t <= t1; ++t) {
+  for (long t = from; t <= t1; ++t) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     if (cycles) nxt = d.cycleStore + ring * slotSize;
     const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, unit, step);
@@ -943,7 +1127,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
 // The general filter's start and finish around the fused loop; false where this road does
 // not apply or the range failed (the general filter then runs it).
 bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                    uint64_t* keys, double* seq) {
+                    uint64_t* keys, double* seq, double* gains) {
   if (t1 < t0 || d.limit > 0 || d.nState < 1) return false;
   d.InitialState(t0);
   if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
@@ -952,7 +1136,7 @@ bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* v
   d.limitEntry = t1 + 1;
   d.diffuseEnd = t0 - 1;
   d.cyclePeriod = 0;
-  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq)) return false;
+  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq, gains)) return false;
   d.FilterFinish();
   return true;
 }
@@ -1001,7 +1185,7 @@ bool BJINFO::FilterObserved(const RANGEINFO& over, double* resid) {
     return ARMAReplay(dlm, t0, t1, seqData, seqEnd, seqPeriod);
   double* seq = displacedPass ? nullptr : seqData;
   if (seq != nullptr) seqValid = false;
-  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq)) return false;
+  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq, maGains)) return false;
   if (seq != nullptr) {
     seqValid = SameVarianceModel(true);
     seqFrom = over.start, seqTo = over.end;

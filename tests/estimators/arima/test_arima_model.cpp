@@ -3,6 +3,8 @@
 // the exact likelihood refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -179,7 +181,10 @@ TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
 // Past the freeze of the variance recursion (a fixed point, or the cycle a seasonal model's
 // rounding settles into) the exact likelihood takes its own loop; every residual, variance and
 // the log likelihood stay those of the filter's general steps, bit for bit.
-TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
+// The fast road against the filter's general steps: bit for bit, except that a pure moving
+// average's variances come from its gains (rank-one form) for its first periods, which rounds
+// differently; those agree to rounding, over a short range wholly in that form too.
+TEST(ArimaExactFilter, FrozenAndCyclingVariancesMatchTheGeneralSteps) {
   struct Case {
     const char* name;
     std::vector<int64_t> ar, ma, sar, sma;
@@ -188,6 +193,7 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     long missingAt;  // 0: every entry observed
     long period;  // the freeze expected: 1 a fixed point, k > 1 a cycle of k, -1 none, 0 not checked
     bool differencing = false;  // (1 - L)(1 - L^12) carried by the state-space model
+    long length = 0;  // entries used (0: all)
   };
   const Case cases[] = {
       {"airline", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 0, 12},
@@ -196,11 +202,13 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
       {"AR and seasonal AR with MA", {1}, {1}, {12}, {}, false, {0.5, 0.3, -0.4}, 0, 1},
       {"a missing entry", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 700, -1},
       {"differencing in the model", {}, {1}, {}, {12}, false, {-0.6, -0.3}, 0, 0, true},
+      {"airline, a short range", {}, {1}, {}, {12}, false, {-0.4, -0.56}, 0, -1, false, 131},
+      {"MA(2), a short range", {}, {1, 2}, {}, {}, false, {0.5, -0.3}, 0, 0, false, 60},
   };
-  const long n = 9000;
-  std::vector<double> y(size_t(n + 1));
+  const long entries = 9000;
+  std::vector<double> y(size_t(entries + 1));
   uint64_t state = 20261220;
-  for (long t = 1; t <= n; ++t) {
+  for (long t = 1; t <= entries; ++t) {
     double u = 0;
     for (int k = 0; k < 4; ++k) {
       state ^= state << 13, state ^= state >> 7, state ^= state << 17;
@@ -208,8 +216,18 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     }
     y[size_t(t)] = u - 2 + 0.001 * double(t % 12);
   }
+  // Residuals, variances and the likelihood: the same bits, or for a pure moving average the
+  // same to rounding.
+  const auto agree = [](const double* got, const double* want, long count, bool rankOne) {
+    if (!rankOne) return std::memcmp(got, want, sizeof(double) * size_t(count)) == 0;
+    for (long i = 0; i < count; ++i)
+      if (!(std::fabs(got[i] - want[i]) <= 1e-11 * std::max(1.0, std::fabs(want[i])))) return false;
+    return true;
+  };
   for (const Case& c : cases) {
     TempScope scope;
+    const bool rankOne = c.ar.empty() && c.sar.empty() && c.missingAt == 0 && !c.differencing;
+    const long n = c.length > 0 ? c.length : long(y.size()) - 1;
     std::vector<double> data = y;
     if (c.missingAt > 0) data[size_t(c.missingAt)] = missing;
     BJSHAPE s;
@@ -235,10 +253,10 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
       ASSERT_TRUE(bj.MLResids(b.data(), resid[k].data(), bj.range)) << c.name;
     }
     const BJINFO &fast = roads[0], &general = roads[1];
-    EXPECT_EQ(std::memcmp(resid[0].data(), resid[1].data(), sizeof(double) * size_t(n + 1)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(fast.svhat + 1, general.svhat + 1, sizeof(double) * size_t(n)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
-    EXPECT_EQ(std::memcmp(&fast.variance, &general.variance, sizeof(double)), 0) << c.name;
+    EXPECT_TRUE(agree(resid[0].data(), resid[1].data(), n + 1, rankOne)) << c.name;
+    EXPECT_TRUE(agree(fast.svhat + 1, general.svhat + 1, n, rankOne)) << c.name;
+    EXPECT_TRUE(agree(&fast.logL, &general.logL, 1, rankOne)) << c.name << " " << fast.logL;
+    EXPECT_TRUE(agree(&fast.variance, &general.variance, 1, rankOne)) << c.name;
     EXPECT_EQ(fast.nTotal, general.nTotal) << c.name;
     // Again with the constant displaced, or at the same point: the fast road replays the
     // variances it recorded, the general steps recompute them.
@@ -246,9 +264,9 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     if (c.constant) again[0] += 1e-6;
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(roads[k].MLResids(again.data(), resid[k].data(), roads[k].range));
     EXPECT_EQ(fast.seqValid, c.missingAt == 0 && !c.differencing) << c.name;
-    EXPECT_EQ(std::memcmp(resid[0].data(), resid[1].data(), sizeof(double) * size_t(n + 1)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(fast.svhat + 1, general.svhat + 1, sizeof(double) * size_t(n)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
+    EXPECT_TRUE(agree(resid[0].data(), resid[1].data(), n + 1, rankOne)) << c.name;
+    EXPECT_TRUE(agree(fast.svhat + 1, general.svhat + 1, n, rankOne)) << c.name;
+    EXPECT_TRUE(agree(&fast.logL, &general.logL, 1, rankOne)) << c.name << " " << fast.logL;
     if (c.period == 0) continue;  // the freeze is the filter's own business there
     if (c.period < 0) {
       EXPECT_GT(fast.dlm.limitEntry, n) << c.name;
