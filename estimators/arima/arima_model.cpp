@@ -68,7 +68,9 @@ struct MAGainRing {
   long r;
   static long Stride(long r) { return 2 * r + 4; }
   static long Size(long r) { return r * Stride(r) + 8 * ((r + 3) / 4); }
-  double* gain(long n) const { return ring + (n % r) * Stride(r); }
+  double* slot(long k) const { return ring + k * Stride(r); }
+  // The gain k periods before the one in slot `at` (k < r).
+  double* back(long at, long k) const { return slot(at >= k ? at - k : at - k + r); }
   double* pi0() const { return ring + r * Stride(r); }
   double* column() const { return pi0() + 4 * ((r + 3) / 4); }
 };
@@ -905,12 +907,12 @@ bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint
 
 // The predicted variance's first column at the range's period n from the gains before it
 // (pi0: Pi's first column).
-__attribute__((always_inline)) inline void MAColumn(const MAGainRing& gr, const double* pi0, long n, double* __restrict col) {
+__attribute__((always_inline)) inline void MAColumn(const MAGainRing& gr, const double* pi0, long n, long at, double* __restrict col) {
   const long r = gr.r;
   for (long i = 0; i < r; ++i) col[i] = pi0[i];
   const long back = std::min(n, r - 1);
   for (long k = back; k >= 1; --k) {
-    const double* __restrict g = gr.gain(n - k) + k;
+    const double* __restrict g = gr.back(at, k) + k;
     const double gk = g[0];
     for (long i = 0; i < r - k; ++i) col[i] -= gk * g[i];
   }
@@ -921,12 +923,12 @@ __attribute__((always_inline)) inline void MAColumn(const MAGainRing& gr, const 
 // (the ring's stride is 2r), so the lanes past a term's end subtract exact zeros.
 template <int NV>
 __attribute__((target("avx2"), always_inline)) inline void MAColumnHeld(const MAGainRing& gr, const double* pi0,
-                                                                      long n, double* col) {
+                                                                      long n, long at, double* col) {
   const long r = gr.r;
   __m256d acc[NV];
   for (int j = 0; j < NV; ++j) acc[j] = _mm256_loadu_pd(pi0 + 4 * j);
   for (long k = std::min(n, r - 1); k >= 1; --k) {
-    const double* g = gr.gain(n - k) + k;
+    const double* g = gr.back(at, k) + k;
     const __m256d gk = _mm256_set1_pd(g[0]);
     const int used = int((r - k + 3) / 4);
     for (int j = 0; j < NV; ++j)
@@ -935,27 +937,28 @@ __attribute__((target("avx2"), always_inline)) inline void MAColumnHeld(const MA
   for (int j = 0; j < NV; ++j) _mm256_storeu_pd(col + 4 * j, acc[j]);
 }
 
-__attribute__((target("avx2"))) void MAColumnAvx2(const MAGainRing& gr, const double* pi0, long n, double* col) {
+__attribute__((target("avx2"))) void MAColumnAvx2(const MAGainRing& gr, const double* pi0, long n, long at,
+                                                  double* col) {
   switch ((gr.r + 3) / 4) {
-    case 1: return MAColumnHeld<1>(gr, pi0, n, col);
-    case 2: return MAColumnHeld<2>(gr, pi0, n, col);
-    case 3: return MAColumnHeld<3>(gr, pi0, n, col);
-    case 4: return MAColumnHeld<4>(gr, pi0, n, col);
-    default: return MAColumn(gr, pi0, n, col);
+    case 1: return MAColumnHeld<1>(gr, pi0, n, at, col);
+    case 2: return MAColumnHeld<2>(gr, pi0, n, at, col);
+    case 3: return MAColumnHeld<3>(gr, pi0, n, at, col);
+    case 4: return MAColumnHeld<4>(gr, pi0, n, at, col);
+    default: return MAColumn(gr, pi0, n, at, col);
   }
 }
 #endif
 
-void MAColumnScalar(const MAGainRing& gr, const double* pi0, long n, double* col) {
-  MAColumn(gr, pi0, n, col);
+void MAColumnScalar(const MAGainRing& gr, const double* pi0, long n, long at, double* col) {
+  MAColumn(gr, pi0, n, at, col);
 }
 
 // P(t|t) of the range's period n into out (packed) from Pi and the gains up to n.
-void MAVariance(const MAGainRing& gr, const double* pi, long n, double* out) {
+void MAVariance(const MAGainRing& gr, const double* pi, long n, long at, double* out) {
   const long r = gr.r;
   std::memcpy(out, pi, sizeof(double) * size_t(PackedSize(r)));
   for (long k = std::min(n, r - 1); k >= 0; --k) {
-    const double* g = gr.gain(n - k) + k;
+    const double* g = gr.back(at, k) + k;
     for (long i = 0; i < r - k; ++i)
       for (long j = 0; j <= i; ++j) out[PackedIndex(i, j)] -= g[i] * g[j];
   }
@@ -988,17 +991,17 @@ MARun MARankOneSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const dou
 #endif
   const long last = std::min(t1, t0 + kRankOnePeriods * r - 1);
   double sumLogL = 0, sumLogDet = 0, sumConst = 0, sumRank = 0, sumSquares = 0;
-  long same = 0, t = t0;
+  long same = 0, t = t0, at = 0;  // at: the period's slot, n % r
   double previousF = 0;
   MARun run{t1 + 1, false, false, 0.0};
-  for (; t <= last; ++t) {
+  for (; t <= last; ++t, at = at + 1 == r ? 0 : at + 1) {
     const long n = t - t0;
     const double fit = PredictAndLoad(x, a, c, r, true, true);
 #ifdef ZOTA_ARIMA_AVX2
-    if (wide) MAColumnAvx2(gr, pi0, n, col);
-    else MAColumnScalar(gr, pi0, n, col);
+    if (wide) MAColumnAvx2(gr, pi0, n, at, col);
+    else MAColumnScalar(gr, pi0, n, at, col);
 #else
-    MAColumnScalar(gr, pi0, n, col);
+    MAColumnScalar(gr, pi0, n, at, col);
 #endif
     const double F = col[0];
     svhat[t] = F;
@@ -1007,7 +1010,7 @@ MARun MARankOneSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const dou
       return run;
     }
     const double ld = std::log(F), m = 1.0 / std::sqrt(F);
-    double* g = gr.gain(n);
+    double* g = gr.slot(at);
     for (long l = 0; l < r; ++l) g[l] = col[l] * m;
     const double v = y[t] - fit;
     const double ee = UpdateState(x.x(), g, r, m, v);
@@ -1021,12 +1024,12 @@ MARun MARankOneSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const dou
     d.FInv[0] = m;
     d.lastSVHAT[0] = F;
     if (seq != nullptr) {
-      double* at = seq + n * (r + 3);
-      std::memcpy(at, g, sizeof(double) * size_t(r));
-      at[r] = m, at[r + 1] = F, at[r + 2] = ld;
+      double* rec = seq + n * (r + 3);
+      std::memcpy(rec, g, sizeof(double) * size_t(r));
+      rec[r] = m, rec[r + 1] = F, rec[r + 2] = ld;
     }
     // A fixed point needs F to repeat first, which spares comparing the gains every period.
-    const bool repeats = n > 0 && F == previousF && std::memcmp(g, gr.gain(n - 1), sizeof(double) * size_t(r)) == 0;
+    const bool repeats = n > 0 && F == previousF && std::memcmp(g, gr.back(at, 1), sizeof(double) * size_t(r)) == 0;
     same = repeats ? same + 1 : 0;
     previousF = F;
     if (same >= r - 1 && t < t1) {
@@ -1034,12 +1037,12 @@ MARun MARankOneSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const dou
       break;
     }
   }
-  if (t > last) --t;
+  if (t > last) --t, at = at == 0 ? r - 1 : at - 1;
   d.nUsed += t - t0 + 1, d.nObsUsed += t - t0 + 1;
   d.sumLogL += sumLogL, d.sumLogDet += sumLogDet, d.sumConst += sumConst, d.sumRank += sumRank;
   d.sumSquares += sumSquares;
-  std::memcpy(d.obsState2, gr.gain(t - t0), sizeof(double) * size_t(r));
-  MAVariance(gr, cur, t - t0, d.statePack1);
+  std::memcpy(d.obsState2, gr.slot(at), sizeof(double) * size_t(r));
+  MAVariance(gr, cur, t - t0, at, d.statePack1);
   std::memcpy(cur, d.statePack1, sizeof(double) * size_t(PackedSize(r)));
   run.next = t + 1;
   return run;
