@@ -27,7 +27,6 @@ constexpr double kLargest = 1e100;
 constexpr double kStep = 1e-6;             // one-sided difference step, absolute
 constexpr double kInvertibleModulus = 0.99;  // smallest MA root accepted
 constexpr int64_t kSequenceRoom = int64_t(1) << 21;  // doubles kept of a pass's variance sequence
-constexpr long kRankOneStates = 512;  // largest state whose gains a pure moving average keeps
 
 int64_t* TempLags(long n) {
   return static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(int64_t)));
@@ -55,25 +54,6 @@ double* EntryArray(int64_t first, int64_t last) {
   double* block = TempDoubles(long(std::max<int64_t>(last - first + 1, 1)));
   return block - first;
 }
-
-// A pure moving average's variances in their rank-one form. The transition shifts the state
-// out in r periods, so from a stationary presample Pi the filtered variance is Pi less the
-// last r gains' outer products, shifted: P(t|t) = Pi - sum_{k<r} S^k g(t-k) g(t-k)' S'^k. The
-// filter needs only the predicted variance's first column,
-//   col(i) = Pi(i, 0) - sum_{k=1}^{r-1-i} g(t-k)(i+k) g(t-k)(k),
-// half the work of updating the whole variance, and no variance is stored on the way. The gains
-// are kept in a ring of r slots of r (slot n % r for the range's period n).
-struct MAGainRing {
-  double* ring;  // r slots of r gains and r + 4 zeros, then Pi's first column and a column
-  long r;
-  static long Stride(long r) { return 2 * r + 4; }
-  static long Size(long r) { return r * Stride(r) + 8 * ((r + 3) / 4); }
-  double* slot(long k) const { return ring + k * Stride(r); }
-  // The gain k periods before the one in slot `at` (k < r).
-  double* back(long at, long k) const { return slot(at >= k ? at - k : at - k + r); }
-  double* pi0() const { return ring + r * Stride(r); }
-  double* column() const { return pi0() + 4 * ((r + 3) / 4); }
-};
 
 double SumAtLag(const FILTERRECORD& f, int64_t lag) {
   double s = 0;
@@ -279,7 +259,7 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
     seqData = TempDoubles(long(entries * (r + 3)));
     seqKey = TempDoubles(r + 2 * PackedSize(r));
   }
-  if (r <= kRankOneStates) maGains = TempDoubles(MAGainRing::Size(r));
+  maWork = TempDoubles(2 * r);
 }
 
 void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
@@ -905,147 +885,125 @@ bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint
 }
 
 
-// The predicted variance's first column at the range's period n from the gains before it
-// (pi0: Pi's first column).
-__attribute__((always_inline)) inline void MAColumn(const MAGainRing& gr, const double* pi0, long n, long at, double* __restrict col) {
-  const long r = gr.r;
-  for (long i = 0; i < r; ++i) col[i] = pi0[i];
-  const long back = std::min(n, r - 1);
-  for (long k = back; k >= 1; --k) {
-    const double* __restrict g = gr.back(at, k) + k;
-    const double gk = g[0];
-    for (long i = 0; i < r - k; ++i) col[i] -= gk * g[i];
-  }
-}
-
-#ifdef ZOTA_ARIMA_AVX2
-// The same sums with the column in NV vectors of four: each gain slot is followed by r zeros
-// (the ring's stride is 2r), so the lanes past a term's end subtract exact zeros.
-template <int NV>
-__attribute__((target("avx2"), always_inline)) inline void MAColumnHeld(const MAGainRing& gr, const double* pi0,
-                                                                      long n, long at, double* col) {
-  const long r = gr.r;
-  __m256d acc[NV];
-  for (int j = 0; j < NV; ++j) acc[j] = _mm256_loadu_pd(pi0 + 4 * j);
-  for (long k = std::min(n, r - 1); k >= 1; --k) {
-    const double* g = gr.back(at, k) + k;
-    const __m256d gk = _mm256_set1_pd(g[0]);
-    const int used = int((r - k + 3) / 4);
-    for (int j = 0; j < NV; ++j)
-      if (j < used) acc[j] = _mm256_sub_pd(acc[j], _mm256_mul_pd(gk, _mm256_loadu_pd(g + 4 * j)));
-  }
-  for (int j = 0; j < NV; ++j) _mm256_storeu_pd(col + 4 * j, acc[j]);
-}
-
-__attribute__((target("avx2"))) void MAColumnAvx2(const MAGainRing& gr, const double* pi0, long n, long at,
-                                                  double* col) {
-  switch ((gr.r + 3) / 4) {
-    case 1: return MAColumnHeld<1>(gr, pi0, n, at, col);
-    case 2: return MAColumnHeld<2>(gr, pi0, n, at, col);
-    case 3: return MAColumnHeld<3>(gr, pi0, n, at, col);
-    case 4: return MAColumnHeld<4>(gr, pi0, n, at, col);
-    default: return MAColumn(gr, pi0, n, at, col);
-  }
-}
-#endif
-
-void MAColumnScalar(const MAGainRing& gr, const double* pi0, long n, long at, double* col) {
-  MAColumn(gr, pi0, n, at, col);
-}
-
-// P(t|t) of the range's period n into out (packed) from Pi and the gains up to n.
-void MAVariance(const MAGainRing& gr, const double* pi, long n, long at, double* out) {
-  const long r = gr.r;
-  std::memcpy(out, pi, sizeof(double) * size_t(PackedSize(r)));
-  for (long k = std::min(n, r - 1); k >= 0; --k) {
-    const double* g = gr.back(at, k) + k;
-    for (long i = 0; i < r - k; ++i)
-      for (long j = 0; j <= i; ++j) out[PackedIndex(i, j)] -= g[i] * g[j];
-  }
-}
-
-// Where the rank-one periods stopped: the next period to run, and whether the variance froze.
+// A pure moving average's variances by their increments. From the stationary presample the
+// predicted variance P(t) falls by a rank-one step, P(t+1) - P(t) = mu(t) w(t) w(t)', and with
+// the transition S a shift the step carries itself forward: w(t+1) = S (w(t) - (u/F) col(t)),
+// mu(t+1) = mu(t) F(t) / F(t+1), u = w(t)(0), starting from w = S col, mu = -1/F. The filter
+// needs only the first column col = P(t) c and F = col(0): col(t+1) = col(t) + mu u w(t). So a
+// period costs a few passes over the state instead of one over its variance.
 struct MARun {
-  long next;
-  bool frozen;
-  bool failed;
-  double ld;  // log F of the last period run
+  long next;    // the period after the last run
+  bool frozen;  // the variance stopped changing there
+  bool failed;  // F not positive
+  double ld;    // log F of the last period run
 };
 
-constexpr long kRankOnePeriods = 32;  // periods a state element, before the general update resumes
-
-// The periods of [t0, t1] in rank-one form until the gain repeats for r periods (the variance
-// has then reached its fixed point), the range ends, or kRankOnePeriods r periods have run
-// without either; cur holds Pi and is left with P(t|t) of the last period run.
-MARun MARankOneSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const double* y, double* vhat,
-                     double* svhat, double* seq, const MAGainRing& gr, double* cur) {
+// The periods from t0 on until the variance is steady for more than r periods or the range
+// ends: F into svhat, the innovations into vhat, the gains into seq (when recording); log F
+// is taken after the loop, off the recursion's path. The state stays finite as long as every
+// innovation is (the shift brings in zeros), which spares testing it each period.
+template <bool kWide>
+__attribute__((always_inline)) inline MARun MAIncrementBody(DYNAMICInfo& d, StateWindow& x, long t0, long t1,
+                                                            const double* y, double* vhat, double* svhat, double* seq,
+                                                            double* work, const double* cur) {
   const long r = d.nState;
-  const double* a = static_cast<const double*>(d.A.data);
-  const double* c = static_cast<const double*>(d.C.data);
-  double* col = gr.column();
-  double* pi0 = gr.pi0();  // zero-padded to whole vectors
-  std::fill(pi0, pi0 + 4 * ((r + 3) / 4), 0.0);
-  for (long i = 0; i < r; ++i) pi0[i] = cur[PackedIndex(i, 0)];
-#ifdef ZOTA_ARIMA_AVX2
-  const bool wide = __builtin_cpu_supports("avx2");
-#endif
-  const long last = std::min(t1, t0 + kRankOnePeriods * r - 1);
-  double sumLogL = 0, sumLogDet = 0, sumConst = 0, sumRank = 0, sumSquares = 0;
-  long same = 0, t = t0, at = 0;  // at: the period's slot, n % r
-  double previousF = 0;
+  const double* W = static_cast<const double*>(d.SW.data);
+  double* col = work;
+  double* w = work + r;
+  double* g = d.obsState2;
+  // The first period's column as the general steps form it, from the presample.
+  for (long i = 0, at = 2, w0 = 0; i + 1 < r; at += i + 2, w0 += i + 1, ++i) col[i] = (cur[at] + W[w0]) + 0.0;
+  col[r - 1] = (0.0 + W[PackedIndex(r - 1, 0)]) + 0.0;
+  for (long i = 0; i + 1 < r; ++i) w[i] = col[i + 1];
+  w[r - 1] = 0;
+  double F = col[0], mu = -1.0 / F, sumSquares = 0;
+  long steady = 0, t = t0;
   MARun run{t1 + 1, false, false, 0.0};
-  for (; t <= last; ++t, at = at + 1 == r ? 0 : at + 1) {
-    const long n = t - t0;
-    const double fit = PredictAndLoad(x, a, c, r, true, true);
-#ifdef ZOTA_ARIMA_AVX2
-    if (wide) MAColumnAvx2(gr, pi0, n, at, col);
-    else MAColumnScalar(gr, pi0, n, at, col);
-#else
-    MAColumnScalar(gr, pi0, n, at, col);
-#endif
-    const double F = col[0];
+  for (; t <= t1; ++t) {
+    x.Shift(0.0);
+    double* xs = x.x();
+    const double fit = xs[0];
     svhat[t] = F;
-    if (!(F > 0)) {
+    const double v = y[t] - fit;
+    if (!(F > 0) || !std::isfinite(F) || !std::isfinite(v)) {
       run.failed = true;
       return run;
     }
-    const double ld = std::log(F), m = 1.0 / std::sqrt(F);
-    double* g = gr.slot(at);
+    const double m = 1.0 / std::sqrt(F);
     for (long l = 0; l < r; ++l) g[l] = col[l] * m;
-    const double v = y[t] - fit;
-    const double ee = UpdateState(x.x(), g, r, m, v);
+    sumSquares += UpdateState(xs, g, r, m, v);
     vhat[t] = v;
-    run.ld = ld;
-    sumLogL += -0.5 * ld - 0.5 * ee - kHalfLog2Pi;
-    sumLogDet += ld;
-    sumConst += -kHalfLog2Pi;
-    sumRank += 1.0;
-    sumSquares += ee;
-    d.FInv[0] = m;
-    d.lastSVHAT[0] = F;
     if (seq != nullptr) {
-      double* rec = seq + n * (r + 3);
+      double* rec = seq + (t - t0) * (r + 3);
       std::memcpy(rec, g, sizeof(double) * size_t(r));
-      rec[r] = m, rec[r + 1] = F, rec[r + 2] = ld;
+      rec[r] = m, rec[r + 1] = F;
     }
-    // A fixed point needs F to repeat first, which spares comparing the gains every period.
-    const bool repeats = n > 0 && F == previousF && std::memcmp(g, gr.back(at, 1), sizeof(double) * size_t(r)) == 0;
-    same = repeats ? same + 1 : 0;
-    previousF = F;
-    if (same >= r - 1 && t < t1) {
+    // The next period's column and the step after it (each from the old col and w).
+    const double u = w[0], ratio = u / F, step = mu * u;
+    uint64_t changed = 0;
+    for (long i = 0; i + 1 < r; ++i) {
+      const double next = col[i] + step * w[i];
+      uint64_t bits, before;
+      std::memcpy(&bits, &next, sizeof bits);
+      std::memcpy(&before, &col[i], sizeof before);
+      changed |= bits ^ before;
+      w[i] = w[i + 1] - ratio * col[i + 1];
+      col[i] = next;
+    }
+    {
+      const double next = col[r - 1] + step * w[r - 1];
+      uint64_t bits, before;
+      std::memcpy(&bits, &next, sizeof bits);
+      std::memcpy(&before, &col[r - 1], sizeof before);
+      changed |= bits ^ before;
+      w[r - 1] = 0.0;
+      col[r - 1] = next;
+    }
+    const double Fnext = col[0];
+    mu = mu * (F / Fnext);
+    F = Fnext;
+    // Unchanged over more than a season's periods (the state's length): the variance has
+    // reached its fixed point, and the rest of the range runs on the last period's gain.
+    steady = changed == 0 ? steady + 1 : 0;
+    if (steady > r && t < t1) {
       run.frozen = true;
       break;
     }
   }
-  if (t > last) --t, at = at == 0 ? r - 1 : at - 1;
+  if (t > t1) t = t1;
+  double sumLogDet = 0, ld = 0;
+  for (long s = t0; s <= t; ++s) {
+    ld = std::log(svhat[s]);
+    sumLogDet += ld;
+    if (seq != nullptr) seq[(s - t0) * (r + 3) + r + 2] = ld;
+  }
+  run.ld = ld;
+  const double n = double(t - t0 + 1);
   d.nUsed += t - t0 + 1, d.nObsUsed += t - t0 + 1;
-  d.sumLogL += sumLogL, d.sumLogDet += sumLogDet, d.sumConst += sumConst, d.sumRank += sumRank;
-  d.sumSquares += sumSquares;
-  std::memcpy(d.obsState2, gr.slot(at), sizeof(double) * size_t(r));
-  MAVariance(gr, cur, t - t0, at, d.statePack1);
-  std::memcpy(cur, d.statePack1, sizeof(double) * size_t(PackedSize(r)));
+  d.sumLogDet += sumLogDet, d.sumConst += -kHalfLog2Pi * n, d.sumRank += n, d.sumSquares += sumSquares;
+  d.sumLogL += -0.5 * sumLogDet - 0.5 * sumSquares - kHalfLog2Pi * n;
+  d.FInv[0] = 1.0 / std::sqrt(svhat[t]);
+  d.lastSVHAT[0] = svhat[t];
   run.next = t + 1;
   return run;
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+// The same with the state's short loops four entries a vector (no fused multiply-adds: the
+// same operations).
+__attribute__((target("avx2"))) MARun MAIncrementAvx2(DYNAMICInfo& d, StateWindow& x, long t0, long t1,
+                                                      const double* y, double* vhat, double* svhat, double* seq,
+                                                      double* work, const double* cur) {
+  return MAIncrementBody<true>(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+}
+#endif
+
+MARun MAIncrementSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const double* y, double* vhat,
+                       double* svhat, double* seq, double* work, const double* cur) {
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) return MAIncrementAvx2(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+#endif
+  return MAIncrementBody<false>(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
 }
 
 // The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
@@ -1055,7 +1013,7 @@ MARun MARankOneSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const dou
 // the general steps' products with non-finite values would matter. FALSE when the innovation
 // variance is not positive, as the general steps then fail the range.
 bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                        uint64_t* keys, double* seq, double* gains) {
+                        uint64_t* keys, double* seq, double* work) {
   const long r = d.nState, np = d.nStatePacked;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -1073,12 +1031,12 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   const long cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
   long ring = cycles ? t0 % cap : 0;
   long from = t0;
-  if (noAR && unit && gains != nullptr && r >= 2) {
-    const MARun run = MARankOneSteps(d, x, t0, t1, y, vhat, svhat, seq, MAGainRing{gains, r}, cur);
+  if (noAR && unit && work != nullptr && r >= 2) {
+    // P and PPred keep the presample: nothing after the filter reads them on this road.
+    const MARun run = MAIncrementSteps(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
     if (run.failed) return false;
     if (run.frozen) {
       d.limitEntry = run.next - 1;
-      std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
       x.Done();
       ARMADLMFrozenSteps(&d, run.next, t1, run.ld);
       return true;
@@ -1130,7 +1088,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
 // The general filter's start and finish around the fused loop; false where this road does
 // not apply or the range failed (the general filter then runs it).
 bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                    uint64_t* keys, double* seq, double* gains) {
+                    uint64_t* keys, double* seq, double* work) {
   if (t1 < t0 || d.limit > 0 || d.nState < 1) return false;
   d.InitialState(t0);
   if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
@@ -1139,7 +1097,7 @@ bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* v
   d.limitEntry = t1 + 1;
   d.diffuseEnd = t0 - 1;
   d.cyclePeriod = 0;
-  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq, gains)) return false;
+  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq, work)) return false;
   d.FilterFinish();
   return true;
 }
@@ -1188,7 +1146,7 @@ bool BJINFO::FilterObserved(const RANGEINFO& over, double* resid) {
     return ARMAReplay(dlm, t0, t1, seqData, seqEnd, seqPeriod);
   double* seq = displacedPass ? nullptr : seqData;
   if (seq != nullptr) seqValid = false;
-  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq, maGains)) return false;
+  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq, maWork)) return false;
   if (seq != nullptr) {
     seqValid = SameVarianceModel(true);
     seqFrom = over.start, seqTo = over.end;

@@ -115,7 +115,7 @@ struct BJINFO {
   long seqEnd = 0, seqPeriod = 0;
   bool seqValid = false;
   bool displacedPass = false;
-  double* maGains = nullptr;  // a pure moving average's last r gains (r x r)
+  double* maWork = nullptr;  // a pure moving average's variance column and step (2r)
   bool generalFilter = false;  // the filter's general steps throughout (tests compare the roads)
   double logL = missing;     // of the last final pass
   double variance = missing;  // of the last final pass (concentrated scale)

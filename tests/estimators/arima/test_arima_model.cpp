@@ -182,8 +182,8 @@ TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
 // rounding settles into) the exact likelihood takes its own loop; every residual, variance and
 // the log likelihood stay those of the filter's general steps, bit for bit.
 // The fast road against the filter's general steps: bit for bit, except that a pure moving
-// average's variances come from its gains (rank-one form) for its first periods, which rounds
-// differently; those agree to rounding, over a short range wholly in that form too.
+// average's variances come from their rank-one increments, which round differently; those
+// agree to rounding, over long ranges (which freeze at a fixed point) and short ones.
 TEST(ArimaExactFilter, FrozenAndCyclingVariancesMatchTheGeneralSteps) {
   struct Case {
     const char* name;
@@ -196,7 +196,8 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesMatchTheGeneralSteps) {
     long length = 0;  // entries used (0: all)
   };
   const Case cases[] = {
-      {"airline", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 0, 12},
+      {"airline", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 0, 1},
+      {"AR with the airline MA", {1}, {1}, {}, {12}, false, {0.05, -0.3967614522, -0.5583277522}, 0, 12},
       {"airline, other point", {}, {1}, {}, {12}, false, {-0.6, -0.3}, 0, 1},
       {"ARMA(1,1) with constant", {1}, {1}, {}, {}, true, {0.3, 0.6, 0.4}, 0, 1},
       {"AR and seasonal AR with MA", {1}, {1}, {12}, {}, false, {0.5, 0.3, -0.4}, 0, 1},
