@@ -237,6 +237,8 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   solveX = TempDoubles(rr);
   solvePerm = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(rr), sizeof(long)));
   svhat = EntryArray(range.start, range.end);
+  lastResid = EntryArray(range.start, range.end);
+  lastPoint = TempDoubles(std::max(nOptimised, 1L));
   armaKey = TempDoubles(std::max(nArma, 1L));
   armaKnown = false;
   if (r == 0) return;
@@ -294,6 +296,8 @@ LOGICAL BJINFO::CLSResids(const double* b, double* resid, const RANGEINFO& over)
 
 // The presample variance P = A P A' + W by the shift structure of A: P is fixed by its
 // first column x(0..r-1) and the known offsets P0; the last row gives r equations.
+static LOGICAL PresampleFinish(BJINFO& bj);
+
 static LOGICAL PresampleVariance(BJINFO& bj) {
   const long r = bj.r;
   const double* a = bj.arRow;
@@ -303,8 +307,17 @@ static LOGICAL PresampleVariance(BJINFO& bj) {
     P0[PackedIndex(i, 0)] = 0;
     for (long j = 1; j <= i; ++j) P0[PackedIndex(i, j)] = P0[PackedIndex(i - 1, j - 1)] - W[PackedIndex(i - 1, j - 1)];
   }
-  double* M = bj.solveMatrix;  // column-major
   double* rhs = bj.solveRhs;
+  bool noAR = true;
+  for (long k = 0; k < r && noAR; ++k) noAR = a[k] == 0;
+  if (noAR) {
+    // Without AR terms the system is a permuted identity: equation N gives x(r-1-N) and the
+    // corner x(0), as the pivoted solve would give them.
+    for (long N = 0; N + 1 < r; ++N) bj.solveX[r - 1 - N] = W[PackedIndex(r - 1, N)] - P0[PackedIndex(r - 1, N)];
+    bj.solveX[0] = W[PackedIndex(r - 1, r - 1)] - P0[PackedIndex(r - 1, r - 1)];
+    return PresampleFinish(bj);
+  }
+  double* M = bj.solveMatrix;  // column-major
   std::fill(M, M + r * r, 0.0);
   for (long N = 0; N + 1 < r; ++N) {
     M[N + (r - 1 - N) * r] += 1;
@@ -328,19 +341,17 @@ static LOGICAL PresampleVariance(BJINFO& bj) {
     }
   }
   rhs[c] = s;
-  bool noAR = true;
-  for (long k = 0; k < r && noAR; ++k) noAR = a[k] == 0;
-  if (noAR) {
-    // Without AR terms the system is a permuted identity: equation N gives x(r-1-N) and the
-    // corner x(0), as the pivoted solve below would give them.
-    for (long N = 0; N + 1 < r; ++N) bj.solveX[r - 1 - N] = rhs[N];
-    bj.solveX[0] = rhs[c];
-  } else {
-    // Pivoting is needed: with few AR terms the system is close to a permuted identity.
-    if (ludecomp(M, r, bj.solvePerm, bj.solveX, &bj.solveParity) == 0) return FALSE;
-    lusolver(M, rhs, r, bj.solvePerm, bj.solveX, FALSE);
-    std::copy(rhs, rhs + r, bj.solveX);
-  }
+  // Pivoting is needed: with few AR terms the system is close to a permuted identity.
+  if (ludecomp(M, r, bj.solvePerm, bj.solveX, &bj.solveParity) == 0) return FALSE;
+  lusolver(M, rhs, r, bj.solvePerm, bj.solveX, FALSE);
+  std::copy(rhs, rhs + r, bj.solveX);
+  return PresampleFinish(bj);
+}
+
+// P = P0 + x(i - j), refused where a variance is negative or not finite.
+static LOGICAL PresampleFinish(BJINFO& bj) {
+  const long r = bj.r;
+  double* P0 = bj.presampleVar;
   for (long i = 0; i < r; ++i)
     for (long j = 0; j <= i; ++j) P0[PackedIndex(i, j)] += bj.solveX[i - j];
   for (long i = 0; i < r; ++i) {
@@ -1156,7 +1167,30 @@ bool BJINFO::FilterObserved(const RANGEINFO& over, double* resid) {
   return true;
 }
 
+// The residuals of the last pass at the centre of a search (not a derivative's displaced
+// point) over a fully observed range are kept: the optimiser asks for the same point again
+// (the gradient at the point a step's trial reached), and the copy is the same bits.
+bool BJINFO::LastResiduals(const double* b, double* resid, const RANGEINFO& over) const {
+  if (!lastValid || finalPass || over.start != lastFrom || over.end != lastTo) return false;
+  if (std::memcmp(b, lastPoint, sizeof(double) * size_t(nOptimised)) != 0) return false;
+  std::memcpy(resid + over.start, lastResid + over.start, sizeof(double) * size_t(over.end - over.start + 1));
+  return true;
+}
+
+void BJINFO::KeepResiduals(const double* b, const double* resid, const RANGEINFO& over, bool complete) {
+  lastValid = false;
+  if (!complete || finalPass || displacedPass || lastResid == nullptr || over.start < range.start ||
+      over.end > range.end)
+    return;
+  std::memcpy(lastPoint, b, sizeof(double) * size_t(nOptimised));
+  std::memcpy(lastResid + over.start, resid + over.start, sizeof(double) * size_t(over.end - over.start + 1));
+  lastFrom = over.start, lastTo = over.end;
+  lastValid = true;
+}
+
 LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
+  if (LastResiduals(b, resid, over)) return TRUE;
+  lastValid = false;
   if (!ARMADLMSetup(b)) return FALSE;
   Adjust(coeffs, over.start, over.end, true);
   const bool concentrated = IsMissing(knownVariance);
@@ -1211,6 +1245,7 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
     variance = concentrated ? dlm.variance : knownVariance;
     nTotal = dlm.nTotal;
   }
+  KeepResiduals(b, resid, over, complete);
   return TRUE;
 }
 

@@ -115,7 +115,7 @@ struct BJINFO {
   long seqEnd = 0, seqPeriod = 0;
   bool seqValid = false;
   bool displacedPass = false;
-  double* maWork = nullptr;  // a pure moving average's variance column and step (2r)
+  double* maWork = nullptr;  // a pure moving average's variance columns and steps (4(r + 1))
   bool generalFilter = false;  // the filter's general steps throughout (tests compare the roads)
   double logL = missing;     // of the last final pass
   double variance = missing;  // of the last final pass (concentrated scale)
@@ -158,6 +158,13 @@ struct BJINFO {
   // recorded variance sequence where the model part is the same; false where the general
   // filter must run it.
   bool FilterObserved(const RANGEINFO& over, double* resid);
+  // The last centre pass's residuals (exact ML over a fully observed range), by point.
+  bool LastResiduals(const double* b, double* resid, const RANGEINFO& over) const;
+  void KeepResiduals(const double* b, const double* resid, const RANGEINFO& over, bool complete);
+  double* lastPoint = nullptr;
+  double* lastResid = nullptr;  // by entry over the range
+  int64_t lastFrom = 0, lastTo = -1;
+  bool lastValid = false;
   bool SameVarianceModel(bool record);
 
   // Optimiser callbacks; user is the BJINFO.

@@ -125,6 +125,46 @@ TEST_F(ArimaModelTest, PresampleVarianceAndRefusedPoints) {
 
 // A product of MA factors is refused exactly when one factor has a root of modulus below
 // 0.99: a seasonal factor 1 + c L^12 has its twelve roots at modulus |c|^(-1/12).
+// A point asked for again gets the residuals it had, whatever passes came between (another
+// point, a derivative's displaced one, a failed one, a later start), and the same as a
+// model that never saw another point.
+TEST_F(ArimaModelTest, PointAskedAgainKeepsItsResiduals) {
+  BJINFO bj, fresh;
+  Make(bj, {}, {1}, {}, 12, {12});
+  std::vector<double> keep = y_;
+  Make(fresh, {}, {1}, {}, 12, {12});
+  fresh.depData = keep.data();
+  double b[] = {-0.4, -0.5}, other[] = {-0.3, -0.5}, bad[] = {-2.0, -0.5};
+  double first[41] = {}, again[41] = {}, alone[41] = {};
+  ASSERT_TRUE(fresh.MLResids(b, alone, fresh.range));
+  ASSERT_TRUE(bj.MLResids(b, first, bj.range));
+  EXPECT_EQ(std::memcmp(first, alone, sizeof first), 0);
+  const auto same = [&](const char* after) {
+    std::fill(again, again + 41, 0.0);
+    ASSERT_TRUE(bj.MLResids(b, again, bj.range)) << after;
+    EXPECT_EQ(std::memcmp(again, first, sizeof again), 0) << after;
+  };
+  ASSERT_TRUE(bj.MLResids(other, again, bj.range));
+  same("another point");
+  bj.displacedPass = true;
+  ASSERT_TRUE(bj.MLResids(other, again, bj.range));
+  bj.displacedPass = false;
+  same("a displaced point");
+  EXPECT_FALSE(bj.MLResids(bad, again, bj.range));
+  same("a refused point");
+  RANGEINFO shorter = bj.range;
+  shorter.start = 5;
+  double part[41] = {}, partAlone[41] = {};
+  ASSERT_TRUE(bj.MLResids(b, part, shorter));
+  BJINFO later;
+  std::vector<double> data = y_;
+  Make(later, {}, {1}, {}, 12, {12});
+  later.depData = data.data();
+  ASSERT_TRUE(later.MLResids(b, partAlone, shorter));
+  EXPECT_EQ(std::memcmp(part, partAlone, sizeof part), 0);
+  same("a later start");
+}
+
 TEST_F(ArimaModelTest, ProductMovingAveragesRefusedFactorByFactor) {
   struct Case {
     std::vector<int64_t> ma, sma;
