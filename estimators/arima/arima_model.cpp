@@ -909,6 +909,32 @@ struct MARun {
   double ld;    // log F of the last period run
 };
 
+// The sum of log F over [t0, t1], a logarithm of eight F's product at a time (a product that
+// nears the range of a double takes them one by one). A recording gets each block's log at its
+// last period and 0 at the others, so that a replay's sum is this one's. Periods t0 ..
+// t1 (none when t1 < t0).
+double MALogDeterminant(const double* F, long t0, long t1, double* seq, long r) {
+  constexpr long kBlock = 8;
+  double sum = 0;
+  for (long s = t0; s <= t1; s += kBlock) {
+    const long end = std::min(t1, s + kBlock - 1);
+    double product = 1;
+    for (long k = s; k <= end; ++k) product *= F[k];
+    double ld = 0;
+    if (product > 1e-280 && product < 1e280) {
+      ld = std::log(product);
+    } else {
+      for (long k = s; k <= end; ++k) ld += std::log(F[k]);
+    }
+    sum += ld;
+    if (seq != nullptr) {
+      for (long k = s; k < end; ++k) seq[(k - t0) * (r + 3) + r + 2] = 0;
+      seq[(end - t0) * (r + 3) + r + 2] = ld;
+    }
+  }
+  return sum;
+}
+
 // The periods from t0 on until the variance is steady for more than r periods or the range
 // ends: F into svhat, the innovations into vhat, the gains into seq (when recording); log F
 // is taken after the loop, off the recursion's path. The state stays finite as long as every
@@ -982,13 +1008,10 @@ __attribute__((always_inline)) inline MARun MAIncrementBody(DYNAMICInfo& d, Stat
     }
   }
   if (t > t1) t = t1;
-  double sumLogDet = 0, ld = 0;
-  for (long s = t0; s <= t; ++s) {
-    ld = std::log(svhat[s]);
-    sumLogDet += ld;
-    if (seq != nullptr) seq[(s - t0) * (r + 3) + r + 2] = ld;
-  }
-  run.ld = ld;
+  // The last period's log alone: a frozen range's later periods take it.
+  run.ld = std::log(svhat[t]);
+  const double sumLogDet = MALogDeterminant(svhat, t0, t - 1, seq, r) + run.ld;
+  if (seq != nullptr) seq[(t - t0) * (r + 3) + r + 2] = run.ld;
   const double n = double(t - t0 + 1);
   d.nUsed += t - t0 + 1, d.nObsUsed += t - t0 + 1;
   d.sumLogDet += sumLogDet, d.sumConst += -kHalfLog2Pi * n, d.sumRank += n, d.sumSquares += sumSquares;
