@@ -125,7 +125,10 @@ void BJFinish(BJINFO& bj, BJFIT& fit, bool wantCovariance) {
   if (curvature) {
     objective = BJINFO::Objective(nl.coeffs, &bj);
     identified = TakeConfirmedCurvature(nl, nl.coeffs, fit.xxinv, nullptr);
-    if (identified < 0) identified = CurvatureCovariance(nl.coeffs, n, ObjectiveAt, &bj, fit.xxinv, nullptr);
+    // The displaced points four at a time where a pure moving average allows.
+    const ScalarBatch lanes = bj.exactML && !bj.regArima ? BJINFO::ObjectiveLanes : nullptr;
+    if (identified < 0)
+      identified = CurvatureCovariance(nl.coeffs, n, ObjectiveAt, &bj, fit.xxinv, nullptr, nullptr, lanes);
   }
   bj.finalPass = true;
   fit.rss = missing;

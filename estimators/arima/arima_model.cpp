@@ -262,18 +262,32 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
     seqKey = TempDoubles(r + 2 * PackedSize(r));
   }
   maWork = TempDoubles(2 * r);
+  if (r >= 2 && !diffInModel && arFilter.count == 0 && sarFilter.count == 0) {
+    // The lanes of points taken four at a time (a pure moving average's road).
+    laneRoom = 2 * r + 256;
+    laneWork = TempDoubles(4 * (4 * (r + 1) + laneRoom));
+    for (long k = 0; k < 4; ++k) {
+      laneY[k] = EntryArray(range.start, range.end);
+      laneF[k] = EntryArray(range.start, range.end);
+      laneV[k] = EntryArray(range.start, range.end);
+      laneD[k] = EntryArray(range.start, range.end);
+    }
+    stashPoint = TempDoubles(std::max(nOptimised, 1L));
+    lanePoints = TempDoubles(4 * std::max(nOptimised, 1L));
+  }
 }
 
-void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
+void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked, double* out) {
+  if (out == nullptr) out = yData;
   const double c = constant ? b[0] : 0.0;
   for (int64_t t = from; t <= to; ++t) {
     if (masked && !range.InSample(t)) {
-      yData[t] = missing;
+      out[t] = missing;
       continue;
     }
     double z = depData[t] - c;
     for (long k = 0; k < nRegCoeffs; ++k) z -= regCoeffs[k] * (regData[k] != nullptr ? regData[k][t] : 1.0);
-    yData[t] = z;
+    out[t] = z;
   }
 }
 
@@ -1156,6 +1170,145 @@ bool ARMAReplay(DYNAMICInfo& d, long t0, long t1, const double* seq, long end, l
   return true;
 }
 
+// Up to four points of a pure moving average at once, a lane each: the recursion of
+// MAIncrementBody for every lane in step, the same operations lane by lane (so each lane's
+// numbers are those of the point alone), its chains of divisions and square roots shared.
+struct MALanes {
+  static constexpr long kLanes = 4;
+  long r = 0, t0 = 0, t1 = -1;
+  const double* y[kLanes] = {};  // by entry
+  double* vhat[kLanes] = {};
+  double* svhat[kLanes] = {};
+  double* work = nullptr;  // col, w, their next copies (r + 1 rows of four each), the state
+  long room = 0;           // state rows
+  double sumSquares[kLanes] = {};
+  long frozenAt[kLanes] = {};  // the period a lane froze at, or t1
+  bool failed[kLanes] = {};
+};
+
+// One period's state update of the four lanes: x += (col m) e, element by element.
+__attribute__((always_inline)) inline void MALanesState(double* __restrict x, const double* __restrict col,
+                                                        const double* __restrict m, const double* __restrict e,
+                                                        long r) {
+  for (long i = 0; i < r; ++i)
+    for (long k = 0; k < 4; ++k) {
+      double g = 0;
+      g += (col[4 * i + k] * m[k]) * e[k];
+      x[4 * i + k] += g;
+    }
+}
+
+// One period's variance step of the four lanes (a frozen lane keeps its column and step),
+// with the bits of each lane's column that changed.
+__attribute__((always_inline)) inline void MALanesVariance(const double* __restrict col, const double* __restrict w,
+                                                           double* __restrict colNext, double* __restrict wNext,
+                                                           const double* __restrict ratio,
+                                                           const double* __restrict step,
+                                                           const uint64_t* __restrict keep, long r,
+                                                           uint64_t* __restrict changed) {
+  uint64_t c[4] = {0, 0, 0, 0};
+  for (long i = 0; i < r; ++i)
+    for (long k = 0; k < 4; ++k) {
+      const double next = col[4 * i + k] + step[k] * w[4 * i + k];
+      const double wn = w[4 * (i + 1) + k] - ratio[k] * col[4 * (i + 1) + k];
+      uint64_t bits, before, wbits, wbefore;
+      std::memcpy(&bits, &next, sizeof bits);
+      std::memcpy(&before, &col[4 * i + k], sizeof before);
+      std::memcpy(&wbits, &wn, sizeof wbits);
+      std::memcpy(&wbefore, &w[4 * i + k], sizeof wbefore);
+      c[k] |= bits ^ before;
+      // A kept (frozen) lane's bits stay: keep is all ones there.
+      const uint64_t outBits = (bits & ~keep[k]) | (before & keep[k]);
+      const uint64_t outW = (wbits & ~keep[k]) | (wbefore & keep[k]);
+      std::memcpy(&colNext[4 * i + k], &outBits, sizeof outBits);
+      std::memcpy(&wNext[4 * i + k], &outW, sizeof outW);
+    }
+  for (long k = 0; k < 4; ++k) changed[k] = c[k];
+}
+
+template <bool kWide>
+__attribute__((always_inline)) inline void MALanesBody(MALanes& L) {
+  constexpr long K = MALanes::kLanes;
+  const long r = L.r;
+  double* col = L.work;
+  double* w = col + K * (r + 1);
+  double* colNext = w + K * (r + 1);
+  double* wNext = colNext + K * (r + 1);
+  double* xs = wNext + K * (r + 1);  // rows of the state window
+  const double* y[K] = {L.y[0], L.y[1], L.y[2], L.y[3]};
+  double* vhat[K] = {L.vhat[0], L.vhat[1], L.vhat[2], L.vhat[3]};
+  double* svhat[K] = {L.svhat[0], L.svhat[1], L.svhat[2], L.svhat[3]};
+  long base = 0;
+  std::fill(xs, xs + K * L.room, 0.0);
+  double F[K], mu[K], sq[K] = {0, 0, 0, 0};
+  long steady[K] = {0, 0, 0, 0}, frozenAt[K];
+  uint64_t keep[K] = {0, 0, 0, 0};
+  bool failed[K] = {false, false, false, false};
+  for (long k = 0; k < K; ++k) F[k] = col[k], mu[k] = -1.0 / F[k], frozenAt[k] = L.t1;
+  for (long t = L.t0; t <= L.t1; ++t) {
+    // The shift: the window moves a row, the new last row zero.
+    if (base + r + 1 > L.room) {
+      std::memmove(xs, xs + K * (base + 1), sizeof(double) * size_t(K * (r - 1)));
+      base = 0;
+    } else {
+      ++base;
+    }
+    double* x = xs + K * base;
+    for (long k = 0; k < K; ++k) x[K * (r - 1) + k] = 0.0;
+    double v[K], m[K], e[K];
+    for (long k = 0; k < K; ++k) {
+      v[k] = y[k][t] - x[k];
+      m[k] = 1.0 / std::sqrt(F[k]);
+      e[k] = 0;
+      e[k] += m[k] * v[k];
+      double ee = 0;
+      ee += e[k] * e[k];
+      sq[k] += ee;
+    }
+    for (long k = 0; k < K; ++k) {
+      svhat[k][t] = F[k];
+      vhat[k][t] = v[k];
+      if (!(F[k] > 0) || !std::isfinite(F[k]) || !std::isfinite(v[k])) failed[k] = true;
+    }
+    MALanesState(x, col, m, e, r);
+    double ratio[K], step[K];
+    uint64_t changed[K];
+    for (long k = 0; k < K; ++k) ratio[k] = w[k] / F[k], step[k] = mu[k] * w[k];
+    MALanesVariance(col, w, colNext, wNext, ratio, step, keep, r, changed);
+    std::swap(col, colNext);
+    std::swap(w, wNext);
+    for (long k = 0; k < K; ++k) {
+      if (keep[k] != 0) continue;
+      const double Fnext = col[k];
+      mu[k] = mu[k] * (F[k] / Fnext);
+      F[k] = Fnext;
+      steady[k] = changed[k] == 0 ? steady[k] + 1 : 0;
+      if (steady[k] > r && t < L.t1) keep[k] = ~uint64_t(0), frozenAt[k] = t;
+    }
+  }
+  for (long k = 0; k < K; ++k) L.sumSquares[k] = sq[k], L.frozenAt[k] = frozenAt[k], L.failed[k] = failed[k];
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+__attribute__((target("avx2"))) void MALanesAvx2(MALanes& L) { MALanesBody<true>(L); }
+#endif
+
+void MALanesRun(MALanes& L) {
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) return MALanesAvx2(L);
+#endif
+  MALanesBody<false>(L);
+}
+
+// A lane's log determinant as the point alone sums it: the periods up to its freeze as
+// MAIncrementBody does, then the frozen periods' one at a time.
+double MALaneLogDet(const double* F, long t0, long t1, long frozenAt) {
+  const double ld = std::log(F[frozenAt]);
+  double sum = MALogDeterminant(F, t0, frozenAt - 1, nullptr, 0) + ld;
+  for (long t = frozenAt + 1; t <= t1; ++t) sum += ld;
+  return sum;
+}
+
 }  // namespace
 
 // The model part the variance sequence depends on, against the recorded one's (or recorded).
@@ -1209,6 +1362,65 @@ void BJINFO::KeepResiduals(const double* b, const double* resid, const RANGEINFO
   std::memcpy(lastResid + over.start, resid + over.start, sizeof(double) * size_t(over.end - over.start + 1));
   lastFrom = over.start, lastTo = over.end;
   lastValid = true;
+}
+
+bool BJINFO::LanesApply(const RANGEINFO& over) const {
+  return laneWork != nullptr && exactML && !regArima && !diffInModel && !generalFilter && !finalPass && r >= 2 &&
+         dlm.limit <= 0 && over.start >= range.start && over.end <= range.end && over.start <= over.end;
+}
+
+void BJINFO::MLResidsLanes(const double* const* points, double* const* resid, long count, const RANGEINFO& over,
+                           bool* done) {
+  constexpr long K = MALanes::kLanes;
+  for (long k = 0; k < count; ++k) done[k] = false;
+  if (!LanesApply(over) || count < 1 || count > K) return;
+  MALanes L;
+  L.r = r, L.t0 = long(over.start), L.t1 = long(over.end), L.work = laneWork, L.room = laneRoom;
+  double* col = laneWork;
+  double* w = col + K * (r + 1);
+  bool set[K] = {false, false, false, false};
+  long first = -1;
+  for (long k = 0; k < count; ++k) {
+    if (!ARMADLMSetup(points[k])) continue;
+    Adjust(coeffs, over.start, over.end, true, laneY[k]);
+    bool complete = true;
+    for (int64_t t = over.start; t <= over.end && complete; ++t)
+      complete = over.InSample(t) && !IsMissing(laneY[k][t]) && std::isfinite(laneY[k][t]);
+    if (!complete) continue;
+    // The first period's column as the point alone forms it, from its presample.
+    const double* P = presampleVar;
+    const double* W = shockVar;
+    for (long i = 0, at = 2, w0 = 0; i + 1 < r; at += i + 2, w0 += i + 1, ++i) col[K * i + k] = (P[at] + W[w0]) + 0.0;
+    col[K * (r - 1) + k] = (0.0 + W[PackedIndex(r - 1, 0)]) + 0.0;
+    for (long i = 0; i + 1 < r; ++i) w[K * i + k] = col[K * (i + 1) + k];
+    w[K * (r - 1) + k] = 0;
+    L.y[k] = laneY[k], L.vhat[k] = resid[k], L.svhat[k] = laneF[k];
+    set[k] = true;
+    if (first < 0) first = k;
+  }
+  if (first < 0) return;
+  for (long k = 0; k < K; ++k) {
+    if (set[k]) continue;
+    // A spare lane repeats a set one into its own arrays (its results are dropped).
+    for (long i = 0; i < r; ++i) col[K * i + k] = col[K * i + first], w[K * i + k] = w[K * i + first];
+    L.y[k] = L.y[first], L.vhat[k] = laneV[k], L.svhat[k] = laneV[k];
+  }
+  MALanesRun(L);
+  const long n = L.t1 - L.t0 + 1;
+  for (long k = 0; k < count; ++k) {
+    if (!set[k] || L.failed[k]) continue;
+    const double sumLogDet = MALaneLogDet(laneF[k], L.t0, L.t1, L.frozenAt[k]);
+    const double logL = -0.5 * (sumLogDet + L.sumSquares[k]) - kHalfLog2Pi * double(n);
+    if (IsMissing(logL)) continue;
+    const double scale = std::exp(0.5 * (sumLogDet / double(n)));
+    double* out = resid[k];
+    if (!StandardiseObserved(out, laneF[k], L.t0, L.t1, scale))
+      for (long t = L.t0; t <= L.t1; ++t) {
+        const double v = out[t], F = laneF[k][t];
+        out[t] = (IsMissing(v) || IsMissing(F) || F <= 0) ? 0.0 : scale * v / std::sqrt(F);
+      }
+    done[k] = true;
+  }
 }
 
 LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
@@ -1280,6 +1492,26 @@ LOGICAL BJINFO::MLResidsCB(double* b, double* resid, RANGEINFO* range, void* use
   return static_cast<BJINFO*>(user)->MLResids(b, resid, *range);
 }
 
+void BJINFO::ObjectiveLanes(const double* points, int64_t m, int64_t n, void* user, double* values) {
+  auto* bj = static_cast<BJINFO*>(user);
+  RANGEINFO over = bj->nl->range;
+  const bool lanes = bj->nl->residualsFn == MLResidsCB && bj->LanesApply(over);
+  for (int64_t j = 0; j < m;) {
+    const long count = lanes ? long(std::min<int64_t>(4, m - j)) : 1;
+    bool done[4] = {false, false, false, false};
+    if (lanes) {
+      const double* at[4];
+      for (long k = 0; k < count; ++k) at[k] = points + (j + k) * n;
+      bj->MLResidsLanes(at, bj->laneV, count, over, done);
+    }
+    for (long k = 0; k < count; ++k) {
+      double* p = const_cast<double*>(points + (j + k) * n);
+      values[j + k] = done[k] ? ComputeLSObjective(bj->laneV[k], &over, nullptr) : Objective(p, user);
+    }
+    j += count;
+  }
+}
+
 double BJINFO::Objective(double* b, void* user) {
   auto* bj = static_cast<BJINFO*>(user);
   RANGEINFO over = bj->nl->range;
@@ -1289,9 +1521,45 @@ double BJINFO::Objective(double* b, void* user) {
 
 // A one-sided difference with an absolute step. A trial point whose residuals cannot be
 // computed gives missing derivatives, which fail the step that asked for them.
+// The displaced points' residuals of coefficients i .. i+3 at b, taken in lanes when the
+// first of them is asked for, serve the calls for the others at the same point.
+bool BJINFO::DisplacedFromLanes(const double* b, long i, double* deriv, const RANGEINFO& over) {
+  if (nl->residualsFn != MLResidsCB || !LanesApply(over)) return false;
+  const long n = nOptimised;
+  const bool stashed = stashValid && i >= stashFrom && i < stashFrom + stashCount && over.start == stashRange.start &&
+                       over.end == stashRange.end && std::memcmp(b, stashPoint, sizeof(double) * size_t(n)) == 0;
+  if (!stashed) {
+    stashValid = false;
+    const long count = std::min(4L, n - i);
+    const double* points[4];
+    for (long k = 0; k < count; ++k) {
+      double* p = lanePoints + k * n;
+      std::copy(b, b + n, p);
+      p[i + k] = b[i + k] + kStep;
+      points[k] = p;
+    }
+    MLResidsLanes(points, laneD, count, over, stashDone);
+    std::copy(b, b + n, stashPoint);
+    stashFrom = i, stashCount = count, stashRange = over;
+    stashValid = true;
+  }
+  const long k = i - stashFrom;
+  if (!stashDone[k]) return false;
+  for (int64_t t = over.start; t <= over.end; ++t)
+    if (over.InSample(t)) deriv[t] = laneD[k][t];
+  return true;
+}
+
 void BJINFO::Derivatives(double* b, double* deriv, long i, double* resid, RANGEINFO* range,
                          void* user) {
   auto* bj = static_cast<BJINFO*>(user);
+  if (bj->DisplacedFromLanes(b, i, deriv, *range)) {
+    for (int64_t t = range->start; t <= range->end; ++t) {
+      if (!range->InSample(t)) continue;
+      deriv[t] = (deriv[t] - resid[t]) / kStep;
+    }
+    return;
+  }
   const double saved = b[i];
   b[i] = saved + kStep;
   bj->displacedPass = true;

@@ -165,6 +165,51 @@ TEST_F(ArimaModelTest, PointAskedAgainKeepsItsResiduals) {
   same("a later start");
 }
 
+// Points taken four at a time give each point's residuals bit for bit as the point alone,
+// over a short range and a long one whose lanes freeze at different periods; a refused point
+// and unused lanes are left alone.
+TEST(ArimaExactFilter, LanesGiveEachPointItsOwnResiduals) {
+  for (const long n : {131L, 6000L}) {
+    TempScope scope;
+    std::vector<double> y(size_t(n + 1));
+    uint64_t state = 20261230;
+    for (long t = 1; t <= n; ++t) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      y[size_t(t)] = double(state >> 11) * 0x1.0p-53 - 0.5 + 0.01 * double(t % 12);
+    }
+    const std::vector<int64_t> ma = {1}, sma = {12};
+    BJSHAPE s;
+    s.maLags = ma.data(), s.q = 1;
+    s.smaLags = sma.data(), s.Q = 1;
+    s.span = 12;
+    s.constant = true;
+    BJINFO bj;
+    bj.Layout(s);
+    bj.range.start = 1, bj.range.end = n;
+    bj.depData = y.data();
+    bj.Prepare(true, false);
+    ASSERT_TRUE(bj.LanesApply(bj.range));
+    const std::vector<std::vector<double>> points = {
+        {0.01, -0.4, -0.56}, {0.0, -0.9, 0.3}, {0.02, -1.5, -0.5}, {-0.01, 0.2, -0.95}, {0.0, -0.39, -0.57}};
+    std::vector<std::vector<double>> lane(4, std::vector<double>(size_t(n + 1))), alone = lane;
+    for (const long count : {4L, 3L}) {
+      const double* at[4];
+      double* out[4];
+      for (long k = 0; k < count; ++k) at[k] = points[size_t(k + 4 - count)].data(), out[k] = lane[size_t(k)].data();
+      bool done[4] = {};
+      bj.MLResidsLanes(at, out, count, bj.range, done);
+      for (long k = 0; k < count; ++k) {
+        const bool accepted = bj.MLResids(at[k], alone[size_t(k)].data(), bj.range);
+        EXPECT_EQ(done[k], accepted) << n << " " << count << " " << k;
+        if (!done[k]) continue;
+        EXPECT_EQ(std::memcmp(lane[size_t(k)].data() + 1, alone[size_t(k)].data() + 1, sizeof(double) * size_t(n)), 0)
+            << n << " " << count << " " << k;
+      }
+      EXPECT_FALSE(done[count == 4 ? 2 : 1]) << "the MA root 1/1.5 is refused";
+    }
+  }
+}
+
 TEST_F(ArimaModelTest, ProductMovingAveragesRefusedFactorByFactor) {
   struct Case {
     std::vector<int64_t> ma, sma;
