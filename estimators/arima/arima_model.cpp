@@ -1499,7 +1499,8 @@ void BJINFO::ObjectiveLanes(const double* points, int64_t m, int64_t n, void* us
   for (int64_t j = 0; j < m;) {
     const long count = lanes ? long(std::min<int64_t>(4, m - j)) : 1;
     bool done[4] = {false, false, false, false};
-    if (lanes) {
+    // A point alone costs less alone than in four lanes.
+    if (lanes && count > 1) {
       const double* at[4];
       for (long k = 0; k < count; ++k) at[k] = points + (j + k) * n;
       bj->MLResidsLanes(at, bj->laneV, count, over, done);
@@ -1531,6 +1532,7 @@ bool BJINFO::DisplacedFromLanes(const double* b, long i, double* deriv, const RA
   if (!stashed) {
     stashValid = false;
     const long count = std::min(4L, n - i);
+    if (count < 2) return false;
     const double* points[4];
     for (long k = 0; k < count; ++k) {
       double* p = lanePoints + k * n;
