@@ -953,7 +953,6 @@ double MALogDeterminant(const double* F, long t0, long t1, double* seq, long r) 
 // ends: F into svhat, the innovations into vhat, the gains into seq (when recording); log F
 // is taken after the loop, off the recursion's path. The state stays finite as long as every
 // innovation is (the shift brings in zeros), which spares testing it each period.
-template <bool kWide>
 __attribute__((always_inline)) inline MARun MAIncrementBody(DYNAMICInfo& d, StateWindow& x, long t0, long t1,
                                                             const double* y, double* vhat, double* svhat, double* seq,
                                                             double* work, const double* cur) {
@@ -1042,7 +1041,7 @@ __attribute__((always_inline)) inline MARun MAIncrementBody(DYNAMICInfo& d, Stat
 __attribute__((target("avx2"))) MARun MAIncrementAvx2(DYNAMICInfo& d, StateWindow& x, long t0, long t1,
                                                       const double* y, double* vhat, double* svhat, double* seq,
                                                       double* work, const double* cur) {
-  return MAIncrementBody<true>(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+  return MAIncrementBody(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
 }
 #endif
 
@@ -1051,7 +1050,7 @@ MARun MAIncrementSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const d
 #ifdef ZOTA_ARIMA_AVX2
   if (__builtin_cpu_supports("avx2")) return MAIncrementAvx2(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
 #endif
-  return MAIncrementBody<false>(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+  return MAIncrementBody(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
 }
 
 // The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
@@ -1226,7 +1225,6 @@ __attribute__((always_inline)) inline void MALanesVariance(const double* __restr
   for (long k = 0; k < 4; ++k) changed[k] = c[k];
 }
 
-template <bool kWide>
 __attribute__((always_inline)) inline void MALanesBody(MALanes& L) {
   constexpr long K = MALanes::kLanes;
   const long r = L.r;
@@ -1290,14 +1288,14 @@ __attribute__((always_inline)) inline void MALanesBody(MALanes& L) {
 }
 
 #ifdef ZOTA_ARIMA_AVX2
-__attribute__((target("avx2"))) void MALanesAvx2(MALanes& L) { MALanesBody<true>(L); }
+__attribute__((target("avx2"))) void MALanesAvx2(MALanes& L) { MALanesBody(L); }
 #endif
 
 void MALanesRun(MALanes& L) {
 #ifdef ZOTA_ARIMA_AVX2
   if (__builtin_cpu_supports("avx2")) return MALanesAvx2(L);
 #endif
-  MALanesBody<false>(L);
+  MALanesBody(L);
 }
 
 // A lane's log determinant as the point alone sums it: the periods up to its freeze as
