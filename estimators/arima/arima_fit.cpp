@@ -112,17 +112,23 @@ void BJFinish(BJINFO& bj, BJFIT& fit, bool wantCovariance) {
         derivatives = !over.InSample(t) || IsValidNumber(fit.derivatives[i][t]);
     }
   }
-  // After BFGS the covariance comes from the curvature of the objective at the estimates
-  // (the update depends on the path and the criterion). The objective is the sum of squares
-  // under CLS and, under exact ML, n times the concentrated likelihood's variance scale, of
-  // which -logL is n/2 log: at the minimum its Hessian is n/(2Q) times Q's.
-  const bool curvature = wantCovariance && derivatives && nl.method == kMethodBFGS && K == 0 && n > 0;
+  // Under exact ML, whichever method reached the estimates, and after BFGS under CLS, the
+  // covariance comes from the curvature of the objective at the estimates: an update depends
+  // on the path and the criterion, and the cross-products of the residual derivatives are
+  // only the likelihood's curvature where the scale factor does not move. The objective is
+  // the sum of squares under CLS and, under exact ML, n times the concentrated likelihood's
+  // variance scale, of which -logL is n/2 log: at the minimum its Hessian is n/(2Q) times Q's.
+  const bool byCurvature = bj.exactML || nl.method == kMethodBFGS;
+  const bool curvature = wantCovariance && derivatives && byCurvature && K == 0 && n > 0;
   double objective = missing;
   long identified = -1;
   if (curvature) {
     objective = BJINFO::Objective(nl.coeffs, &bj);
     identified = TakeConfirmedCurvature(nl, nl.coeffs, fit.xxinv, nullptr);
-    if (identified < 0) identified = CurvatureCovariance(nl.coeffs, n, ObjectiveAt, &bj, fit.xxinv, nullptr);
+    // The displaced points four at a time where a pure moving average allows.
+    const ScalarBatch lanes = bj.exactML && !bj.regArima ? BJINFO::ObjectiveLanes : nullptr;
+    if (identified < 0)
+      identified = CurvatureCovariance(nl.coeffs, n, ObjectiveAt, &bj, fit.xxinv, nullptr, nullptr, lanes);
   }
   bj.finalPass = true;
   fit.rss = missing;

@@ -237,6 +237,8 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   solveX = TempDoubles(rr);
   solvePerm = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(rr), sizeof(long)));
   svhat = EntryArray(range.start, range.end);
+  lastResid = EntryArray(range.start, range.end);
+  lastPoint = TempDoubles(std::max(nOptimised, 1L));
   armaKey = TempDoubles(std::max(nArma, 1L));
   armaKnown = false;
   if (r == 0) return;
@@ -259,18 +261,33 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
     seqData = TempDoubles(long(entries * (r + 3)));
     seqKey = TempDoubles(r + 2 * PackedSize(r));
   }
+  maWork = TempDoubles(2 * r);
+  if (r >= 2 && !diffInModel && arFilter.count == 0 && sarFilter.count == 0) {
+    // The lanes of points taken four at a time (a pure moving average's road).
+    laneRoom = 2 * r + 256;
+    laneWork = TempDoubles(4 * (4 * (r + 1) + laneRoom));
+    for (long k = 0; k < 4; ++k) {
+      laneY[k] = EntryArray(range.start, range.end);
+      laneF[k] = EntryArray(range.start, range.end);
+      laneV[k] = EntryArray(range.start, range.end);
+      laneD[k] = EntryArray(range.start, range.end);
+    }
+    stashPoint = TempDoubles(std::max(nOptimised, 1L));
+    lanePoints = TempDoubles(4 * std::max(nOptimised, 1L));
+  }
 }
 
-void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
+void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked, double* out) {
+  if (out == nullptr) out = yData;
   const double c = constant ? b[0] : 0.0;
   for (int64_t t = from; t <= to; ++t) {
     if (masked && !range.InSample(t)) {
-      yData[t] = missing;
+      out[t] = missing;
       continue;
     }
     double z = depData[t] - c;
     for (long k = 0; k < nRegCoeffs; ++k) z -= regCoeffs[k] * (regData[k] != nullptr ? regData[k][t] : 1.0);
-    yData[t] = z;
+    out[t] = z;
   }
 }
 
@@ -293,6 +310,8 @@ LOGICAL BJINFO::CLSResids(const double* b, double* resid, const RANGEINFO& over)
 
 // The presample variance P = A P A' + W by the shift structure of A: P is fixed by its
 // first column x(0..r-1) and the known offsets P0; the last row gives r equations.
+static LOGICAL PresampleFinish(BJINFO& bj);
+
 static LOGICAL PresampleVariance(BJINFO& bj) {
   const long r = bj.r;
   const double* a = bj.arRow;
@@ -302,8 +321,17 @@ static LOGICAL PresampleVariance(BJINFO& bj) {
     P0[PackedIndex(i, 0)] = 0;
     for (long j = 1; j <= i; ++j) P0[PackedIndex(i, j)] = P0[PackedIndex(i - 1, j - 1)] - W[PackedIndex(i - 1, j - 1)];
   }
-  double* M = bj.solveMatrix;  // column-major
   double* rhs = bj.solveRhs;
+  bool noAR = true;
+  for (long k = 0; k < r && noAR; ++k) noAR = a[k] == 0;
+  if (noAR) {
+    // Without AR terms the system is a permuted identity: equation N gives x(r-1-N) and the
+    // corner x(0), as the pivoted solve would give them.
+    for (long N = 0; N + 1 < r; ++N) bj.solveX[r - 1 - N] = W[PackedIndex(r - 1, N)] - P0[PackedIndex(r - 1, N)];
+    bj.solveX[0] = W[PackedIndex(r - 1, r - 1)] - P0[PackedIndex(r - 1, r - 1)];
+    return PresampleFinish(bj);
+  }
+  double* M = bj.solveMatrix;  // column-major
   std::fill(M, M + r * r, 0.0);
   for (long N = 0; N + 1 < r; ++N) {
     M[N + (r - 1 - N) * r] += 1;
@@ -327,10 +355,17 @@ static LOGICAL PresampleVariance(BJINFO& bj) {
     }
   }
   rhs[c] = s;
-  // Pivoting is needed: without AR terms the system is a permuted identity.
+  // Pivoting is needed: with few AR terms the system is close to a permuted identity.
   if (ludecomp(M, r, bj.solvePerm, bj.solveX, &bj.solveParity) == 0) return FALSE;
   lusolver(M, rhs, r, bj.solvePerm, bj.solveX, FALSE);
   std::copy(rhs, rhs + r, bj.solveX);
+  return PresampleFinish(bj);
+}
+
+// P = P0 + x(i - j), refused where a variance is negative or not finite.
+static LOGICAL PresampleFinish(BJINFO& bj) {
+  const long r = bj.r;
+  double* P0 = bj.presampleVar;
   for (long i = 0; i < r; ++i)
     for (long j = 0; j <= i; ++j) P0[PackedIndex(i, j)] += bj.solveX[i - j];
   for (long i = 0; i < r; ++i) {
@@ -874,6 +909,150 @@ bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint
   return false;
 }
 
+
+// A pure moving average's variances by their increments. From the stationary presample the
+// predicted variance P(t) falls by a rank-one step, P(t+1) - P(t) = mu(t) w(t) w(t)', and with
+// the transition S a shift the step carries itself forward: w(t+1) = S (w(t) - (u/F) col(t)),
+// mu(t+1) = mu(t) F(t) / F(t+1), u = w(t)(0), starting from w = S col, mu = -1/F. The filter
+// needs only the first column col = P(t) c and F = col(0): col(t+1) = col(t) + mu u w(t). So a
+// period costs a few passes over the state instead of one over its variance.
+struct MARun {
+  long next;    // the period after the last run
+  bool frozen;  // the variance stopped changing there
+  bool failed;  // F not positive
+  double ld;    // log F of the last period run
+};
+
+// The sum of log F over [t0, t1], a logarithm of eight F's product at a time (a product that
+// nears the range of a double takes them one by one). A recording gets each block's log at its
+// last period and 0 at the others, so that a replay's sum is this one's. Periods t0 ..
+// t1 (none when t1 < t0).
+double MALogDeterminant(const double* F, long t0, long t1, double* seq, long r) {
+  constexpr long kBlock = 8;
+  double sum = 0;
+  for (long s = t0; s <= t1; s += kBlock) {
+    const long end = std::min(t1, s + kBlock - 1);
+    double product = 1;
+    for (long k = s; k <= end; ++k) product *= F[k];
+    double ld = 0;
+    if (product > 1e-280 && product < 1e280) {
+      ld = std::log(product);
+    } else {
+      for (long k = s; k <= end; ++k) ld += std::log(F[k]);
+    }
+    sum += ld;
+    if (seq != nullptr) {
+      for (long k = s; k < end; ++k) seq[(k - t0) * (r + 3) + r + 2] = 0;
+      seq[(end - t0) * (r + 3) + r + 2] = ld;
+    }
+  }
+  return sum;
+}
+
+// The periods from t0 on until the variance is steady for more than r periods or the range
+// ends: F into svhat, the innovations into vhat, the gains into seq (when recording); log F
+// is taken after the loop, off the recursion's path. The state stays finite as long as every
+// innovation is (the shift brings in zeros), which spares testing it each period.
+__attribute__((always_inline)) inline MARun MAIncrementBody(DYNAMICInfo& d, StateWindow& x, long t0, long t1,
+                                                            const double* y, double* vhat, double* svhat, double* seq,
+                                                            double* work, const double* cur) {
+  const long r = d.nState;
+  const double* W = static_cast<const double*>(d.SW.data);
+  double* col = work;
+  double* w = work + r;
+  double* g = d.obsState2;
+  // The first period's column as the general steps form it, from the presample.
+  for (long i = 0, at = 2, w0 = 0; i + 1 < r; at += i + 2, w0 += i + 1, ++i) col[i] = (cur[at] + W[w0]) + 0.0;
+  col[r - 1] = (0.0 + W[PackedIndex(r - 1, 0)]) + 0.0;
+  for (long i = 0; i + 1 < r; ++i) w[i] = col[i + 1];
+  w[r - 1] = 0;
+  double F = col[0], mu = -1.0 / F, sumSquares = 0;
+  long steady = 0, t = t0;
+  MARun run{t1 + 1, false, false, 0.0};
+  for (; t <= t1; ++t) {
+    x.Shift(0.0);
+    double* xs = x.x();
+    const double fit = xs[0];
+    svhat[t] = F;
+    const double v = y[t] - fit;
+    if (!(F > 0) || !std::isfinite(F) || !std::isfinite(v)) {
+      run.failed = true;
+      return run;
+    }
+    const double m = 1.0 / std::sqrt(F);
+    for (long l = 0; l < r; ++l) g[l] = col[l] * m;
+    sumSquares += UpdateState(xs, g, r, m, v);
+    vhat[t] = v;
+    if (seq != nullptr) {
+      double* rec = seq + (t - t0) * (r + 3);
+      std::memcpy(rec, g, sizeof(double) * size_t(r));
+      rec[r] = m, rec[r + 1] = F;
+    }
+    // The next period's column and the step after it (each from the old col and w).
+    const double u = w[0], ratio = u / F, step = mu * u;
+    uint64_t changed = 0;
+    for (long i = 0; i + 1 < r; ++i) {
+      const double next = col[i] + step * w[i];
+      uint64_t bits, before;
+      std::memcpy(&bits, &next, sizeof bits);
+      std::memcpy(&before, &col[i], sizeof before);
+      changed |= bits ^ before;
+      w[i] = w[i + 1] - ratio * col[i + 1];
+      col[i] = next;
+    }
+    {
+      const double next = col[r - 1] + step * w[r - 1];
+      uint64_t bits, before;
+      std::memcpy(&bits, &next, sizeof bits);
+      std::memcpy(&before, &col[r - 1], sizeof before);
+      changed |= bits ^ before;
+      w[r - 1] = 0.0;
+      col[r - 1] = next;
+    }
+    const double Fnext = col[0];
+    mu = mu * (F / Fnext);
+    F = Fnext;
+    // Unchanged over more than a season's periods (the state's length): the variance has
+    // reached its fixed point, and the rest of the range runs on the last period's gain.
+    steady = changed == 0 ? steady + 1 : 0;
+    if (steady > r && t < t1) {
+      run.frozen = true;
+      break;
+    }
+  }
+  if (t > t1) t = t1;
+  // The last period's log alone: a frozen range's later periods take it.
+  run.ld = std::log(svhat[t]);
+  const double sumLogDet = MALogDeterminant(svhat, t0, t - 1, seq, r) + run.ld;
+  if (seq != nullptr) seq[(t - t0) * (r + 3) + r + 2] = run.ld;
+  const double n = double(t - t0 + 1);
+  d.nUsed += t - t0 + 1, d.nObsUsed += t - t0 + 1;
+  d.sumLogDet += sumLogDet, d.sumConst += -kHalfLog2Pi * n, d.sumRank += n, d.sumSquares += sumSquares;
+  d.sumLogL += -0.5 * sumLogDet - 0.5 * sumSquares - kHalfLog2Pi * n;
+  d.FInv[0] = 1.0 / std::sqrt(svhat[t]);
+  d.lastSVHAT[0] = svhat[t];
+  run.next = t + 1;
+  return run;
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+// The same with the state's short loops four entries a vector (no fused multiply-adds: the
+// same operations).
+__attribute__((target("avx2"))) MARun MAIncrementAvx2(DYNAMICInfo& d, StateWindow& x, long t0, long t1,
+                                                      const double* y, double* vhat, double* svhat, double* seq,
+                                                      double* work, const double* cur) {
+  return MAIncrementBody(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+}
+#endif
+
+MARun MAIncrementSteps(DYNAMICInfo& d, StateWindow& x, long t0, long t1, const double* y, double* vhat,
+                       double* svhat, double* seq, double* work, const double* cur) {
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) return MAIncrementAvx2(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+#endif
+  return MAIncrementBody(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+}
+
 // The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
 // for term, with their passes over the variance (prediction, shocks, update, freeze test)
 // fused into one: the same freeze of a fixed point or a cycle, then the frozen loop. The
@@ -881,7 +1060,7 @@ bool ARMACycleRecord(DYNAMICInfo& d, long at, const ARMAVarianceStep& step, uint
 // the general steps' products with non-finite values would matter. FALSE when the innovation
 // variance is not positive, as the general steps then fail the range.
 bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                        uint64_t* keys, double* seq) {
+                        uint64_t* keys, double* seq, double* work) {
   const long r = d.nState, np = d.nStatePacked;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -898,8 +1077,21 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   // cycle store (t % cap), which then holds the variances the test compares.
   const long cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
   long ring = cycles ? t0 % cap : 0;
+  long from = t0;
+  if (noAR && unit && work != nullptr && r >= 2) {
+    // P and PPred keep the presample: nothing after the filter reads them on this road.
+    const MARun run = MAIncrementSteps(d, x, t0, t1, y, vhat, svhat, seq, work, cur);
+    if (run.failed) return false;
+    if (run.frozen) {
+      d.limitEntry = run.next - 1;
+      x.Done();
+      ARMADLMFrozenSteps(&d, run.next, t1, run.ld);
+      return true;
+    }
+    from = run.next;
+  }
   ARMAVarianceStep step;
-  for (long t = t0; t <= t1; ++t) {
+  for (long t = from; t <= t1; ++t) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     if (cycles) nxt = d.cycleStore + ring * slotSize;
     const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, unit, step);
@@ -943,7 +1135,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
 // The general filter's start and finish around the fused loop; false where this road does
 // not apply or the range failed (the general filter then runs it).
 bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                    uint64_t* keys, double* seq) {
+                    uint64_t* keys, double* seq, double* work) {
   if (t1 < t0 || d.limit > 0 || d.nState < 1) return false;
   d.InitialState(t0);
   if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
@@ -952,7 +1144,7 @@ bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* v
   d.limitEntry = t1 + 1;
   d.diffuseEnd = t0 - 1;
   d.cyclePeriod = 0;
-  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq)) return false;
+  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq, work)) return false;
   d.FilterFinish();
   return true;
 }
@@ -975,6 +1167,144 @@ bool ARMAReplay(DYNAMICInfo& d, long t0, long t1, const double* seq, long end, l
   d.cyclePeriod = period;
   d.FilterFinish();
   return true;
+}
+
+// Up to four points of a pure moving average at once, a lane each: the recursion of
+// MAIncrementBody for every lane in step, the same operations lane by lane (so each lane's
+// numbers are those of the point alone), its chains of divisions and square roots shared.
+struct MALanes {
+  static constexpr long kLanes = 4;
+  long r = 0, t0 = 0, t1 = -1;
+  const double* y[kLanes] = {};  // by entry
+  double* vhat[kLanes] = {};
+  double* svhat[kLanes] = {};
+  double* work = nullptr;  // col, w, their next copies (r + 1 rows of four each), the state
+  long room = 0;           // state rows
+  double sumSquares[kLanes] = {};
+  long frozenAt[kLanes] = {};  // the period a lane froze at, or t1
+  bool failed[kLanes] = {};
+};
+
+// One period's state update of the four lanes: x += (col m) e, element by element.
+__attribute__((always_inline)) inline void MALanesState(double* __restrict x, const double* __restrict col,
+                                                        const double* __restrict m, const double* __restrict e,
+                                                        long r) {
+  for (long i = 0; i < r; ++i)
+    for (long k = 0; k < 4; ++k) {
+      double g = 0;
+      g += (col[4 * i + k] * m[k]) * e[k];
+      x[4 * i + k] += g;
+    }
+}
+
+// One period's variance step of the four lanes (a frozen lane keeps its column and step),
+// with the bits of each lane's column that changed.
+__attribute__((always_inline)) inline void MALanesVariance(const double* __restrict col, const double* __restrict w,
+                                                           double* __restrict colNext, double* __restrict wNext,
+                                                           const double* __restrict ratio,
+                                                           const double* __restrict step,
+                                                           const uint64_t* __restrict keep, long r,
+                                                           uint64_t* __restrict changed) {
+  uint64_t c[4] = {0, 0, 0, 0};
+  for (long i = 0; i < r; ++i)
+    for (long k = 0; k < 4; ++k) {
+      const double next = col[4 * i + k] + step[k] * w[4 * i + k];
+      const double wn = w[4 * (i + 1) + k] - ratio[k] * col[4 * (i + 1) + k];
+      uint64_t bits, before, wbits, wbefore;
+      std::memcpy(&bits, &next, sizeof bits);
+      std::memcpy(&before, &col[4 * i + k], sizeof before);
+      std::memcpy(&wbits, &wn, sizeof wbits);
+      std::memcpy(&wbefore, &w[4 * i + k], sizeof wbefore);
+      c[k] |= bits ^ before;
+      // A kept (frozen) lane's bits stay: keep is all ones there.
+      const uint64_t outBits = (bits & ~keep[k]) | (before & keep[k]);
+      const uint64_t outW = (wbits & ~keep[k]) | (wbefore & keep[k]);
+      std::memcpy(&colNext[4 * i + k], &outBits, sizeof outBits);
+      std::memcpy(&wNext[4 * i + k], &outW, sizeof outW);
+    }
+  for (long k = 0; k < 4; ++k) changed[k] = c[k];
+}
+
+__attribute__((always_inline)) inline void MALanesBody(MALanes& L) {
+  constexpr long K = MALanes::kLanes;
+  const long r = L.r;
+  double* col = L.work;
+  double* w = col + K * (r + 1);
+  double* colNext = w + K * (r + 1);
+  double* wNext = colNext + K * (r + 1);
+  double* xs = wNext + K * (r + 1);  // rows of the state window
+  const double* y[K] = {L.y[0], L.y[1], L.y[2], L.y[3]};
+  double* vhat[K] = {L.vhat[0], L.vhat[1], L.vhat[2], L.vhat[3]};
+  double* svhat[K] = {L.svhat[0], L.svhat[1], L.svhat[2], L.svhat[3]};
+  long base = 0;
+  std::fill(xs, xs + K * L.room, 0.0);
+  double F[K], mu[K], sq[K] = {0, 0, 0, 0};
+  long steady[K] = {0, 0, 0, 0}, frozenAt[K];
+  uint64_t keep[K] = {0, 0, 0, 0};
+  bool failed[K] = {false, false, false, false};
+  for (long k = 0; k < K; ++k) F[k] = col[k], mu[k] = -1.0 / F[k], frozenAt[k] = L.t1;
+  for (long t = L.t0; t <= L.t1; ++t) {
+    // The shift: the window moves a row, the new last row zero.
+    if (base + r + 1 > L.room) {
+      std::memmove(xs, xs + K * (base + 1), sizeof(double) * size_t(K * (r - 1)));
+      base = 0;
+    } else {
+      ++base;
+    }
+    double* x = xs + K * base;
+    for (long k = 0; k < K; ++k) x[K * (r - 1) + k] = 0.0;
+    double v[K], m[K], e[K];
+    for (long k = 0; k < K; ++k) {
+      v[k] = y[k][t] - x[k];
+      m[k] = 1.0 / std::sqrt(F[k]);
+      e[k] = 0;
+      e[k] += m[k] * v[k];
+      double ee = 0;
+      ee += e[k] * e[k];
+      sq[k] += ee;
+    }
+    for (long k = 0; k < K; ++k) {
+      svhat[k][t] = F[k];
+      vhat[k][t] = v[k];
+      if (!(F[k] > 0) || !std::isfinite(F[k]) || !std::isfinite(v[k])) failed[k] = true;
+    }
+    MALanesState(x, col, m, e, r);
+    double ratio[K], step[K];
+    uint64_t changed[K];
+    for (long k = 0; k < K; ++k) ratio[k] = w[k] / F[k], step[k] = mu[k] * w[k];
+    MALanesVariance(col, w, colNext, wNext, ratio, step, keep, r, changed);
+    std::swap(col, colNext);
+    std::swap(w, wNext);
+    for (long k = 0; k < K; ++k) {
+      if (keep[k] != 0) continue;
+      const double Fnext = col[k];
+      mu[k] = mu[k] * (F[k] / Fnext);
+      F[k] = Fnext;
+      steady[k] = changed[k] == 0 ? steady[k] + 1 : 0;
+      if (steady[k] > r && t < L.t1) keep[k] = ~uint64_t(0), frozenAt[k] = t;
+    }
+  }
+  for (long k = 0; k < K; ++k) L.sumSquares[k] = sq[k], L.frozenAt[k] = frozenAt[k], L.failed[k] = failed[k];
+}
+
+#ifdef ZOTA_ARIMA_AVX2
+__attribute__((target("avx2"))) void MALanesAvx2(MALanes& L) { MALanesBody(L); }
+#endif
+
+void MALanesRun(MALanes& L) {
+#ifdef ZOTA_ARIMA_AVX2
+  if (__builtin_cpu_supports("avx2")) return MALanesAvx2(L);
+#endif
+  MALanesBody(L);
+}
+
+// A lane's log determinant as the point alone sums it: the periods up to its freeze as
+// MAIncrementBody does, then the frozen periods' one at a time.
+double MALaneLogDet(const double* F, long t0, long t1, long frozenAt) {
+  const double ld = std::log(F[frozenAt]);
+  double sum = MALogDeterminant(F, t0, frozenAt - 1, nullptr, 0) + ld;
+  for (long t = frozenAt + 1; t <= t1; ++t) sum += ld;
+  return sum;
 }
 
 }  // namespace
@@ -1001,7 +1331,7 @@ bool BJINFO::FilterObserved(const RANGEINFO& over, double* resid) {
     return ARMAReplay(dlm, t0, t1, seqData, seqEnd, seqPeriod);
   double* seq = displacedPass ? nullptr : seqData;
   if (seq != nullptr) seqValid = false;
-  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq)) return false;
+  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq, maWork)) return false;
   if (seq != nullptr) {
     seqValid = SameVarianceModel(true);
     seqFrom = over.start, seqTo = over.end;
@@ -1011,7 +1341,89 @@ bool BJINFO::FilterObserved(const RANGEINFO& over, double* resid) {
   return true;
 }
 
+// The residuals of the last pass at the centre of a search (not a derivative's displaced
+// point) over a fully observed range are kept: the optimiser asks for the same point again
+// (the gradient at the point a step's trial reached), and the copy is the same bits.
+bool BJINFO::LastResiduals(const double* b, double* resid, const RANGEINFO& over) const {
+  if (!lastValid || finalPass || over.start != lastFrom || over.end != lastTo) return false;
+  if (std::memcmp(b, lastPoint, sizeof(double) * size_t(nOptimised)) != 0) return false;
+  std::memcpy(resid + over.start, lastResid + over.start, sizeof(double) * size_t(over.end - over.start + 1));
+  return true;
+}
+
+void BJINFO::KeepResiduals(const double* b, const double* resid, const RANGEINFO& over, bool complete) {
+  lastValid = false;
+  if (!complete || finalPass || displacedPass || lastResid == nullptr || over.start < range.start ||
+      over.end > range.end)
+    return;
+  std::memcpy(lastPoint, b, sizeof(double) * size_t(nOptimised));
+  std::memcpy(lastResid + over.start, resid + over.start, sizeof(double) * size_t(over.end - over.start + 1));
+  lastFrom = over.start, lastTo = over.end;
+  lastValid = true;
+}
+
+bool BJINFO::LanesApply(const RANGEINFO& over) const {
+  return laneWork != nullptr && exactML && !regArima && !diffInModel && !generalFilter && !finalPass && r >= 2 &&
+         dlm.limit <= 0 && over.start >= range.start && over.end <= range.end && over.start <= over.end;
+}
+
+void BJINFO::MLResidsLanes(const double* const* points, double* const* resid, long count, const RANGEINFO& over,
+                           bool* done) {
+  constexpr long K = MALanes::kLanes;
+  for (long k = 0; k < count; ++k) done[k] = false;
+  if (!LanesApply(over) || count < 1 || count > K) return;
+  MALanes L;
+  L.r = r, L.t0 = long(over.start), L.t1 = long(over.end), L.work = laneWork, L.room = laneRoom;
+  double* col = laneWork;
+  double* w = col + K * (r + 1);
+  bool set[K] = {false, false, false, false};
+  long first = -1;
+  for (long k = 0; k < count; ++k) {
+    if (!ARMADLMSetup(points[k])) continue;
+    Adjust(coeffs, over.start, over.end, true, laneY[k]);
+    bool complete = true;
+    for (int64_t t = over.start; t <= over.end && complete; ++t)
+      complete = over.InSample(t) && !IsMissing(laneY[k][t]) && std::isfinite(laneY[k][t]);
+    if (!complete) continue;
+    // The first period's column as the point alone forms it, from its presample.
+    const double* P = presampleVar;
+    const double* W = shockVar;
+    for (long i = 0, at = 2, w0 = 0; i + 1 < r; at += i + 2, w0 += i + 1, ++i) col[K * i + k] = (P[at] + W[w0]) + 0.0;
+    col[K * (r - 1) + k] = (0.0 + W[PackedIndex(r - 1, 0)]) + 0.0;
+    for (long i = 0; i + 1 < r; ++i) w[K * i + k] = col[K * (i + 1) + k];
+    w[K * (r - 1) + k] = 0;
+    L.y[k] = laneY[k], L.vhat[k] = resid[k], L.svhat[k] = laneF[k];
+    set[k] = true;
+    if (first < 0) first = k;
+  }
+  if (first < 0) return;
+  for (long k = 0; k < K; ++k) {
+    if (set[k]) continue;
+    // A spare lane repeats a set one into its own arrays (its results are dropped).
+    for (long i = 0; i < r; ++i) col[K * i + k] = col[K * i + first], w[K * i + k] = w[K * i + first];
+    L.y[k] = L.y[first], L.vhat[k] = laneV[k], L.svhat[k] = laneV[k];
+  }
+  MALanesRun(L);
+  const long n = L.t1 - L.t0 + 1;
+  for (long k = 0; k < count; ++k) {
+    if (!set[k] || L.failed[k]) continue;
+    const double sumLogDet = MALaneLogDet(laneF[k], L.t0, L.t1, L.frozenAt[k]);
+    const double logL = -0.5 * (sumLogDet + L.sumSquares[k]) - kHalfLog2Pi * double(n);
+    if (IsMissing(logL)) continue;
+    const double scale = std::exp(0.5 * (sumLogDet / double(n)));
+    double* out = resid[k];
+    if (!StandardiseObserved(out, laneF[k], L.t0, L.t1, scale))
+      for (long t = L.t0; t <= L.t1; ++t) {
+        const double v = out[t], F = laneF[k][t];
+        out[t] = (IsMissing(v) || IsMissing(F) || F <= 0) ? 0.0 : scale * v / std::sqrt(F);
+      }
+    done[k] = true;
+  }
+}
+
 LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
+  if (LastResiduals(b, resid, over)) return TRUE;
+  lastValid = false;
   if (!ARMADLMSetup(b)) return FALSE;
   Adjust(coeffs, over.start, over.end, true);
   const bool concentrated = IsMissing(knownVariance);
@@ -1066,6 +1478,7 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
     variance = concentrated ? dlm.variance : knownVariance;
     nTotal = dlm.nTotal;
   }
+  KeepResiduals(b, resid, over, complete);
   return TRUE;
 }
 
@@ -1077,6 +1490,27 @@ LOGICAL BJINFO::MLResidsCB(double* b, double* resid, RANGEINFO* range, void* use
   return static_cast<BJINFO*>(user)->MLResids(b, resid, *range);
 }
 
+void BJINFO::ObjectiveLanes(const double* points, int64_t m, int64_t n, void* user, double* values) {
+  auto* bj = static_cast<BJINFO*>(user);
+  RANGEINFO over = bj->nl->range;
+  const bool lanes = bj->nl->residualsFn == MLResidsCB && bj->LanesApply(over);
+  for (int64_t j = 0; j < m;) {
+    const long count = lanes ? long(std::min<int64_t>(4, m - j)) : 1;
+    bool done[4] = {false, false, false, false};
+    // A point alone costs less alone than in four lanes.
+    if (lanes && count > 1) {
+      const double* at[4];
+      for (long k = 0; k < count; ++k) at[k] = points + (j + k) * n;
+      bj->MLResidsLanes(at, bj->laneV, count, over, done);
+    }
+    for (long k = 0; k < count; ++k) {
+      double* p = const_cast<double*>(points + (j + k) * n);
+      values[j + k] = done[k] ? ComputeLSObjective(bj->laneV[k], &over, nullptr) : Objective(p, user);
+    }
+    j += count;
+  }
+}
+
 double BJINFO::Objective(double* b, void* user) {
   auto* bj = static_cast<BJINFO*>(user);
   RANGEINFO over = bj->nl->range;
@@ -1086,9 +1520,46 @@ double BJINFO::Objective(double* b, void* user) {
 
 // A one-sided difference with an absolute step. A trial point whose residuals cannot be
 // computed gives missing derivatives, which fail the step that asked for them.
+// The displaced points' residuals of coefficients i .. i+3 at b, taken in lanes when the
+// first of them is asked for, serve the calls for the others at the same point.
+bool BJINFO::DisplacedFromLanes(const double* b, long i, double* deriv, const RANGEINFO& over) {
+  if (nl->residualsFn != MLResidsCB || !LanesApply(over)) return false;
+  const long n = nOptimised;
+  const bool stashed = stashValid && i >= stashFrom && i < stashFrom + stashCount && over.start == stashRange.start &&
+                       over.end == stashRange.end && std::memcmp(b, stashPoint, sizeof(double) * size_t(n)) == 0;
+  if (!stashed) {
+    stashValid = false;
+    const long count = std::min(4L, n - i);
+    if (count < 2) return false;
+    const double* points[4];
+    for (long k = 0; k < count; ++k) {
+      double* p = lanePoints + k * n;
+      std::copy(b, b + n, p);
+      p[i + k] = b[i + k] + kStep;
+      points[k] = p;
+    }
+    MLResidsLanes(points, laneD, count, over, stashDone);
+    std::copy(b, b + n, stashPoint);
+    stashFrom = i, stashCount = count, stashRange = over;
+    stashValid = true;
+  }
+  const long k = i - stashFrom;
+  if (!stashDone[k]) return false;
+  for (int64_t t = over.start; t <= over.end; ++t)
+    if (over.InSample(t)) deriv[t] = laneD[k][t];
+  return true;
+}
+
 void BJINFO::Derivatives(double* b, double* deriv, long i, double* resid, RANGEINFO* range,
                          void* user) {
   auto* bj = static_cast<BJINFO*>(user);
+  if (bj->DisplacedFromLanes(b, i, deriv, *range)) {
+    for (int64_t t = range->start; t <= range->end; ++t) {
+      if (!range->InSample(t)) continue;
+      deriv[t] = (deriv[t] - resid[t]) / kStep;
+    }
+    return;
+  }
   const double saved = b[i];
   b[i] = saved + kStep;
   bj->displacedPass = true;

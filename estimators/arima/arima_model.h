@@ -115,6 +115,7 @@ struct BJINFO {
   long seqEnd = 0, seqPeriod = 0;
   bool seqValid = false;
   bool displacedPass = false;
+  double* maWork = nullptr;  // a pure moving average's variance columns and steps (4(r + 1))
   bool generalFilter = false;  // the filter's general steps throughout (tests compare the roads)
   double logL = missing;     // of the last final pass
   double variance = missing;  // of the last final pass (concentrated scale)
@@ -143,7 +144,7 @@ struct BJINFO {
   LOGICAL ProcessInputs();
   // yData = depData - constant - regression part over [from, to] (entries the mask keeps
   // when masked is set).
-  void Adjust(const double* b, int64_t from, int64_t to, bool masked);
+  void Adjust(const double* b, int64_t from, int64_t to, bool masked, double* out = nullptr);
 
   LOGICAL CLSResids(const double* b, double* resid, const RANGEINFO& over);
   // The companion form at b: transition row, psi weights, invertibility, presample.
@@ -157,6 +158,25 @@ struct BJINFO {
   // recorded variance sequence where the model part is the same; false where the general
   // filter must run it.
   bool FilterObserved(const RANGEINFO& over, double* resid);
+  // The last centre pass's residuals (exact ML over a fully observed range), by point.
+  bool LastResiduals(const double* b, double* resid, const RANGEINFO& over) const;
+  void KeepResiduals(const double* b, const double* resid, const RANGEINFO& over, bool complete);
+  // Up to four points at once where a pure moving average's road applies (exact ML over a
+  // fully observed range, not the final pass): each lane's residuals are the point's alone;
+  // done[k] is false for a lane left to the point alone (refused, or its road failed).
+  bool LanesApply(const RANGEINFO& over) const;
+  void MLResidsLanes(const double* const* points, double* const* resid, long count, const RANGEINFO& over,
+                     bool* done);
+  double* laneWork = nullptr;
+  long laneRoom = 0;
+  double* laneY[4] = {};
+  double* laneF[4] = {};
+  double* laneV[4] = {};
+  double* lanePoints = nullptr;
+  double* lastPoint = nullptr;
+  double* lastResid = nullptr;  // by entry over the range
+  int64_t lastFrom = 0, lastTo = -1;
+  bool lastValid = false;
   bool SameVarianceModel(bool record);
 
   // Optimiser callbacks; user is the BJINFO.
@@ -166,6 +186,16 @@ struct BJINFO {
   static void Derivatives(double* b, double* deriv, long i, double* resid, RANGEINFO* range,
                           void* user);
   static void Gradient(NONLININFO* info, void* user);
+  // The objective at m points of n coefficients (rows of points), four at a time where the
+  // lanes apply: the values of Objective one by one.
+  static void ObjectiveLanes(const double* points, int64_t m, int64_t n, void* user, double* values);
+  bool DisplacedFromLanes(const double* b, long i, double* deriv, const RANGEINFO& over);
+  double* laneD[4] = {};  // the displaced points' residuals of the last lanes of derivatives
+  double* stashPoint = nullptr;
+  long stashFrom = 0, stashCount = 0;
+  RANGEINFO stashRange;
+  bool stashDone[4] = {};
+  bool stashValid = false;
 
   // RegARIMA: the optimiser works on the ARMA coefficients alone and the regression terms
   // (inputs, then outliers found) are concentrated out by GLS through the filter.

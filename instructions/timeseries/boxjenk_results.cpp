@@ -232,7 +232,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   if (bj.regArima) ending.fixedRows = bj.nArma;
   ending.printCovariance = s.vcv ? TRUE : FALSE;
   ending.results = kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave;
-  if (covariance && nl.method == kMethodBFGS) WarnUnidentified(r.Labels, r.CrossProducts, n);
+  if (covariance && (fit.likelihoodCovariance || nl.method == kMethodBFGS)) WarnUnidentified(r.Labels, r.CrossProducts, n);
   EndRegression(&r, ending);
   // A fit without standard errors leaves none of an earlier fit's behind.
   if (!covariance) {

@@ -80,14 +80,14 @@ TEST(TrustedEstimates, LeastSquaresRefusesFewerEntriesThanCoefficients) {
 //   R: h <- arima(LakeHuron, order=c(2,0,0), method="ML"); coef(h), h$loglik,
 //      sqrt(diag(h$var.coef))   1.0436107493 -0.2494933144 579.0472638422, -103.633222538,
 //      0.09828292059 0.10079197435 0.33187575654
-// Gauss-Newton keeps its cross-product errors (0.0799, 0.0841 on the airline model).
+// Gauss-Newton, the default, takes the same Hessian's errors.
 TEST(TrustedEstimates, BoxJenkinsByBfgs) {
   const BatchOutcome air = RunBatchProgram(
       kAirline + "BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,METHOD=BFGS) LG\n"
                  "DISPLAY 'r_airse' *.######## %STDERRS(1) %STDERRS(2) %CONVERGED\n"
                  "BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\n"
                  "DISPLAY 'r_airgn' *.######## %STDERRS(1) %STDERRS(2)\n");
-  CheckShown(air, {{"airse", {0.08964404992, 0.07309947885, 1}, 2e-5}, {"airgn", {0.0799191252, 0.0840875256}, 1e-6}});
+  CheckShown(air, {{"airse", {0.08964404992, 0.07309947885, 1}, 2e-5}, {"airgn", {0.08964404992, 0.07309947885}, 2e-5}});
 
   const BatchOutcome huron = RunBatchProgram(
       kHuron + "BOXJENK(AR=2,CONSTANT,MAXL,METHOD=BFGS) LEVEL\n"
@@ -97,6 +97,33 @@ TEST(TrustedEstimates, BoxJenkinsByBfgs) {
   CheckShown(huron, {{"coef", {579.0472638422, 1.0436107493, -0.2494933144}, 5e-5},
                      {"logl", {-103.633222538, 1}, 1e-6},
                      {"se", {0.33187575654, 0.09828292059, 0.10079197435}, 5e-5}});
+}
+
+// Exact ML's standard errors do not depend on the method that reached the estimates: the
+// ARIMA wizard's model of quarterly log GDP at its defaults (Gauss-Newton), by BFGS, and
+// against the peers. Conditional least squares keeps the cross-products of its residuals'
+// derivatives (R's CSS Hessian is the sum of squares', the same to first order).
+//   R: y <- log(read.csv("tests/data/datafiles/gretl_quarterly_labels.csv")$realgdp)
+//      a <- arima(y, order=c(1,1,1), xreg=seq_along(y), method="ML")
+//      sqrt(diag(a$var.coef))   0.148955799 0.158366433 (ar1, ma1)
+//   gretl: series lgdp = log(realgdp); arima 1 1 1 ; lgdp
+//      const 0.00869902 (0.00105389), phi_1 0.443672 (0.149196), theta_1 -0.0985645 (0.158470)
+TEST(TrustedEstimates, BoxJenkinsErrorsIndependentOfTheMethod) {
+  const std::string gdp = "CALENDAR(Q) 1950:1\nALLOCATE 2000:4\nOPEN DATA '" + zota::TestSourceDir() +
+                          "/tests/data/datafiles/gretl_quarterly_labels.csv'\nDATA(FORMAT=CSV,ORG=COLUMNS) / REALGDP\n"
+                          "SET LGDP = LOG(REALGDP)\n";
+  const BatchOutcome o = RunBatchProgram(
+      gdp + "BOXJENK(DIFFS=1,MAXL,CONST,AR=1,MA=1) LGDP\n"
+            "DISPLAY 'r_gn' *.######### %BETA(1) %BETA(2) %BETA(3)\n"
+            "DISPLAY 'r_gnse' *.######### %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+            "BOXJENK(DIFFS=1,MAXL,CONST,AR=1,MA=1,METHOD=BFGS,NOPRINT) LGDP\n"
+            "DISPLAY 'r_bfgsse' *.######### %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
+  CheckShown(o, {{"gn", {0.00869902, 0.443672, -0.0985645}, 5e-6},
+                 {"gnse", {0.00105389, 0.149196, 0.158470}, 2e-6},
+                 {"bfgsse", {0.00105389, 0.149196, 0.158470}, 2e-6}});
+  // The report prints the Hessian's errors with normal significance levels, as BFGS does.
+  EXPECT_NE(o.listing.find("2. AR{1}                             0.443670476 0.1491967541  2.973727403     0.002942"),
+            std::string::npos) << o.listing;
 }
 
 // A fit without standard errors (one that cannot be computed from its start, or a method
@@ -109,7 +136,7 @@ TEST(TrustedEstimates, BoxJenkinsFailedFitLeavesNoErrors) {
                "BOXJENK(AR=2,CONSTANT,MAXL,NOPRINT) LEVEL\n"
                "BOXJENK(AR=2,CONSTANT,MAXL,METHOD=SIMPLEX,NOPRINT) LEVEL\n"
                "DISPLAY 'r_simplex' %STDERRS(1) %TSTATS(1)\n");
-  CheckShown(o, {{"before", {0.3337077489}, 1e-7}, {"failed", {NAN, NAN, NAN, 0}, 0}, {"simplex", {NAN, NAN}, 0}});
+  CheckShown(o, {{"before", {0.33187417}, 1e-7}, {"failed", {NAN, NAN, NAN, 0}, 0}, {"simplex", {NAN, NAN}, 0}});
 }
 
 // UFORECAST without EQUATION= forecasts the ARIMA model BOXJENK left as the last regression.

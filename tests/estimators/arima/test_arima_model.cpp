@@ -3,6 +3,8 @@
 // the exact likelihood refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -123,6 +125,91 @@ TEST_F(ArimaModelTest, PresampleVarianceAndRefusedPoints) {
 
 // A product of MA factors is refused exactly when one factor has a root of modulus below
 // 0.99: a seasonal factor 1 + c L^12 has its twelve roots at modulus |c|^(-1/12).
+// A point asked for again gets the residuals it had, whatever passes came between (another
+// point, a derivative's displaced one, a failed one, a later start), and the same as a
+// model that never saw another point.
+TEST_F(ArimaModelTest, PointAskedAgainKeepsItsResiduals) {
+  BJINFO bj, fresh;
+  Make(bj, {}, {1}, {}, 12, {12});
+  std::vector<double> keep = y_;
+  Make(fresh, {}, {1}, {}, 12, {12});
+  fresh.depData = keep.data();
+  double b[] = {-0.4, -0.5}, other[] = {-0.3, -0.5}, bad[] = {-2.0, -0.5};
+  double first[41] = {}, again[41] = {}, alone[41] = {};
+  ASSERT_TRUE(fresh.MLResids(b, alone, fresh.range));
+  ASSERT_TRUE(bj.MLResids(b, first, bj.range));
+  EXPECT_EQ(std::memcmp(first, alone, sizeof first), 0);
+  const auto same = [&](const char* after) {
+    std::fill(again, again + 41, 0.0);
+    ASSERT_TRUE(bj.MLResids(b, again, bj.range)) << after;
+    EXPECT_EQ(std::memcmp(again, first, sizeof again), 0) << after;
+  };
+  ASSERT_TRUE(bj.MLResids(other, again, bj.range));
+  same("another point");
+  bj.displacedPass = true;
+  ASSERT_TRUE(bj.MLResids(other, again, bj.range));
+  bj.displacedPass = false;
+  same("a displaced point");
+  EXPECT_FALSE(bj.MLResids(bad, again, bj.range));
+  same("a refused point");
+  RANGEINFO shorter = bj.range;
+  shorter.start = 5;
+  double part[41] = {}, partAlone[41] = {};
+  ASSERT_TRUE(bj.MLResids(b, part, shorter));
+  BJINFO later;
+  std::vector<double> data = y_;
+  Make(later, {}, {1}, {}, 12, {12});
+  later.depData = data.data();
+  ASSERT_TRUE(later.MLResids(b, partAlone, shorter));
+  EXPECT_EQ(std::memcmp(part, partAlone, sizeof part), 0);
+  same("a later start");
+}
+
+// Points taken four at a time give each point's residuals bit for bit as the point alone,
+// over a short range and a long one whose lanes freeze at different periods; a refused point
+// and unused lanes are left alone.
+TEST(ArimaExactFilter, LanesGiveEachPointItsOwnResiduals) {
+  for (const long n : {131L, 6000L}) {
+    TempScope scope;
+    std::vector<double> y(size_t(n + 1));
+    uint64_t state = 20261230;
+    for (long t = 1; t <= n; ++t) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      y[size_t(t)] = double(state >> 11) * 0x1.0p-53 - 0.5 + 0.01 * double(t % 12);
+    }
+    const std::vector<int64_t> ma = {1}, sma = {12};
+    BJSHAPE s;
+    s.maLags = ma.data(), s.q = 1;
+    s.smaLags = sma.data(), s.Q = 1;
+    s.span = 12;
+    s.constant = true;
+    BJINFO bj;
+    bj.Layout(s);
+    bj.range.start = 1, bj.range.end = n;
+    bj.depData = y.data();
+    bj.Prepare(true, false);
+    ASSERT_TRUE(bj.LanesApply(bj.range));
+    const std::vector<std::vector<double>> points = {
+        {0.01, -0.4, -0.56}, {0.0, -0.9, 0.3}, {0.02, -1.5, -0.5}, {-0.01, 0.2, -0.95}, {0.0, -0.39, -0.57}};
+    std::vector<std::vector<double>> lane(4, std::vector<double>(size_t(n + 1))), alone = lane;
+    for (const long count : {4L, 3L}) {
+      const double* at[4];
+      double* out[4];
+      for (long k = 0; k < count; ++k) at[k] = points[size_t(k + 4 - count)].data(), out[k] = lane[size_t(k)].data();
+      bool done[4] = {};
+      bj.MLResidsLanes(at, out, count, bj.range, done);
+      for (long k = 0; k < count; ++k) {
+        const bool accepted = bj.MLResids(at[k], alone[size_t(k)].data(), bj.range);
+        EXPECT_EQ(done[k], accepted) << n << " " << count << " " << k;
+        if (!done[k]) continue;
+        EXPECT_EQ(std::memcmp(lane[size_t(k)].data() + 1, alone[size_t(k)].data() + 1, sizeof(double) * size_t(n)), 0)
+            << n << " " << count << " " << k;
+      }
+      EXPECT_FALSE(done[count == 4 ? 2 : 1]) << "the MA root 1/1.5 is refused";
+    }
+  }
+}
+
 TEST_F(ArimaModelTest, ProductMovingAveragesRefusedFactorByFactor) {
   struct Case {
     std::vector<int64_t> ma, sma;
@@ -179,7 +266,10 @@ TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
 // Past the freeze of the variance recursion (a fixed point, or the cycle a seasonal model's
 // rounding settles into) the exact likelihood takes its own loop; every residual, variance and
 // the log likelihood stay those of the filter's general steps, bit for bit.
-TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
+// The fast road against the filter's general steps: bit for bit, except that a pure moving
+// average's variances come from their rank-one increments, which round differently; those
+// agree to rounding, over long ranges (which freeze at a fixed point) and short ones.
+TEST(ArimaExactFilter, FrozenAndCyclingVariancesMatchTheGeneralSteps) {
   struct Case {
     const char* name;
     std::vector<int64_t> ar, ma, sar, sma;
@@ -188,19 +278,23 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     long missingAt;  // 0: every entry observed
     long period;  // the freeze expected: 1 a fixed point, k > 1 a cycle of k, -1 none, 0 not checked
     bool differencing = false;  // (1 - L)(1 - L^12) carried by the state-space model
+    long length = 0;  // entries used (0: all)
   };
   const Case cases[] = {
-      {"airline", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 0, 12},
+      {"airline", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 0, 1},
+      {"AR with the airline MA", {1}, {1}, {}, {12}, false, {0.05, -0.3967614522, -0.5583277522}, 0, 12},
       {"airline, other point", {}, {1}, {}, {12}, false, {-0.6, -0.3}, 0, 1},
       {"ARMA(1,1) with constant", {1}, {1}, {}, {}, true, {0.3, 0.6, 0.4}, 0, 1},
       {"AR and seasonal AR with MA", {1}, {1}, {12}, {}, false, {0.5, 0.3, -0.4}, 0, 1},
       {"a missing entry", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 700, -1},
       {"differencing in the model", {}, {1}, {}, {12}, false, {-0.6, -0.3}, 0, 0, true},
+      {"airline, a short range", {}, {1}, {}, {12}, false, {-0.4, -0.56}, 0, -1, false, 131},
+      {"MA(2), a short range", {}, {1, 2}, {}, {}, false, {0.5, -0.3}, 0, 0, false, 60},
   };
-  const long n = 9000;
-  std::vector<double> y(size_t(n + 1));
+  const long entries = 9000;
+  std::vector<double> y(size_t(entries + 1));
   uint64_t state = 20261220;
-  for (long t = 1; t <= n; ++t) {
+  for (long t = 1; t <= entries; ++t) {
     double u = 0;
     for (int k = 0; k < 4; ++k) {
       state ^= state << 13, state ^= state >> 7, state ^= state << 17;
@@ -208,8 +302,18 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     }
     y[size_t(t)] = u - 2 + 0.001 * double(t % 12);
   }
+  // Residuals, variances and the likelihood: the same bits, or for a pure moving average the
+  // same to rounding.
+  const auto agree = [](const double* got, const double* want, long count, bool rankOne) {
+    if (!rankOne) return std::memcmp(got, want, sizeof(double) * size_t(count)) == 0;
+    for (long i = 0; i < count; ++i)
+      if (!(std::fabs(got[i] - want[i]) <= 1e-11 * std::max(1.0, std::fabs(want[i])))) return false;
+    return true;
+  };
   for (const Case& c : cases) {
     TempScope scope;
+    const bool rankOne = c.ar.empty() && c.sar.empty() && c.missingAt == 0 && !c.differencing;
+    const long n = c.length > 0 ? c.length : long(y.size()) - 1;
     std::vector<double> data = y;
     if (c.missingAt > 0) data[size_t(c.missingAt)] = missing;
     BJSHAPE s;
@@ -235,10 +339,10 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
       ASSERT_TRUE(bj.MLResids(b.data(), resid[k].data(), bj.range)) << c.name;
     }
     const BJINFO &fast = roads[0], &general = roads[1];
-    EXPECT_EQ(std::memcmp(resid[0].data(), resid[1].data(), sizeof(double) * size_t(n + 1)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(fast.svhat + 1, general.svhat + 1, sizeof(double) * size_t(n)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
-    EXPECT_EQ(std::memcmp(&fast.variance, &general.variance, sizeof(double)), 0) << c.name;
+    EXPECT_TRUE(agree(resid[0].data(), resid[1].data(), n + 1, rankOne)) << c.name;
+    EXPECT_TRUE(agree(fast.svhat + 1, general.svhat + 1, n, rankOne)) << c.name;
+    EXPECT_TRUE(agree(&fast.logL, &general.logL, 1, rankOne)) << c.name << " " << fast.logL;
+    EXPECT_TRUE(agree(&fast.variance, &general.variance, 1, rankOne)) << c.name;
     EXPECT_EQ(fast.nTotal, general.nTotal) << c.name;
     // Again with the constant displaced, or at the same point: the fast road replays the
     // variances it recorded, the general steps recompute them.
@@ -246,9 +350,9 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     if (c.constant) again[0] += 1e-6;
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(roads[k].MLResids(again.data(), resid[k].data(), roads[k].range));
     EXPECT_EQ(fast.seqValid, c.missingAt == 0 && !c.differencing) << c.name;
-    EXPECT_EQ(std::memcmp(resid[0].data(), resid[1].data(), sizeof(double) * size_t(n + 1)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(fast.svhat + 1, general.svhat + 1, sizeof(double) * size_t(n)), 0) << c.name;
-    EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
+    EXPECT_TRUE(agree(resid[0].data(), resid[1].data(), n + 1, rankOne)) << c.name;
+    EXPECT_TRUE(agree(fast.svhat + 1, general.svhat + 1, n, rankOne)) << c.name;
+    EXPECT_TRUE(agree(&fast.logL, &general.logL, 1, rankOne)) << c.name << " " << fast.logL;
     if (c.period == 0) continue;  // the freeze is the filter's own business there
     if (c.period < 0) {
       EXPECT_GT(fast.dlm.limitEntry, n) << c.name;
