@@ -156,6 +156,16 @@ char* SERIES::ResetBlock(int64_t start, int64_t end) {
   return NewStorage(start, end, true);
 }
 
+double* SERIES::PendingValues(long entry, long* rows, long* cols) const {
+  auto* values = static_cast<ARRAYVALUES*>(arrayValues);
+  if (!entriesPending || storageData != nullptr || values == nullptr) return nullptr;
+  if (entry < values->start || entry > values->end || values->rows < 1) return nullptr;
+  if (SeriesTFunction != 0 && SeriesPanelBlocks(entry)) return nullptr;
+  *rows = long(values->rows);
+  *cols = long(values->columns);
+  return values->Values() + (entry - values->start) * values->stride;
+}
+
 void SERIES::MakeEntries() {
   // The flag goes only once the storage is made: a refused allocation leaves the series
   // pending, its values kept.
