@@ -149,6 +149,38 @@ TEST(RandomBlocks, NormalsAreBrentsMethodOnTheStream) {
   }
 }
 
+// One at a time, each normal starts from a uniform of its own; the log kernel is the last
+// draw's. Pinned draws of a seeded stream, and the reference over every start.
+TEST(RandomBlocks, NormalsOneByOneStartEachFromItsOwnUniform) {
+  RandomSeed(20240531);
+  double pinned[6];
+  randomNormalsOneByOne(pinned, 6);
+  const double expect[6] = {-0.044462371788761536, -0.67132239881295586, 0.85765509410067819,
+                            1.714561056040586,     -0.085235084569157238, 0.61902533777918378};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(pinned[i], expect[i]) << i;
+  EXPECT_EQ(CurrentRandomState().randomLogKernel, 0.0 - expect[5] * expect[5] / 2);
+  EXPECT_EQ(RandomUniform(), 0.60231055279276224);
+  for (long n : {1L, 7L, 200000L}) {
+    for (const Start& s : kStarts) {
+      SCOPED_TRACE(std::string(s.what) + ", n = " + std::to_string(n));
+      ExpectSameDraws(s, [&] {
+        std::vector<double> expect(static_cast<size_t>(n));
+        RandomStream rng;
+        for (double& z : expect) {
+          double u = rng.Next();
+          z = ReferenceNormal(rng, u);
+        }
+        rng.Store();
+        return expect;
+      }, [&] {
+        std::vector<double> got(static_cast<size_t>(n));
+        randomNormalsOneByOne(got.data(), n);
+        return got;
+      });
+    }
+  }
+}
+
 // The leading ones taken off at once against the loop, at the values where a run of ones
 // ends exactly (1 - 2^-k), just below 1/2, at 0 and across the range.
 TEST(RandomBlocks, LeadingOnesAreTheLoopsSteps) {
