@@ -302,6 +302,22 @@ double UniformBlocks::Refill() {
 void UniformBlocks::Store() {
   if (whole_) Keep(scalar_, z1_ + at_, z2_ + at_);
   scalar_.Store();
+  left_ = scalar_;
+  stored_ = true;
+}
+
+void UniformBlocks::Resume(long expected) {
+  const RandomState& s = CurrentRandomState();
+  const RandomStream& l = left_;
+  // The values made ahead depend on the state alone.
+  if (whole_ && stored_ && s.s10 == l.a0 && s.s11 == l.a1 && s.s12 == l.a2 && s.s20 == l.b0 &&
+      s.s21 == l.b1 && s.s22 == l.b2)
+    return;
+  scalar_ = RandomStream();
+  expected_ = expected < 1 ? 1 : expected;
+  at_ = count_ = 0;
+  whole_ = InWholeForm(scalar_);
+  if (whole_) Load(scalar_, z1_, z2_);
 }
 
 }  // namespace zota

@@ -113,7 +113,9 @@ void randomNormals(double* x, long n) {
 
 void randomNormalsOneByOne(double* x, long n) {
   if (n <= 0) return;
-  UniformBlocks rng(ExpectedUniforms(n) + n);
+  // Kept from call to call: a column of draws comes a stretch of entries at a time.
+  static thread_local UniformBlocks rng;
+  rng.Resume(ExpectedUniforms(n) + n);
   for (long k = 0; k < n; ++k) x[k] = BrentNormalOnce(rng, rng.Next());
   CurrentRandomState().randomLogKernel = 0.0 - x[n - 1] * x[n - 1] / 2;
   rng.Store();

@@ -88,11 +88,18 @@ class UniformBlocks {
     return double(d) * kRandomNorm;
   }
   void Store();
+  // Starts reading anew as a fresh UniformBlocks(expected) would, from the shared state as
+  // it is; but where that state is the one the last Store() left, the values made ahead and
+  // not read are read on (the very values the steps give next): a caller that draws a
+  // stretch at a time keeps one instance and throws none away.
+  void Resume(long expected);
 
  private:
   static constexpr int kSize = 1024;
   double Refill();
   RandomStream scalar_;  // until the state is in whole-number form, and for it
+  RandomStream left_{};  // the state the last Store() left
+  bool stored_ = false;
   bool whole_ = false;
   long expected_;
   int at_ = 0, count_ = 0;

@@ -3,6 +3,7 @@
 // range (negative seeds, seeds past the moduli) or hand-set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -178,6 +179,27 @@ TEST(RandomBlocks, NormalsOneByOneStartEachFromItsOwnUniform) {
         return got;
       });
     }
+  }
+  // In stretches, as a column of entries draws them, with a uniform drawn between two of
+  // them or the stream seeded anew: the values one call gives, then those of the seed.
+  for (const Start& s : kStarts) {
+    SCOPED_TRACE(s.what);
+    Begin(s);
+    std::vector<double> whole(3000);
+    randomNormalsOneByOne(whole.data(), 1500);
+    const double between = RandomUniform();
+    randomNormalsOneByOne(whole.data() + 1500, 1500);
+    const std::vector<double> next = OneByOne(3);
+    Begin(s);
+    std::vector<double> got(3000);
+    for (long at = 0; at < 1500; at += 256) randomNormalsOneByOne(got.data() + at, std::min(256L, 1500 - at));
+    EXPECT_EQ(RandomUniform(), between);
+    for (long at = 1500; at < 3000; at += 7) randomNormalsOneByOne(got.data() + at, std::min(7L, 3000 - at));
+    EXPECT_EQ(got, whole);
+    EXPECT_EQ(OneByOne(3), next);
+    Begin(s);
+    randomNormalsOneByOne(got.data(), 1500);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 1500, whole.begin()));
   }
 }
 
