@@ -24,11 +24,29 @@ namespace zota {
 // wanted.
 using DPGETTER = double* (*)(long t, void* data);
 
+struct DPACCESS;
+// Where a getter's answers no longer change for the rest of a pass (one array for every
+// entry, or an array per entry in one block), puts them in the access's settled fields and
+// returns true; false while they may still change.
+using DPSETTLER = bool (*)(void* data, DPACCESS* access);
+
 struct DPACCESS {
   DPGETTER get = nullptr;
   void* data = nullptr;
+  DPSETTLER settle = nullptr;  // optional
+  // While settled (by a filter's pass, which unsettles it at its end): entries first..last
+  // are at base + (t - first) stride, stride 0 for one array (or null) at every entry,
+  // read without the getter's call.
+  double* base = nullptr;
+  long first = 1, last = 0, stride = 0;
   bool Given() const { return get != nullptr; }
-  double* At(long t) const { return get != nullptr ? get(t, data) : nullptr; }
+  double* At(long t) const {
+    if (t >= first && t <= last) return base + (t - first) * stride;
+    return get != nullptr ? get(t, data) : nullptr;
+  }
+  // The settled answers, when the getter gives them; true when settled.
+  bool Settle() { return settle != nullptr && settle(data, this); }
+  void Unsettle() { first = 1, last = 0; }
 };
 
 // One block of per-period arrays: period t's array at base + (t - first) * stride.

@@ -329,6 +329,30 @@ void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, cons
 }
 
 using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const RANGEINFO*, bool, bool);
+
+// The accesses of a pass whose answers no longer change, read without their getters' calls
+// from the first period that settles them to the end of the pass (a throw too).
+class SettledPass {
+ public:
+  explicit SettledPass(DYNAMICInfo& d)
+      : all_{&d.A, &d.Z, &d.SW, &d.C, &d.Y, &d.MU, &d.SV, &d.states, &d.stateVars, &d.YHAT, &d.SVHAT,
+             &d.GAIN, &d.VHAT, &d.WHAT, &d.SWHAT} {}
+  ~SettledPass() {
+    for (DPACCESS* a : all_) a->Unsettle();
+  }
+  SettledPass(const SettledPass&) = delete;
+  SettledPass& operator=(const SettledPass&) = delete;
+  // Settles what can be after a period has read every input once.
+  void Take() {
+    if (taken_) return;
+    taken_ = true;
+    for (DPACCESS* a : all_) a->Settle();
+  }
+
+ private:
+  DPACCESS* all_[15];
+  bool taken_ = false;
+};
 constexpr SmallStep kSmallSteps[kFixedOrders] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
 
 }  // namespace
@@ -440,6 +464,15 @@ void DYNAMICInfo::FilterObservables(long t, const RANGEINFO* range) {
     curY = Y.At(t);
     curMU = MU.At(t);
     curSV = SV.At(t);
+    if (nObs == 1 && curMU == nullptr) {
+      // ScanY's answer for one observable without a mean, without its call.
+      const bool in = curY != nullptr && !IsMissing(curY[0]);
+      present[0] = in ? 1 : 0;
+      if (in || !YHAT.Given()) {
+        nPresent = nPredict = in ? 1 : 0;
+        return;
+      }
+    }
     double* givenY = curY;
     double* givenSV = curSV;
     nPresent = ScanY(DPSCAN_DATA);
@@ -1059,6 +1092,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
                                   !F.Given() && !DISCOUNT.Given() && !cycles && frozenSteps == nullptr
                               ? kSmallSteps[nState - 1]
                               : nullptr;
+  SettledPass settled(*this);
   for (long t = t0; t <= t1; ++t) {
     if (frozenSteps != nullptr && t > limitEntry) {
       frozenSteps(this, t, t1, period.frozenLogDet);
@@ -1068,6 +1102,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
     // The diffuse part and the first period of an X1 start take the general road.
     if (small != nullptr && nDiffuse == 0 && !(t == t0 && presampleMode == 3)) {
       small(*this, t, period, range, fullOps, autoAt);
+      settled.Take();
       continue;
     }
     FilterPredict(t, period, fullOps);

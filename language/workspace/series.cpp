@@ -180,10 +180,11 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep, const void* view
   void* newBlock = NewSubObject(bytes);
   if (newBlock == nullptr) error(msg::kNoMemory, double(bytes));
   char* newData = EntryZero(newBlock, start, elementSize);
+  // On long series the first touch of the block's pages cost more than building the entry
+  // objects, and about as much as drawing or reading the values.
+  PreferLargePages(newBlock, size_t(bytes));
   if (elementType != kTypeReal) {
-    // Each entry object is built in place: on long series the first touch of the block's
-    // pages cost more than building them.
-    PreferLargePages(newBlock, size_t(bytes));
+    // Each entry object is built in place.
     MoveObjectEntries(newData, start, end, views);
   } else if (keep) {
     double* values = reinterpret_cast<double*>(newBlock);

@@ -294,9 +294,10 @@ double UniformBlocks::Refill() {
   long size = expected_ < kSize ? (expected_ + kGroup - 1) / kGroup * kGroup : kSize;
   expected_ = kSize;
   StepComponents(z1_, z2_, size, VectorStepsAvailable());
+  for (long i = 0; i < size; ++i) values_[i] = UniformOf(z1_[3 + i], z2_[3 + i]);
   count_ = int(size);
   at_ = 1;
-  return UniformBlocks::UniformOf(z1_[3], z2_[3]);
+  return values_[0];
 }
 
 void UniformBlocks::Store() {
