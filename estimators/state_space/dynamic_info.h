@@ -260,6 +260,30 @@ struct DYNAMICInfo {
                     double* s7, double* s8);
 };
 
+// The accesses of a pass whose answers no longer change, read without their getters' calls
+// from the Take() after a period that read every input once to the end of the pass (a throw
+// too).
+class DPSettledPass {
+ public:
+  explicit DPSettledPass(DYNAMICInfo& d)
+      : all_{&d.A, &d.Z, &d.SW, &d.SV, &d.C, &d.F, &d.Y, &d.MU, &d.states, &d.stateVars, &d.YHAT,
+             &d.SVHAT, &d.GAIN, &d.VHAT, &d.WHAT, &d.SWHAT} {}
+  ~DPSettledPass() {
+    for (DPACCESS* a : all_) a->Unsettle();
+  }
+  DPSettledPass(const DPSettledPass&) = delete;
+  DPSettledPass& operator=(const DPSettledPass&) = delete;
+  void Take() {
+    if (taken_) return;
+    taken_ = true;
+    for (DPACCESS* a : all_) a->Settle();
+  }
+
+ private:
+  DPACCESS* all_[16];
+  bool taken_ = false;
+};
+
 // The transition operations on packed n x n V and n-vectors x, A taken from ATrans.
 // out = A x with A by rows; n a long or a FixedOrder.
 template <typename Order>

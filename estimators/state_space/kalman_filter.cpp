@@ -330,29 +330,6 @@ void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, cons
 
 using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const RANGEINFO*, bool, bool);
 
-// The accesses of a pass whose answers no longer change, read without their getters' calls
-// from the first period that settles them to the end of the pass (a throw too).
-class SettledPass {
- public:
-  explicit SettledPass(DYNAMICInfo& d)
-      : all_{&d.A, &d.Z, &d.SW, &d.C, &d.Y, &d.MU, &d.SV, &d.states, &d.stateVars, &d.YHAT, &d.SVHAT,
-             &d.GAIN, &d.VHAT, &d.WHAT, &d.SWHAT} {}
-  ~SettledPass() {
-    for (DPACCESS* a : all_) a->Unsettle();
-  }
-  SettledPass(const SettledPass&) = delete;
-  SettledPass& operator=(const SettledPass&) = delete;
-  // Settles what can be after a period has read every input once.
-  void Take() {
-    if (taken_) return;
-    taken_ = true;
-    for (DPACCESS* a : all_) a->Settle();
-  }
-
- private:
-  DPACCESS* all_[15];
-  bool taken_ = false;
-};
 constexpr SmallStep kSmallSteps[kFixedOrders] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
 
 }  // namespace
@@ -1092,7 +1069,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
                                   !F.Given() && !DISCOUNT.Given() && !cycles && frozenSteps == nullptr
                               ? kSmallSteps[nState - 1]
                               : nullptr;
-  SettledPass settled(*this);
+  DPSettledPass settled(*this);
   for (long t = t0; t <= t1; ++t) {
     if (frozenSteps != nullptr && t > limitEntry) {
       frozenSteps(this, t, t1, period.frozenLogDet);
