@@ -21,8 +21,17 @@ constexpr double kLogPi = 1.1447298858494002;
 // A diffuse innovation variance at or below this share of c'c carries no diffuse information.
 constexpr double kDiffuseFloor = 1e-12;
 
-void Zero(double* a, long count) {
-  if (a != nullptr) std::fill(a, a + count, 0.0);
+// Mostly one to a few values a period: stores, not a call.
+inline void Zero(double* a, long count) {
+  if (a == nullptr) return;
+  if (count <= 4) {
+    if (count > 0) a[0] = 0.0;
+    if (count > 1) a[1] = 0.0;
+    if (count > 2) a[2] = 0.0;
+    if (count > 3) a[3] = 0.0;
+    return;
+  }
+  std::fill(a, a + count, 0.0);
 }
 
 // Period values of the present observables spread over the p observables; `absent` fills
