@@ -236,6 +236,38 @@ void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
 
 // The update by the one observable: F factored (or the frozen factor), the gain, P and the
 // state; false when F is not positive or the frozen gain belongs to no observable.
+// FilterLikelihood without its call where the variance is not given a prior (the same
+// arithmetic in the same order).
+[[gnu::always_inline]] inline void SmallLikelihood(DYNAMICInfo& d, long t, const DYNAMICInfo::FilterPeriod& period) {
+  if (d.varianceMode == 3) return d.FilterLikelihood(t, period);
+  const double ld = period.ld, ee = period.ee;
+  ++d.nUsed, ++d.nObsUsed;
+  const double rr = double(period.r);
+  const double contribution = -0.5 * ld - 0.5 * ee - kHalfLog2Pi * rr;
+  d.sumLogL += contribution;
+  d.sumLogDet += ld;
+  d.sumConst += -kHalfLog2Pi * rr;
+  d.sumRank += rr;
+  d.sumSquares += ee;
+}
+
+// FilterObservables without its call for one observable in sample without a mean (what
+// ScanY finds for it, read in place); the other cases through it.
+[[gnu::always_inline]] inline void SmallObservables(DYNAMICInfo& d, long t, const RANGEINFO* range) {
+  if (d.nObs != 1 || d.MU.Given() || !d.C.Given() || !range->InSample(t)) return d.FilterObservables(t, range);
+  d.nPresent = d.nPredict = 0;
+  d.curMU = nullptr;
+  double* Ct = d.C.At(t);
+  if (Ct == nullptr) return;
+  d.curC = Ct;
+  d.curY = d.Y.At(t);
+  d.curSV = d.SV.At(t);
+  const bool in = d.curY != nullptr && !IsMissing(d.curY[0]);
+  d.present[0] = in ? 1 : 0;
+  d.nPresent = d.nPredict = in ? 1 : 0;
+  if (!in && d.YHAT.Given()) d.nPredict = d.ScanY(DPSCAN_PREDICT);  // predicted without data
+}
+
 template <int N>
 bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
   double* M = d.FInv;
@@ -291,10 +323,10 @@ bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
     u += K[i] * d.e[0];
     d.xPred[i] += u;
   }
-  d.FilterShockMeans(t, 1, M);
+  if (d.pass != 1 && (d.WHAT.Given() || d.SWHAT.Given())) d.FilterShockMeans(t, 1, M);
   if (period.stores) d.FilterRegularStores(t, period, M);
   if (double* vh = d.VHAT.At(t)) vh[0] = d.present[0] ? d.v[0] : missing;
-  if (t >= d.firstEntry) d.FilterLikelihood(t, period);
+  if (t >= d.firstEntry) SmallLikelihood(d, t, period);
   return true;
 }
 
@@ -322,7 +354,7 @@ void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, cons
                  bool fullOps, bool autoAt) {
   SmallPredict<N>(d, t, fullOps);
   if (period.stores) d.FilterPredictionStores(t, period);
-  d.FilterObservables(t, range);
+  SmallObservables(d, t, range);
   if (period.stores) {
     d.FilterPeriodStart(t, period);
   } else {
