@@ -1110,6 +1110,10 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
                                   !F.Given() && !DISCOUNT.Given() && !cycles && frozenSteps == nullptr
                               ? kSmallSteps[nState - 1]
                               : nullptr;
+  // The small road freezes the variance recursion also for the smoother, whose stores then
+  // end at the frozen period, as under a LIMIT (every later period's would repeat it).
+  const bool freezeAt = autoAt || (pass == 1 && preFunc.func == nullptr && midFunc.func == nullptr &&
+                                   postFunc.func == nullptr && postSmoothFunc.func == nullptr);
   DPSettledPass settled(*this);
   for (long t = t0; t <= t1; ++t) {
     if (frozenSteps != nullptr && t > limitEntry) {
@@ -1119,7 +1123,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
     if (cyclePeriod > 1 && t > limitEntry) CycleReplay(t, period);
     // The diffuse part and the first period of an X1 start take the general road.
     if (small != nullptr && nDiffuse == 0 && !(t == t0 && presampleMode == 3)) {
-      small(*this, t, period, range, fullOps, autoAt);
+      small(*this, t, period, range, fullOps, freezeAt);
       settled.Take();
       continue;
     }

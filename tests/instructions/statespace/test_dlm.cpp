@@ -190,6 +190,32 @@ TEST_F(DlmTest, ReadersOfStateEntriesLeaveThemUnmade) {
   EXPECT_TRUE(IsMissing(Number("OFF")));
 }
 
+// The smoother freezes its variance recursion once the filtered variance repeats; a sample
+// formula (every entry in it) keeps it from freezing: every output the same to the bit.
+TEST_F(DlmTest, FrozenSmootherGivesTheUnfrozenOnesBits) {
+  const char* outputs[] = {"XS", "VS", "VH", "SVH", "WH", "SWH", "YH"};
+  std::vector<std::vector<double>> got[2];
+  for (int k = 0; k < 2; ++k) {
+    const std::string program =
+        std::string("DLM(A=1.0,C=1.0,Y=NILE,SV=15099.0,SW=1469.1,X0=1000.0,SX0=1.0e7,TYPE=SMOOTH,") +
+        (k == 1 ? "SMPL=T>0," : "") + "VHAT=VH,SVHAT=SVH,WHAT=WH,SWHAT=SWH,YHAT=YH) 1 100 XS VS\n";
+    Run(program.c_str());
+    ASSERT_EQ(ErrorCode, 0) << program;
+    for (const char* name : outputs) {
+      auto* s = static_cast<SERIES*>(Global(name));
+      ASSERT_NE(s, nullptr) << name;
+      std::vector<double> values;
+      for (long t = 1; t <= 100; ++t) {
+        const auto* m = static_cast<const MATRIX*>(s->Reference(t));
+        ASSERT_TRUE(m != nullptr && m->data != nullptr) << name << " " << t;
+        values.push_back(static_cast<const double*>(m->data)[0]);
+      }
+      got[k].push_back(values);
+    }
+  }
+  for (size_t i = 0; i < got[0].size(); ++i) EXPECT_EQ(got[0][i], got[1][i]) << outputs[i];
+}
+
 TEST_F(DlmTest, OtherPresamplesPriorsAndOutputs) {
   // Gauss-Newton still fills a variance series: the engine's own variances at the estimate.
   Run("NONLIN Q\nCOMPUTE Q=0.5\n"
