@@ -167,8 +167,10 @@ struct DYNAMICInfo::FilterPeriod {
 // set-up. The smoother's stores are the general road's own.
 namespace {
 
+// The predicted state travels through a period in xp, a copy of d.xPred kept beside it: the
+// state's chain of steps then waits on no store and reload of the record's arrays.
 template <int N>
-void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
+void SmallPredict(DYNAMICInfo& d, long t, bool fullOps, double* xp) {
   constexpr int NP = N * (N + 1) / 2;
   double* x = d.x;
   double* xPred = d.xPred;
@@ -177,12 +179,13 @@ void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
       for (int i = 0; i < N; ++i) d.ATrans[i * N + j] = At[i + j * N];
   const double* a = d.ATrans;  // a stale one serves, as on the general road, where A is missing
   if (fullOps) {
-    TransitionTimes(a, x, xPred, FixedOrder<N>{});
+    TransitionTimes(a, x, xp, FixedOrder<N>{});
   } else {
-    for (int i = 0; i < N; ++i) xPred[i] = x[i];
+    for (int i = 0; i < N; ++i) xp[i] = x[i];
   }
   if (const double* Zt = d.Z.At(t))
-    for (int i = 0; i < N; ++i) xPred[i] += Zt[i];
+    for (int i = 0; i < N; ++i) xp[i] += Zt[i];
+  for (int i = 0; i < N; ++i) xPred[i] = xp[i];
   if (t > d.limitEntry) return;
   double* PPred = d.PPred;
   if (fullOps) {
@@ -210,17 +213,18 @@ void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
 
 // The observable's prediction, its variance F = C' P C + SV and the product P C.
 template <int N>
-void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
+double SmallPredictions(DYNAMICInfo& d, long t, bool want8, const double* xp) {
   const double* C = d.curC;
-  const double* xPred = d.xPred;
+  double obs = 0;
   if (d.nPredict > 0) {
     double s = 0;
-    for (int i = 0; i < N; ++i) s += C[i] * xPred[i];
+    for (int i = 0; i < N; ++i) s += C[i] * xp[i];
     d.obsVec[0] = s;
+    obs = s;
   }
   if (double* yh = d.YHAT.At(t))
     yh[0] = d.nPredict > 0 && d.present[0] ? d.obsVec[0] + (d.curMU != nullptr ? d.curMU[0] : 0.0) : missing;
-  if (d.nPredict == 0) return;
+  if (d.nPredict == 0) return obs;
   if (t <= d.limitEntry) {
     const double* V = d.PPred;
     double* out = d.obsState1;
@@ -232,6 +236,7 @@ void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
     if (d.SVHAT.Given() || want8) d.lastSVHAT[0] = d.present[0] ? d.FInv[0] : 0.0;
   }
   if (double* svh = d.SVHAT.At(t)) svh[0] = d.lastSVHAT[0];
+  return obs;
 }
 
 // The update by the one observable: F factored (or the frozen factor), the gain, P and the
@@ -268,8 +273,9 @@ void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
   if (!in && d.YHAT.Given()) d.nPredict = d.ScanY(DPSCAN_PREDICT);  // predicted without data
 }
 
+// obs: the observable's prediction (d.obsVec[0]).
 template <int N>
-bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
+bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, double* xp, double obs) {
   double* M = d.FInv;
   double* K = d.obsState2;
   if (t <= d.limitEntry) {
@@ -312,16 +318,19 @@ bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
         row[j] += -1.0 * s;
       }
     }
-  d.v[0] = d.curY[0] - d.obsVec[0];
+  const double v = d.curY[0] - obs;
+  d.v[0] = v;
   double s = 0;
-  s += M[0] * d.v[0];
+  s += M[0] * v;
   d.e[0] = s;
+  const double e = s;
   period.ee = 0;
   period.ee += s * s;
   for (int i = 0; i < N; ++i) {
     double u = 0;
-    u += K[i] * d.e[0];
-    d.xPred[i] += u;
+    u += K[i] * e;
+    xp[i] += u;
+    d.xPred[i] = xp[i];
   }
   if (d.pass != 1 && (d.WHAT.Given() || d.SWHAT.Given())) d.FilterShockMeans(t, 1, M);
   if (period.stores) d.FilterRegularStores(t, period, M);
@@ -331,13 +340,13 @@ bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
 }
 
 template <int N>
-void SmallEnd(DYNAMICInfo& d, long t) {
+void SmallEnd(DYNAMICInfo& d, long t, const double* xp) {
   constexpr int NP = N * (N + 1) / 2;
-  for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i];
+  for (int i = 0; i < N; ++i) d.x[i] = xp[i];
   for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
   if (d.pass != 1) {  // the smoother writes its own states and variances
     if (double* st = d.states.At(t))
-      for (int i = 0; i < N; ++i) st[i] = d.x[i];
+      for (int i = 0; i < N; ++i) st[i] = xp[i];
     if (double* sv = d.stateVars.At(t))
       for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
   }
@@ -352,7 +361,8 @@ void SmallEnd(DYNAMICInfo& d, long t) {
 template <int N>
 void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, const RANGEINFO* range,
                  bool fullOps, bool autoAt) {
-  SmallPredict<N>(d, t, fullOps);
+  double xp[N];
+  SmallPredict<N>(d, t, fullOps, xp);
   if (period.stores) d.FilterPredictionStores(t, period);
   SmallObservables(d, t, range);
   if (period.stores) {
@@ -362,11 +372,11 @@ void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, cons
     period.failed = period.consumed = false;
     period.ld = period.ee = 0;
   }
-  SmallPredictions<N>(d, t, period.want8);
-  if (period.c > 0 && SmallUpdate<N>(d, t, period) && autoAt && d.autoLimit && t < d.limitEntry &&
+  const double obs = SmallPredictions<N>(d, t, period.want8, xp);
+  if (period.c > 0 && SmallUpdate<N>(d, t, period, xp, obs) && autoAt && d.autoLimit && t < d.limitEntry &&
       std::memcmp(d.PPred, d.P, sizeof(double) * size_t(N * (N + 1) / 2)) == 0)
     d.limitEntry = t;
-  SmallEnd<N>(d, t);
+  SmallEnd<N>(d, t, xp);
 }
 
 using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const RANGEINFO*, bool, bool);
