@@ -383,6 +383,108 @@ using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const
 
 constexpr SmallStep kSmallSteps[kFixedOrders] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
 
+// An input that is one array (or none) at every entry from..to, read without a call.
+bool FixedOver(const DPACCESS& a, long from, long to) {
+  return !a.Given() || (a.stride == 0 && a.first <= from && a.last >= to);
+}
+// An access read in place at every entry from..to (or none).
+bool SettledOver(const DPACCESS& a, long from, long to) { return !a.Given() || (a.first <= from && a.last >= to); }
+
+// Whether the periods from..to past the freeze may run as SmallFrozen: the plain filter
+// (no smoother's stores), every input settled, no outputs but the states, their variances
+// and the running sums' series.
+bool SmallFrozenApplies(const DYNAMICInfo& d, long from, long to, const RANGEINFO* range) {
+  return d.pass == 0 && from > d.limitEntry && range->smpl == nullptr && d.C.Given() && !d.MU.Given() &&
+         !d.YHAT.Given() && !d.SVHAT.Given() && !d.GAIN.Given() && !d.VHAT.Given() && !d.WHAT.Given() &&
+         !d.SWHAT.Given() && FixedOver(d.A, from, to) && FixedOver(d.Z, from, to) && FixedOver(d.C, from, to) &&
+         FixedOver(d.SV, from, to) && d.Y.Given() && SettledOver(d.Y, from, to) && SettledOver(d.states, from, to) &&
+         SettledOver(d.stateVars, from, to);
+}
+
+// The periods from..to past the freeze, as SmallPeriod runs them there (prediction of the
+// state, the observable, the update by the frozen gain, the likelihood's terms, the
+// results), operation for operation, with the state kept in registers from one to the next.
+template <int N>
+void SmallFrozen(DYNAMICInfo& d, long from, long to, DYNAMICInfo::FilterPeriod& period, bool fullOps) {
+  constexpr int NP = N * (N + 1) / 2;
+  if (double* At = d.A.At(from); fullOps && At != nullptr)
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < N; ++i) d.ATrans[i * N + j] = At[i + j * N];
+  const double* a = d.ATrans;
+  const double* Zt = d.Z.At(from);
+  double* Ct = d.C.At(from);
+  double* SVt = d.SV.At(from);
+  const double* K = d.obsState2;
+  const double M0 = d.FInv[0];
+  // Past the freeze the variance is the frozen one at every period.
+  for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
+  double x[N], xp[N];
+  for (int i = 0; i < N; ++i) x[i] = d.x[i];
+  double* y = nullptr;
+  bool in = false;
+  double obs = d.obsVec[0], v = d.v[0], e = d.e[0];
+  for (long t = from; t <= to; ++t) {
+    if (fullOps) {
+      TransitionTimes(a, x, xp, FixedOrder<N>{});
+    } else {
+      for (int i = 0; i < N; ++i) xp[i] = x[i];
+    }
+    if (Zt != nullptr)
+      for (int i = 0; i < N; ++i) xp[i] += Zt[i];
+    in = false;
+    if (Ct != nullptr) {
+      y = d.Y.At(t);
+      in = y != nullptr && !IsMissing(y[0]);
+    }
+    period.c = period.r = in ? 1 : 0;
+    period.failed = period.consumed = false;
+    period.ld = period.ee = 0;
+    if (in) {
+      double s = 0;
+      for (int i = 0; i < N; ++i) s += Ct[i] * xp[i];
+      obs = s;
+      if (period.c != period.frozenCount) {
+        period.failed = true;
+        if (d.nFailed++ == 0) d.firstFailed = t;
+      } else {
+        period.ld = period.frozenLogDet;
+        v = y[0] - obs;
+        double m = 0;
+        m += M0 * v;
+        e = m;
+        period.ee = 0;
+        period.ee += m * m;
+        for (int i = 0; i < N; ++i) {
+          double u = 0;
+          u += K[i] * e;
+          xp[i] += u;
+        }
+        if (t >= d.firstEntry) SmallLikelihood(d, t, period);
+      }
+    }
+    for (int i = 0; i < N; ++i) x[i] = xp[i];
+    if (double* st = d.states.At(t))
+      for (int i = 0; i < N; ++i) st[i] = x[i];
+    if (double* sv = d.stateVars.At(t))
+      for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
+    if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
+    const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
+    const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
+    if (d.sigSeries != nullptr) d.sigSeries[t] = den > 0 ? num / den : missing;
+    if (d.dfSeries != nullptr) d.dfSeries[t] = den;
+  }
+  // The record as the last period leaves it.
+  for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i] = x[i];
+  d.obsVec[0] = obs, d.v[0] = v, d.e[0] = e;
+  d.nPresent = d.nPredict = in ? 1 : 0;
+  d.present[0] = in ? 1 : 0;
+  d.curMU = nullptr;
+  if (Ct != nullptr) d.curC = Ct, d.curY = y, d.curSV = SVt;
+}
+
+using FrozenRun = void (*)(DYNAMICInfo&, long, long, DYNAMICInfo::FilterPeriod&, bool);
+constexpr FrozenRun kSmallFrozen[kFixedOrders] = {SmallFrozen<1>, SmallFrozen<2>, SmallFrozen<3>, SmallFrozen<4>};
+
 }  // namespace
 
 // The prediction of the state and its variances (and of the diffuse part) into period t.
@@ -1135,6 +1237,10 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
     if (small != nullptr && nDiffuse == 0 && !(t == t0 && presampleMode == 3)) {
       small(*this, t, period, range, fullOps, freezeAt);
       settled.Take();
+      if (t < t1 && SmallFrozenApplies(*this, t + 1, t1, range)) {
+        kSmallFrozen[nState - 1](*this, t + 1, t1, period, fullOps);
+        break;
+      }
       continue;
     }
     FilterPredict(t, period, fullOps);
