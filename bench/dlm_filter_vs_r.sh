@@ -7,7 +7,8 @@
 # that the filter's own time is the paired difference. BENCH_CPUS (taskset's list) pins both
 # sides; RUNS pairs (default 7). Both print the last state and the mean of the states,
 # filtered and smoothed, in a run of their own, which must agree, and each side's peak
-# memory (one whole run, /usr/bin/time). Needs r-base-core (Debian); not part of the tests.
+# memory (one whole run, /usr/bin/time). Ours is timed also with one state read after the
+# filter (COMPUTE of the last state). Needs r-base-core (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
 . bench/support/zotapro_timing.sh
@@ -39,6 +40,11 @@ cat "$work/read.zpf" > "$work/smooth.zpf"
 cat >> "$work/smooth.zpf" <<'ZPF'
 DLM(A=1.0,C=1.0,SV=15099.0,SW=1469.1,Y=Y,X0=0.0,SX0=1.0e7,TYPE=SMOOTH) 1 1000000 XSTATES VSTATES
 ZPF
+# The same with one state read afterwards, which must cost next to nothing.
+for kind in filter smooth; do
+  cat "$work/$kind.zpf" > "$work/${kind}_read.zpf"
+  echo 'COMPUTE Q = XSTATES(1000000)(1)' >> "$work/${kind}_read.zpf"
+done
 for kind in filter smooth; do
   cat "$work/$kind.zpf" > "$work/check_$kind.zpf"
   cat >> "$work/check_$kind.zpf" <<ZPF
@@ -80,7 +86,8 @@ done
 pin=""; [ -n "$BENCH_CPUS" ] && pin="taskset -c $BENCH_CPUS "
 echo "peak memory of one whole run (KB):"
 for run in "zotapro read|$zota RUN read.zpf" "zotapro filter|$zota RUN filter.zpf" \
-  "zotapro smoother|$zota RUN smooth.zpf" "R read|Rscript read.R" "R KalmanRun|Rscript filter.R" \
+  "zotapro smoother|$zota RUN smooth.zpf" "zotapro filter+read|$zota RUN filter_read.zpf" \
+  "zotapro smoother+read|$zota RUN smooth_read.zpf" "R read|Rscript read.R" "R KalmanRun|Rscript filter.R" \
   "R KalmanSmooth|Rscript smooth.R"; do
   printf '  %-18s %s\n' "${run%%|*}" "$(OMP_NUM_THREADS=1 ZOTA_THREADS=1 /usr/bin/time -f %M sh -c "${run#*|} >/dev/null 2>&1" 2>&1)"
 done
@@ -89,5 +96,6 @@ for kind in filter smooth; do
   echo "$kind, net of reading the data:"
   OMP_NUM_THREADS=1 ZOTA_THREADS=1 python3 "$root/bench/support/paired.py" "${RUNS:-7}" \
     "zotapro DLM $kind|$pin$zota RUN $work/$kind.zpf|$pin$zota RUN $work/read.zpf" \
+    "zotapro DLM $kind, a state read|$pin$zota RUN $work/${kind}_read.zpf|$pin$zota RUN $work/read.zpf" \
     "$peer|${pin}Rscript $work/$kind.R|${pin}Rscript $work/read.R"
 done

@@ -24,11 +24,29 @@ namespace zota {
 // wanted.
 using DPGETTER = double* (*)(long t, void* data);
 
+struct DPACCESS;
+// Where a getter's answers no longer change for the rest of a pass (one array for every
+// entry, or an array per entry in one block), puts them in the access's settled fields and
+// returns true; false while they may still change.
+using DPSETTLER = bool (*)(void* data, DPACCESS* access);
+
 struct DPACCESS {
   DPGETTER get = nullptr;
   void* data = nullptr;
+  DPSETTLER settle = nullptr;  // optional
+  // While settled (by a filter's pass, which unsettles it at its end): entries first..last
+  // are at base + (t - first) stride, stride 0 for one array (or null) at every entry,
+  // read without the getter's call.
+  double* base = nullptr;
+  long first = 1, last = 0, stride = 0;
   bool Given() const { return get != nullptr; }
-  double* At(long t) const { return get != nullptr ? get(t, data) : nullptr; }
+  double* At(long t) const {
+    if (t >= first && t <= last) return base + (t - first) * stride;
+    return get != nullptr ? get(t, data) : nullptr;
+  }
+  // The settled answers, when the getter gives them; true when settled.
+  bool Settle() { return settle != nullptr && settle(data, this); }
+  void Unsettle() { first = 1, last = 0; }
 };
 
 // One block of per-period arrays: period t's array at base + (t - first) * stride.
@@ -240,6 +258,30 @@ struct DYNAMICInfo {
   bool MixedRegularStep(long t, long c, long d, bool stores, double* s3, double* s5);
   void MixedCompose(long t, long c, long d, bool stores, double* s3h1, double* s3h2, double* s5h,
                     double* s7, double* s8);
+};
+
+// The accesses of a pass whose answers no longer change, read without their getters' calls
+// from the Take() after a period that read every input once to the end of the pass (a throw
+// too).
+class DPSettledPass {
+ public:
+  explicit DPSettledPass(DYNAMICInfo& d)
+      : all_{&d.A, &d.Z, &d.SW, &d.SV, &d.C, &d.F, &d.Y, &d.MU, &d.states, &d.stateVars, &d.YHAT,
+             &d.SVHAT, &d.GAIN, &d.VHAT, &d.WHAT, &d.SWHAT} {}
+  ~DPSettledPass() {
+    for (DPACCESS* a : all_) a->Unsettle();
+  }
+  DPSettledPass(const DPSettledPass&) = delete;
+  DPSettledPass& operator=(const DPSettledPass&) = delete;
+  void Take() {
+    if (taken_) return;
+    taken_ = true;
+    for (DPACCESS* a : all_) a->Settle();
+  }
+
+ private:
+  DPACCESS* all_[16];
+  bool taken_ = false;
 };
 
 // The transition operations on packed n x n V and n-vectors x, A taken from ATrans.

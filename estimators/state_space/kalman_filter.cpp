@@ -21,8 +21,17 @@ constexpr double kLogPi = 1.1447298858494002;
 // A diffuse innovation variance at or below this share of c'c carries no diffuse information.
 constexpr double kDiffuseFloor = 1e-12;
 
-void Zero(double* a, long count) {
-  if (a != nullptr) std::fill(a, a + count, 0.0);
+// Mostly one to a few values a period: stores, not a call.
+inline void Zero(double* a, long count) {
+  if (a == nullptr) return;
+  if (count <= 4) {
+    if (count > 0) a[0] = 0.0;
+    if (count > 1) a[1] = 0.0;
+    if (count > 2) a[2] = 0.0;
+    if (count > 3) a[3] = 0.0;
+    return;
+  }
+  std::fill(a, a + count, 0.0);
 }
 
 // Period values of the present observables spread over the p observables; `absent` fills
@@ -158,8 +167,10 @@ struct DYNAMICInfo::FilterPeriod {
 // set-up. The smoother's stores are the general road's own.
 namespace {
 
+// The predicted state travels through a period in xp, a copy of d.xPred kept beside it: the
+// state's chain of steps then waits on no store and reload of the record's arrays.
 template <int N>
-void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
+void SmallPredict(DYNAMICInfo& d, long t, bool fullOps, double* xp) {
   constexpr int NP = N * (N + 1) / 2;
   double* x = d.x;
   double* xPred = d.xPred;
@@ -168,12 +179,13 @@ void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
       for (int i = 0; i < N; ++i) d.ATrans[i * N + j] = At[i + j * N];
   const double* a = d.ATrans;  // a stale one serves, as on the general road, where A is missing
   if (fullOps) {
-    TransitionTimes(a, x, xPred, FixedOrder<N>{});
+    TransitionTimes(a, x, xp, FixedOrder<N>{});
   } else {
-    for (int i = 0; i < N; ++i) xPred[i] = x[i];
+    for (int i = 0; i < N; ++i) xp[i] = x[i];
   }
   if (const double* Zt = d.Z.At(t))
-    for (int i = 0; i < N; ++i) xPred[i] += Zt[i];
+    for (int i = 0; i < N; ++i) xp[i] += Zt[i];
+  for (int i = 0; i < N; ++i) xPred[i] = xp[i];
   if (t > d.limitEntry) return;
   double* PPred = d.PPred;
   if (fullOps) {
@@ -201,17 +213,18 @@ void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
 
 // The observable's prediction, its variance F = C' P C + SV and the product P C.
 template <int N>
-void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
+double SmallPredictions(DYNAMICInfo& d, long t, bool want8, const double* xp) {
   const double* C = d.curC;
-  const double* xPred = d.xPred;
+  double obs = 0;
   if (d.nPredict > 0) {
     double s = 0;
-    for (int i = 0; i < N; ++i) s += C[i] * xPred[i];
+    for (int i = 0; i < N; ++i) s += C[i] * xp[i];
     d.obsVec[0] = s;
+    obs = s;
   }
   if (double* yh = d.YHAT.At(t))
     yh[0] = d.nPredict > 0 && d.present[0] ? d.obsVec[0] + (d.curMU != nullptr ? d.curMU[0] : 0.0) : missing;
-  if (d.nPredict == 0) return;
+  if (d.nPredict == 0) return obs;
   if (t <= d.limitEntry) {
     const double* V = d.PPred;
     double* out = d.obsState1;
@@ -223,12 +236,46 @@ void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
     if (d.SVHAT.Given() || want8) d.lastSVHAT[0] = d.present[0] ? d.FInv[0] : 0.0;
   }
   if (double* svh = d.SVHAT.At(t)) svh[0] = d.lastSVHAT[0];
+  return obs;
 }
 
 // The update by the one observable: F factored (or the frozen factor), the gain, P and the
 // state; false when F is not positive or the frozen gain belongs to no observable.
+// FilterLikelihood without its call where the variance is not given a prior (the same
+// arithmetic in the same order).
+[[gnu::always_inline]] inline void SmallLikelihood(DYNAMICInfo& d, long t, const DYNAMICInfo::FilterPeriod& period) {
+  if (d.varianceMode == 3) return d.FilterLikelihood(t, period);
+  const double ld = period.ld, ee = period.ee;
+  ++d.nUsed, ++d.nObsUsed;
+  const double rr = double(period.r);
+  const double contribution = -0.5 * ld - 0.5 * ee - kHalfLog2Pi * rr;
+  d.sumLogL += contribution;
+  d.sumLogDet += ld;
+  d.sumConst += -kHalfLog2Pi * rr;
+  d.sumRank += rr;
+  d.sumSquares += ee;
+}
+
+// FilterObservables without its call for one observable in sample without a mean (what
+// ScanY finds for it, read in place); the other cases through it.
+[[gnu::always_inline]] inline void SmallObservables(DYNAMICInfo& d, long t, const RANGEINFO* range) {
+  if (d.nObs != 1 || d.MU.Given() || !d.C.Given() || !range->InSample(t)) return d.FilterObservables(t, range);
+  d.nPresent = d.nPredict = 0;
+  d.curMU = nullptr;
+  double* Ct = d.C.At(t);
+  if (Ct == nullptr) return;
+  d.curC = Ct;
+  d.curY = d.Y.At(t);
+  d.curSV = d.SV.At(t);
+  const bool in = d.curY != nullptr && !IsMissing(d.curY[0]);
+  d.present[0] = in ? 1 : 0;
+  d.nPresent = d.nPredict = in ? 1 : 0;
+  if (!in && d.YHAT.Given()) d.nPredict = d.ScanY(DPSCAN_PREDICT);  // predicted without data
+}
+
+// obs: the observable's prediction (d.obsVec[0]).
 template <int N>
-bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
+bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, double* xp, double obs) {
   double* M = d.FInv;
   double* K = d.obsState2;
   if (t <= d.limitEntry) {
@@ -271,32 +318,35 @@ bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
         row[j] += -1.0 * s;
       }
     }
-  d.v[0] = d.curY[0] - d.obsVec[0];
+  const double v = d.curY[0] - obs;
+  d.v[0] = v;
   double s = 0;
-  s += M[0] * d.v[0];
+  s += M[0] * v;
   d.e[0] = s;
+  const double e = s;
   period.ee = 0;
   period.ee += s * s;
   for (int i = 0; i < N; ++i) {
     double u = 0;
-    u += K[i] * d.e[0];
-    d.xPred[i] += u;
+    u += K[i] * e;
+    xp[i] += u;
+    d.xPred[i] = xp[i];
   }
-  d.FilterShockMeans(t, 1, M);
+  if (d.pass != 1 && (d.WHAT.Given() || d.SWHAT.Given())) d.FilterShockMeans(t, 1, M);
   if (period.stores) d.FilterRegularStores(t, period, M);
   if (double* vh = d.VHAT.At(t)) vh[0] = d.present[0] ? d.v[0] : missing;
-  if (t >= d.firstEntry) d.FilterLikelihood(t, period);
+  if (t >= d.firstEntry) SmallLikelihood(d, t, period);
   return true;
 }
 
 template <int N>
-void SmallEnd(DYNAMICInfo& d, long t) {
+void SmallEnd(DYNAMICInfo& d, long t, const double* xp) {
   constexpr int NP = N * (N + 1) / 2;
-  for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i];
+  for (int i = 0; i < N; ++i) d.x[i] = xp[i];
   for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
   if (d.pass != 1) {  // the smoother writes its own states and variances
     if (double* st = d.states.At(t))
-      for (int i = 0; i < N; ++i) st[i] = d.x[i];
+      for (int i = 0; i < N; ++i) st[i] = xp[i];
     if (double* sv = d.stateVars.At(t))
       for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
   }
@@ -311,9 +361,10 @@ void SmallEnd(DYNAMICInfo& d, long t) {
 template <int N>
 void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, const RANGEINFO* range,
                  bool fullOps, bool autoAt) {
-  SmallPredict<N>(d, t, fullOps);
+  double xp[N];
+  SmallPredict<N>(d, t, fullOps, xp);
   if (period.stores) d.FilterPredictionStores(t, period);
-  d.FilterObservables(t, range);
+  SmallObservables(d, t, range);
   if (period.stores) {
     d.FilterPeriodStart(t, period);
   } else {
@@ -321,15 +372,118 @@ void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, cons
     period.failed = period.consumed = false;
     period.ld = period.ee = 0;
   }
-  SmallPredictions<N>(d, t, period.want8);
-  if (period.c > 0 && SmallUpdate<N>(d, t, period) && autoAt && d.autoLimit && t < d.limitEntry &&
+  const double obs = SmallPredictions<N>(d, t, period.want8, xp);
+  if (period.c > 0 && SmallUpdate<N>(d, t, period, xp, obs) && autoAt && d.autoLimit && t < d.limitEntry &&
       std::memcmp(d.PPred, d.P, sizeof(double) * size_t(N * (N + 1) / 2)) == 0)
     d.limitEntry = t;
-  SmallEnd<N>(d, t);
+  SmallEnd<N>(d, t, xp);
 }
 
 using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const RANGEINFO*, bool, bool);
+
 constexpr SmallStep kSmallSteps[kFixedOrders] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
+
+// An input that is one array (or none) at every entry from..to, read without a call.
+bool FixedOver(const DPACCESS& a, long from, long to) {
+  return !a.Given() || (a.stride == 0 && a.first <= from && a.last >= to);
+}
+// An access read in place at every entry from..to (or none).
+bool SettledOver(const DPACCESS& a, long from, long to) { return !a.Given() || (a.first <= from && a.last >= to); }
+
+// Whether the periods from..to past the freeze may run as SmallFrozen: the plain filter
+// (no smoother's stores), every input settled, no outputs but the states, their variances
+// and the running sums' series.
+bool SmallFrozenApplies(const DYNAMICInfo& d, long from, long to, const RANGEINFO* range) {
+  return d.pass == 0 && from > d.limitEntry && range->smpl == nullptr && d.C.Given() && !d.MU.Given() &&
+         !d.YHAT.Given() && !d.SVHAT.Given() && !d.GAIN.Given() && !d.VHAT.Given() && !d.WHAT.Given() &&
+         !d.SWHAT.Given() && FixedOver(d.A, from, to) && FixedOver(d.Z, from, to) && FixedOver(d.C, from, to) &&
+         FixedOver(d.SV, from, to) && d.Y.Given() && SettledOver(d.Y, from, to) && SettledOver(d.states, from, to) &&
+         SettledOver(d.stateVars, from, to);
+}
+
+// The periods from..to past the freeze, as SmallPeriod runs them there (prediction of the
+// state, the observable, the update by the frozen gain, the likelihood's terms, the
+// results), operation for operation, with the state kept in registers from one to the next.
+template <int N>
+void SmallFrozen(DYNAMICInfo& d, long from, long to, DYNAMICInfo::FilterPeriod& period, bool fullOps) {
+  constexpr int NP = N * (N + 1) / 2;
+  if (double* At = d.A.At(from); fullOps && At != nullptr)
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < N; ++i) d.ATrans[i * N + j] = At[i + j * N];
+  const double* a = d.ATrans;
+  const double* Zt = d.Z.At(from);
+  double* Ct = d.C.At(from);
+  double* SVt = d.SV.At(from);
+  const double* K = d.obsState2;
+  const double M0 = d.FInv[0];
+  // Past the freeze the variance is the frozen one at every period.
+  for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
+  double x[N], xp[N];
+  for (int i = 0; i < N; ++i) x[i] = d.x[i];
+  double* y = nullptr;
+  bool in = false;
+  double obs = d.obsVec[0], v = d.v[0], e = d.e[0];
+  for (long t = from; t <= to; ++t) {
+    if (fullOps) {
+      TransitionTimes(a, x, xp, FixedOrder<N>{});
+    } else {
+      for (int i = 0; i < N; ++i) xp[i] = x[i];
+    }
+    if (Zt != nullptr)
+      for (int i = 0; i < N; ++i) xp[i] += Zt[i];
+    in = false;
+    if (Ct != nullptr) {
+      y = d.Y.At(t);
+      in = y != nullptr && !IsMissing(y[0]);
+    }
+    period.c = period.r = in ? 1 : 0;
+    period.failed = period.consumed = false;
+    period.ld = period.ee = 0;
+    if (in) {
+      double s = 0;
+      for (int i = 0; i < N; ++i) s += Ct[i] * xp[i];
+      obs = s;
+      if (period.c != period.frozenCount) {
+        period.failed = true;
+        if (d.nFailed++ == 0) d.firstFailed = t;
+      } else {
+        period.ld = period.frozenLogDet;
+        v = y[0] - obs;
+        double m = 0;
+        m += M0 * v;
+        e = m;
+        period.ee = 0;
+        period.ee += m * m;
+        for (int i = 0; i < N; ++i) {
+          double u = 0;
+          u += K[i] * e;
+          xp[i] += u;
+        }
+        if (t >= d.firstEntry) SmallLikelihood(d, t, period);
+      }
+    }
+    for (int i = 0; i < N; ++i) x[i] = xp[i];
+    if (double* st = d.states.At(t))
+      for (int i = 0; i < N; ++i) st[i] = x[i];
+    if (double* sv = d.stateVars.At(t))
+      for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
+    if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
+    const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
+    const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
+    if (d.sigSeries != nullptr) d.sigSeries[t] = den > 0 ? num / den : missing;
+    if (d.dfSeries != nullptr) d.dfSeries[t] = den;
+  }
+  // The record as the last period leaves it.
+  for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i] = x[i];
+  d.obsVec[0] = obs, d.v[0] = v, d.e[0] = e;
+  d.nPresent = d.nPredict = in ? 1 : 0;
+  d.present[0] = in ? 1 : 0;
+  d.curMU = nullptr;
+  if (Ct != nullptr) d.curC = Ct, d.curY = y, d.curSV = SVt;
+}
+
+using FrozenRun = void (*)(DYNAMICInfo&, long, long, DYNAMICInfo::FilterPeriod&, bool);
+constexpr FrozenRun kSmallFrozen[kFixedOrders] = {SmallFrozen<1>, SmallFrozen<2>, SmallFrozen<3>, SmallFrozen<4>};
 
 }  // namespace
 
@@ -440,6 +594,15 @@ void DYNAMICInfo::FilterObservables(long t, const RANGEINFO* range) {
     curY = Y.At(t);
     curMU = MU.At(t);
     curSV = SV.At(t);
+    if (nObs == 1 && curMU == nullptr) {
+      // ScanY's answer for one observable without a mean, without its call.
+      const bool in = curY != nullptr && !IsMissing(curY[0]);
+      present[0] = in ? 1 : 0;
+      if (in || !YHAT.Given()) {
+        nPresent = nPredict = in ? 1 : 0;
+        return;
+      }
+    }
     double* givenY = curY;
     double* givenSV = curSV;
     nPresent = ScanY(DPSCAN_DATA);
@@ -1059,6 +1222,11 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
                                   !F.Given() && !DISCOUNT.Given() && !cycles && frozenSteps == nullptr
                               ? kSmallSteps[nState - 1]
                               : nullptr;
+  // The small road freezes the variance recursion also for the smoother, whose stores then
+  // end at the frozen period, as under a LIMIT (every later period's would repeat it).
+  const bool freezeAt = autoAt || (pass == 1 && preFunc.func == nullptr && midFunc.func == nullptr &&
+                                   postFunc.func == nullptr && postSmoothFunc.func == nullptr);
+  DPSettledPass settled(*this);
   for (long t = t0; t <= t1; ++t) {
     if (frozenSteps != nullptr && t > limitEntry) {
       frozenSteps(this, t, t1, period.frozenLogDet);
@@ -1067,7 +1235,12 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
     if (cyclePeriod > 1 && t > limitEntry) CycleReplay(t, period);
     // The diffuse part and the first period of an X1 start take the general road.
     if (small != nullptr && nDiffuse == 0 && !(t == t0 && presampleMode == 3)) {
-      small(*this, t, period, range, fullOps, autoAt);
+      small(*this, t, period, range, fullOps, freezeAt);
+      settled.Take();
+      if (t < t1 && SmallFrozenApplies(*this, t + 1, t1, range)) {
+        kSmallFrozen[nState - 1](*this, t + 1, t1, period, fullOps);
+        break;
+      }
       continue;
     }
     FilterPredict(t, period, fullOps);

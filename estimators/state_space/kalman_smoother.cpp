@@ -279,6 +279,9 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
     blocks[i] = StoreBlock{{t0, shared ? 0 : sizes[i], TempDoubles(sizes[i] * (shared ? 1 : entries))},
                            shared ? t1 : t0 + entries - 1};
     *pairs[i] = DPACCESS{StoreArray, &blocks[i]};
+    // Settled from the start: StoreArray's answers up to the block's last entry.
+    pairs[i]->base = blocks[i].b.base;
+    pairs[i]->first = t0, pairs[i]->last = blocks[i].last, pairs[i]->stride = blocks[i].b.stride;
   };
   for (int i = 0; i < 13; ++i) place(i, i < 8 ? count : diffuseCap);
   const long nk = std::max(n, nShock);
@@ -294,6 +297,13 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
     KalmanFilter(range);
   }
 
+  // The filter has read every input of this evaluation: the backward pass reads them, and
+  // writes the outputs, without the getters' calls (not with hooks, which may run anything
+  // between entries).
+  DPSettledPass settled(*this);
+  if (preFunc.func == nullptr && midFunc.func == nullptr && postFunc.func == nullptr &&
+      postSmoothFunc.func == nullptr)
+    settled.Take();
   for (long t = t1; t >= t0; --t) {
     const long tf = std::min(t, limitEntry);
     SmoothMeasurementErrors(t, tf, w);

@@ -167,7 +167,9 @@ void DrawEntries(int opcode, const double* values, int count, double* out, int64
     }
     case op::kRan:
       randomNormalsOneByOne(out, long(n));
-      for (int64_t k = 0; k < n; k++) out[k] *= args[0].real;
+      // A scale of one changes no draw's bits: no pass over them.
+      if (args[0].real != 1.0)
+        for (int64_t k = 0; k < n; k++) out[k] *= args[0].real;
       break;
     case op::kRanlognormal: {
       const double m = args[0].real, sd = args[1].real;

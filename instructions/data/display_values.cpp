@@ -226,11 +226,21 @@ void DISPLAY::PutSeries(SERIES* series) {
   const int labelWidth = SeriesLabelWidth();
   const LOGICAL dated = BaseDate().IsUndatedLike() ? FALSE : TRUE;
   const bool defined = series->definedStart > 0 && series->definedEnd >= series->definedStart;
+  MATRIX* pending = nullptr;
   for (int64_t t = series->definedStart; defined && t <= series->definedEnd; ++t) {
     char date[kDateTextSize], prefix[kTextBytes];
     const char* dateText = BaseDate().dateField(long(t), date, dated);
     fmtStringN(prefix, sizeof prefix, "%*s ", labelWidth, dateText);
     PutPrefix(prefix);
+    long rows = 0, cols = 0;
+    if (double* values = series->PendingValues(long(t), &rows, &cols)) {
+      // Shown through one view of its values: printing does not make the entries.
+      if (pending == nullptr) pending = MATRIX::TempOf(series->elementType);
+      pending->SetView(rows, cols, values);
+      PutData(pending, series->elementType);
+      WriteLine();
+      continue;
+    }
     const void* value = series->Reference(long(t));
     if (value == nullptr && SeriesTFunction != 0 && SeriesPanelBlocks(long(t))) {
       // Outside the individual being evaluated: the date alone.

@@ -214,7 +214,7 @@ void InstallInputs(DLMRUN& run, int64_t* const* codes, const SIZES& z, long t) {
     if (codes[i] == nullptr) continue;
     DLMInputLayout(input, layout[i].rows, layout[i].columns, layout[i].shape);
     const bool observed = i == kInY || i == kInMU;
-    *layout[i].access = {observed ? DPFRMLofY : DPFRMLofArrays, &input};
+    *layout[i].access = {observed ? DPFRMLofY : DPFRMLofArrays, &input, DPSettleFRML};
   }
   if (OptionGiven(kDlmOptVdi)) {
     run.vdi.code = OptionObject<int64_t>(kDlmOptVdi);
@@ -263,7 +263,7 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
       output.last = long(range.end);
       output.stride = long(stride);
     }
-    *o.access = {DPSeriesOfArrays, &output};
+    *o.access = {DPSeriesOfArrays, &output, DPSettleSeriesOfArrays};
   }
   if (!e.states.Given()) {
     // The filter carries the states through a buffer when no series takes them.

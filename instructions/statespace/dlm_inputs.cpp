@@ -4,6 +4,7 @@
 #include "instructions/statespace/dlm_inputs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "base/fmt.h"
@@ -176,6 +177,30 @@ double* DPFRMLofReal(long t, void* input) {
   const EVALSTACKTYPE* r = evalState.eStack;
   s.buffer[0] = type == kTypeInteger ? double(r->integer) : type == kTypeReal ? r->real : missing;
   return s.buffer;
+}
+
+bool DPSettleFRML(void* input, DPACCESS* access) {
+  const auto& s = *static_cast<const DLMARRAYSPEC*>(input);
+  if (s.generation == nullptr || s.filled != *s.generation) return false;
+  if (s.kernel != nullptr) {
+    // The column: Supply's road within it, the formula's beyond.
+    access->base = s.column;
+    access->first = s.first, access->last = s.last, access->stride = 1;
+    return true;
+  }
+  if (s.perEntry) return false;
+  access->base = s.available ? s.buffer : nullptr;
+  // Every entry of a range (entries start at 1), no product that could overflow.
+  access->first = 0, access->last = LONG_MAX, access->stride = 0;
+  return true;
+}
+
+bool DPSettleSeriesOfArrays(void* output, DPACCESS* access) {
+  const auto& s = *static_cast<const DLMSERIESSPEC*>(output);
+  if (s.values == nullptr) return false;
+  access->base = s.values;
+  access->first = s.first, access->last = s.last, access->stride = s.stride;
+  return true;
 }
 
 double* DPSeriesOfArrays(long t, void* input) {

@@ -79,6 +79,11 @@ double* DPFRMLofArrays(long t, void* input);
 double* DPFRMLofY(long t, void* input);
 double* DPFRMLofReal(long t, void* input);
 double* DPSeriesOfArrays(long t, void* input);
+// Their settlers (DPSETTLER): an input whose formula does not read the entry, once evaluated
+// for this evaluation of the instruction; an observable's column, once made; an output's
+// block of values.
+bool DPSettleFRML(void* input, DPACCESS* access);
+bool DPSettleSeriesOfArrays(void* output, DPACCESS* access);
 
 // "Error was evaluating option %s".
 void DLMOptionDetail(void* label);

@@ -65,6 +65,9 @@ struct EvalState {
   EVALSTACKTYPE* eStack = nullptr;  // the result entry of the last evaluation
   ITERATESTRUCT iterate;            // stdIterate: several values of the last evaluation
   EvalHook hook = nullptr;          // the running mode-3 run's hook, offered nested cells too
+  // An element reference must name the array it belongs to (DIMENSION): entries of series
+  // of arrays are then made even for an element fetch.
+  bool entryObjects = false;
 };
 extern constinit thread_local EvalStack fixedStack;
 extern constinit thread_local EvalState evalState;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "language/eval/evaluator.h"
 #include "language/eval/internal.h"
 #include "language/code/interpreter_state.h"
 #include "language/workspace/hash_object.h"
@@ -61,6 +62,48 @@ void* MatrixElement(const MATRIX* m, int64_t i, int64_t j, int opcode) {
 }  // namespace
 
 namespace {
+
+// What a stack entry holds in place of the address of an entry of a series of arrays whose
+// entries are pending (the address of the mark, and the tag in its element record, which
+// names the series and the entry): an element fetch reads the element in place in the
+// series' value block, anything else gets the entry made (EvalSettlePending).
+char pendingEntryMark;
+constexpr int64_t kPendingEntryTag = 0x5E1E5;
+
+bool IsPendingMark(const EVALSTACKTYPE& x) {
+  return x.address == &pendingEntryMark && x.element.sub2 == kPendingEntryTag;
+}
+
+// The element of a marked entry in its slice of the value block; null for a subscript
+// outside it or a fetch that does not fit the entry's shape, which the made entry reports.
+void* PendingElement(EVALSTACKTYPE* array, int64_t i, int64_t j, int opcode) {
+  const auto* s = static_cast<const SERIES*>(array->element.object);
+  long rows = 0, cols = 0;
+  double* values = s->PendingValues(long(array->element.sub1), &rows, &cols);
+  if (values == nullptr) return nullptr;
+  const ETYPECODE shape = ttypes->Kind(s->elementType);
+  int64_t at = -1;
+  if (opcode == kFetchVector && shape == kShapeVector) {
+    if (i >= 1 && i <= MatrixElementCount(shape, rows, cols)) at = i - 1;
+  } else if (opcode == kFetchRectangular && shape == kShapeRectangular) {
+    if (i >= 1 && i <= rows && j >= 1 && j <= cols) at = (j - 1) * rows + i - 1;
+  } else if (opcode == kFetchSymmetric && (shape == kShapeSymmetric || shape == kShapePacked) &&
+             rows == cols) {
+    // Lower triangle stored by rows.
+    if (i >= 1 && i <= rows && j >= 1 && j <= cols) {
+      const int64_t hi = i > j ? i : j, lo = i > j ? j : i;
+      at = hi * (hi - 1) / 2 + lo - 1;
+    }
+  }
+  if (at < 0) return nullptr;
+  array->element = {nullptr, i, j};
+  array->type = EvalElementType(array->type, ttypes->Element(s->elementType));
+  return values + at;
+}
+
+}  // namespace
+
+namespace {
 // The array whose element reference last found no element; a store through that reference
 // names the array and its bounds. Per evaluating thread.
 thread_local const MATRIX* lastMissedArray = nullptr;
@@ -69,6 +112,10 @@ thread_local const MATRIX* lastMissedArray = nullptr;
 const void* EvalLastMissedArray() { return lastMissedArray; }
 
 void* EvalElementAddress(EVALSTACKTYPE* array, int64_t sub1, int64_t sub2, int opcode) {
+  if (IsPendingMark(*array)) {
+    if (void* element = PendingElement(array, sub1, sub2, opcode)) return element;
+    EvalSettlePending(array, array);
+  }
   MATRIX* m = MATRIX::Check(static_cast<MATRIX*>(array->address));
   array->element = {m, sub1, sub2};
   array->type = EvalElementType(array->type, m->elementType);
@@ -83,6 +130,29 @@ void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry) {
   series->element = {s, entry, 0};
   series->type = EvalElementType(series->type, s->elementType);
   return s->Reference(long(entry));
+}
+
+
+void* EvalSeriesEntryInPlace(EVALSTACKTYPE* series, int64_t entry) {
+  auto* s = static_cast<SERIES*>(series->address);
+  if (s != nullptr && s != SeriesNotGiven() && s->entriesPending && !evalState.entryObjects) {
+    long rows = 0, cols = 0;
+    if (s->PendingValues(long(entry), &rows, &cols) != nullptr) {
+      series->element = {s, entry, kPendingEntryTag};
+      series->type = EvalElementType(series->type, s->elementType);
+      return &pendingEntryMark;
+    }
+  }
+  return EvalSeriesAddress(series, entry);
+}
+
+void EvalSettlePending(EVALSTACKTYPE* from, EVALSTACKTYPE* to) {
+  for (EVALSTACKTYPE* x = from; x <= to; ++x) {
+    if (!IsPendingMark(*x)) continue;
+    auto* s = static_cast<SERIES*>(x->element.object);
+    x->element.sub2 = 0;
+    x->address = s->Reference(long(x->element.sub1));
+  }
 }
 
 namespace {

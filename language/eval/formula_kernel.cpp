@@ -405,10 +405,10 @@ void FORMULAKERNEL::ApplyFunction(const Step& s, Entry* args, int n) {
 }
 
 // A draw with the same arguments at every entry: n values into the first argument's row.
-void FORMULAKERNEL::Draw(const Step& s, Entry* args, int n) {
+void FORMULAKERNEL::Draw(const Step& s, Entry* args, int n, double* into) {
   double values[kMostArguments];
   for (int k = 0; k < s.arity; ++k) values[k] = args[k].value;
-  entryDraws.draw(s.opcode, values, s.arity, args[0].row, n);
+  entryDraws.draw(s.opcode, values, s.arity, into != nullptr ? into : args[0].row, n);
   args[0].uniform = false;
 }
 
@@ -418,6 +418,8 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
   // down to the storage bounds.
   const bool panelEdges =
       SeriesTFunction != 0 && BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0;
+  // A formula that is one draw draws straight into the output.
+  const bool drawOnly = !steps_.empty() && steps_.back().kind == kDraw;
   for (int64_t base = first; base <= last; base += kBlock) {
     if (BreakRequested() != 0) AbortThread(0);
     const int n = int(std::min<int64_t>(kBlock, last - base + 1));
@@ -458,10 +460,11 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
           break;
         case kDraw:
           top -= s.arity - 1;
-          Draw(s, top, n);
+          Draw(s, top, n, drawOnly ? out + base : nullptr);
           break;
       }
     }
+    if (drawOnly) continue;
     if (top->uniform) {
       std::fill(out + base, out + base + n, top->value);
     } else {

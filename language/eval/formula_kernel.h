@@ -83,7 +83,8 @@ class FORMULAKERNEL {
   void CombineRows(const Step& s, Entry& a, const Entry& b, int n);
   static void ApplyOneArgument(const Step& s, Entry& top, int n);
   void ApplyFunction(const Step& s, Entry* args, int n);
-  void Draw(const Step& s, Entry* args, int n);
+  // into: where the values go, when not into the first argument's row.
+  void Draw(const Step& s, Entry* args, int n, double* into = nullptr);
   std::vector<Step> steps_;
   std::vector<double> rows_;  // (depth + 1) rows of kBlock values
   std::vector<Entry> stack_;

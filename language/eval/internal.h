@@ -83,6 +83,12 @@ void* EvalElementAddress(EVALSTACKTYPE* array, int64_t sub1, int64_t sub2, int o
 // Element address of a series at an entry (616) under the panel rule and the series' own
 // reference function. Error 615 for a null series.
 void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry);
+// EvalSeriesAddress for the run loop: an entry of a series of arrays whose entries are
+// pending gets a mark in place of its address, which an element fetch reads in place.
+// The loop settles every mark (EvalSettlePending) before anything else sees the stack.
+void* EvalSeriesEntryInPlace(EVALSTACKTYPE* series, int64_t entry);
+// Gives the marked entries from..to the addresses of their entries, made.
+void EvalSettlePending(EVALSTACKTYPE* from, EVALSTACKTYPE* to);
 // The array whose element reference last fell outside it (or was not dimensioned).
 const void* EvalLastMissedArray();
 // The element type an element address of an entry of this type refers to.

@@ -85,6 +85,13 @@ int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
       &&fetchMatrix, &&fetchSeries};
   int op = 0;
   const auto Depth = [&] { return int32_t(t - e); };
+  // Set while a marked entry of a series of arrays (EvalSeriesEntryInPlace) may be on the
+  // stack: only the element fetches here read one, so every other way out settles them.
+  bool marked = false;
+  const auto Settle = [&] {
+    EvalSettlePending(e, t);
+    marked = false;
+  };
 
 #define ZOTA_EVAL_PUSH()                 \
   do {                                   \
@@ -114,6 +121,7 @@ hooked:
   goto* kLabels[kPlainSlots.slot[op]];
 
 end:
+  if (marked) Settle();
   st.depth = Depth();
   evalState.code = pc;
   return op;
@@ -181,6 +189,7 @@ assignReference:  // [.. A, B] becomes [.. A, A, B]
   t[-1] = t[-2];
   ZOTA_NEXT();
 formula:
+  if (marked) Settle();
   st.depth = Depth();
   evalState.code = pc;
   EvalStructural(op);
@@ -189,6 +198,7 @@ formula:
 store: {  // INTEGER (517) and REAL (518) stores, the last cell of most COMPUTE expressions
   // A store through no address (a subscript outside its array) is reported by the general
   // store, which can name the variable and its bounds.
+  if (marked) Settle();
   if (t[-1].address == nullptr) goto other;
   --t;
   void* target = t[0].address;
@@ -287,10 +297,16 @@ fetchMatrix:
   ZOTA_NEXT();
 fetchSeries:
   t -= 1;
-  t[0].address = EvalSeriesAddress(t, t[1].integer);
+  if (hook == nullptr) {
+    t[0].address = EvalSeriesEntryInPlace(t, t[1].integer);
+    marked = true;
+  } else {
+    t[0].address = EvalSeriesAddress(t, t[1].integer);
+  }
   ZOTA_NEXT();
 
 other:
+  if (marked) Settle();
   st.depth = Depth();
   evalState.code = pc;
   EvalOperation(op);

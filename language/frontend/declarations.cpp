@@ -155,6 +155,12 @@ void DoOneDimensionField() {
                                     EUnitSource::isource);
     if (InstructionCompiling()) return AppendCell(kCellDimension, block);
   }
+  // The element record must name the array to dimension, an entry of a series too.
+  struct EntryObjects {
+    bool was = evalState.entryObjects;
+    EntryObjects() { evalState.entryObjects = true; }
+    ~EntryObjects() { evalState.entryObjects = was; }
+  } entryObjects;
   const ETYPECODE type = evaluateRPN(block);
   const EVALSTACKTYPE* result = evalState.eStack;
   if (ValueKind(type) == kKindSeries) return warn(msg::kSeriesNotDimensioned);

@@ -156,6 +156,16 @@ char* SERIES::ResetBlock(int64_t start, int64_t end) {
   return NewStorage(start, end, true);
 }
 
+double* SERIES::PendingValues(long entry, long* rows, long* cols) const {
+  auto* values = static_cast<ARRAYVALUES*>(arrayValues);
+  if (!entriesPending || storageData != nullptr || values == nullptr) return nullptr;
+  if (entry < values->start || entry > values->end || values->rows < 1) return nullptr;
+  if (SeriesTFunction != 0 && SeriesPanelBlocks(entry)) return nullptr;
+  *rows = long(values->rows);
+  *cols = long(values->columns);
+  return values->Values() + (entry - values->start) * values->stride;
+}
+
 void SERIES::MakeEntries() {
   // The flag goes only once the storage is made: a refused allocation leaves the series
   // pending, its values kept.
@@ -170,10 +180,11 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep, const void* view
   void* newBlock = NewSubObject(bytes);
   if (newBlock == nullptr) error(msg::kNoMemory, double(bytes));
   char* newData = EntryZero(newBlock, start, elementSize);
+  // On long series the first touch of the block's pages cost more than building the entry
+  // objects, and about as much as drawing or reading the values.
+  PreferLargePages(newBlock, size_t(bytes));
   if (elementType != kTypeReal) {
-    // Each entry object is built in place: on long series the first touch of the block's
-    // pages cost more than building them.
-    PreferLargePages(newBlock, size_t(bytes));
+    // Each entry object is built in place.
     MoveObjectEntries(newData, start, end, views);
   } else if (keep) {
     double* values = reinterpret_cast<double*>(newBlock);

@@ -84,6 +84,12 @@ class SERIES : public virtual EObject {
     return series != nullptr ? series->number : kEntryEmpty;
   }
 
+  // The values of an entry while the entries are pending, read in place in the value block,
+  // with the entry's dimensions: readers of single entries take them from here, so that
+  // reading does not make the entries. Null once the entries are made, and for an entry
+  // that shows no values (the caller then reads the entry Reference makes).
+  double* PendingValues(long entry, long* rows, long* cols) const;
+
   // The address of an entry's value, or null when the entry has none. The checked
   // single-entry path; loops use Data() after one ExtendRange or WriteCheck.
   void* Reference(long entry);

@@ -294,14 +294,31 @@ double UniformBlocks::Refill() {
   long size = expected_ < kSize ? (expected_ + kGroup - 1) / kGroup * kGroup : kSize;
   expected_ = kSize;
   StepComponents(z1_, z2_, size, VectorStepsAvailable());
+  for (long i = 0; i < size; ++i) values_[i] = UniformOf(z1_[3 + i], z2_[3 + i]);
   count_ = int(size);
   at_ = 1;
-  return UniformBlocks::UniformOf(z1_[3], z2_[3]);
+  return values_[0];
 }
 
 void UniformBlocks::Store() {
   if (whole_) Keep(scalar_, z1_ + at_, z2_ + at_);
   scalar_.Store();
+  left_ = scalar_;
+  stored_ = true;
+}
+
+void UniformBlocks::Resume(long expected) {
+  const RandomState& s = CurrentRandomState();
+  const RandomStream& l = left_;
+  // The values made ahead depend on the state alone.
+  if (whole_ && stored_ && s.s10 == l.a0 && s.s11 == l.a1 && s.s12 == l.a2 && s.s20 == l.b0 &&
+      s.s21 == l.b1 && s.s22 == l.b2)
+    return;
+  scalar_ = RandomStream();
+  expected_ = expected < 1 ? 1 : expected;
+  at_ = count_ = 0;
+  whole_ = InWholeForm(scalar_);
+  if (whole_) Load(scalar_, z1_, z2_);
 }
 
 }  // namespace zota

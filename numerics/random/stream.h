@@ -5,6 +5,7 @@
 // seeded program gives the same draws on every machine.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "base/types.h"
@@ -77,27 +78,37 @@ class UniformBlocks {
   explicit UniformBlocks(long expected = kSize);
   double Next() {
     if (at_ == count_) return Refill();
-    ++at_;
-    return UniformOf(z1_[2 + at_], z2_[2 + at_]);
+    return values_[at_++];
   }
   // The uniform of one step from its two component values, as Next() forms it; the modulus
   // is added under a mask, since a branch on the sign would be mispredicted half the time.
   static double UniformOf(uint32_t p1, uint32_t p2) {
     int64_t d = int64_t(p1) - int64_t(p2);
     d += int64_t(kRandomM1) & ((d - 1) >> 63);
-    return double(d) * kRandomNorm;
+    // d (below 2^32) as a double exactly, by its bits under those of 2^52: the compiler
+    // runs this several values at a time, which a conversion it cannot.
+    return (std::bit_cast<double>(uint64_t(d) | 0x4330000000000000u) - 0x1p52) * kRandomNorm;
   }
   void Store();
+  // Starts reading anew as a fresh UniformBlocks(expected) would, from the shared state as
+  // it is; but where that state is the one the last Store() left, the values made ahead and
+  // not read are read on (the very values the steps give next): a caller that draws a
+  // stretch at a time keeps one instance and throws none away.
+  void Resume(long expected);
 
  private:
   static constexpr int kSize = 1024;
   double Refill();
   RandomStream scalar_;  // until the state is in whole-number form, and for it
+  RandomStream left_{};  // the state the last Store() left
+  bool stored_ = false;
   bool whole_ = false;
   long expected_;
   int at_ = 0, count_ = 0;
-  // The three values before the block, then the block's own.
+  // The three values before the block, then the block's own, and their uniforms (made
+  // with the block, several at a time: read one by one they stood on the draws' path).
   uint32_t z1_[kSize + 3], z2_[kSize + 3];
+  double values_[kSize];
 };
 
 // One uniform from the shared stream (for callers that draw one at a time).

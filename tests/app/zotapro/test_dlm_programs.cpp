@@ -81,10 +81,10 @@ TEST(DlmPrograms, StateSeriesAsArrays) {
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
 }
 
-// State series whose entries are made on their first read: every road that reads or writes
+// State series whose entries are left unmade by the filter: every road that reads or writes
 // them (DISPLAY, an entry in a SET formula, a matrix function, assignment into an entry and
-// of another shape, another filter over more entries, WRITE to a file, RELEASE) gives the
-// listing of the series whose entries were all made by the filter.
+// of another shape, another filter over more entries, WRITE to a file, RELEASE, an element
+// read in a procedure) gives the listing of the series whose entries were all made.
 TEST(DlmPrograms, PendingStateEntriesReadAsMadeOnes) {
   const std::string dir = zota::TestSourceDir() + "/tests/app/zotapro/data/";
   const testing::BatchOutcome o =

@@ -140,6 +140,82 @@ TEST_F(DlmTest, ShapesAndSimulation) {
   EXPECT_NE(Number("X50"), Number("Y50"));
 }
 
+// A filter's state series leave their entry objects unmade; every reader of single entries
+// (COMPUTE, SET, DISPLAY of an element or of the whole series) reads the values in place, the same values
+// the made entries of the same filter hold, and the entries stay unmade.
+TEST_F(DlmTest, ReadersOfStateEntriesLeaveThemUnmade) {
+  const std::string model =
+      "(A=||1.0,1.0|0.0,1.0||,SV=15000.0,SW=||1400.0,0.0|0.0,5.0||,Y=NILE,C=||1.0,0.0||,"
+      "X0=||1000.0,0.0||,SX0=1.0e6*%IDENTITY(2)) 1 100 ";
+  Run(("DLM" + model + "XR VR\nDLM" + model + "XS VS\n").c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  auto* made = static_cast<SERIES*>(Global("XR"));
+  auto* madeVars = static_cast<SERIES*>(Global("VR"));
+  auto* xs = static_cast<SERIES*>(Global("XS"));
+  auto* vs = static_cast<SERIES*>(Global("VS"));
+  ASSERT_TRUE(made != nullptr && madeVars != nullptr && xs != nullptr && vs != nullptr);
+  auto entry = [](SERIES* s, int64_t t) {
+    return static_cast<const double*>(reinterpret_cast<MATRIX*>(s->Data() + t * s->elementSize)->data);
+  };
+  // The symmetric variances are packed by rows: element (2,1) is the second value.
+  const double x7 = entry(made, 7)[1], v7 = entry(madeVars, 7)[1], v100 = entry(madeVars, 100)[2];
+  ASSERT_TRUE(xs->entriesPending && vs->entriesPending);
+  Run("COMPUTE Q = XS(7)(2), W = VS(7)(2,1), W2 = VS(7)(1,2)\n"
+      "SET XL 1 100 = XS(T)(1)\nSET VL 1 100 = VS(T)(2,2)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Number("Q"), x7);
+  EXPECT_EQ(Number("W"), v7);
+  EXPECT_EQ(Number("W2"), v7);
+  for (int64_t t = 1; t <= 100; ++t) {
+    ASSERT_EQ(Data("XL")[t], entry(made, t)[0]) << t;
+    ASSERT_EQ(Data("VL")[t], entry(madeVars, t)[2]) << t;
+  }
+  EXPECT_TRUE(xs->entriesPending && vs->entriesPending);
+  // Shown whole, the unmade entries list as the made ones.
+  const std::string shown = Run("DISPLAY XS(7)(2)\nDISPLAY XS VS\n");
+  const std::string listed = Run("DISPLAY XR(7)(2)\nDISPLAY XR VR\n");
+  EXPECT_EQ(shown, listed);
+  EXPECT_NE(shown.find(std::to_string(int(v100))), std::string::npos) << shown;
+  EXPECT_TRUE(xs->entriesPending && vs->entriesPending);
+  // What needs the entry itself makes the entries and sees the same values: the entry as a
+  // whole, a store into it, DIMENSION, and a subscript outside it (so that a store there
+  // names the entry's bounds).
+  Run("COMPUTE V7 = XS(7)\nCOMPUTE XS(8)(1) = 5.0\nDIMENSION VS(9)(3,3)\nCOMPUTE OFF = XS(7)(3)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_FALSE(xs->entriesPending || vs->entriesPending);
+  EXPECT_EQ(Vector("V7"), (std::vector<double>{entry(made, 7)[0], x7}));
+  EXPECT_EQ(entry(xs, 8)[0], 5.0);
+  EXPECT_EQ(reinterpret_cast<MATRIX*>(vs->Data() + 9 * vs->elementSize)->rows, 3);
+  EXPECT_EQ(entry(vs, 100)[2], v100);
+  EXPECT_TRUE(IsMissing(Number("OFF")));
+}
+
+// The smoother freezes its variance recursion once the filtered variance repeats; a sample
+// formula (every entry in it) keeps it from freezing: every output the same to the bit.
+TEST_F(DlmTest, FrozenSmootherGivesTheUnfrozenOnesBits) {
+  const char* outputs[] = {"XS", "VS", "VH", "SVH", "WH", "SWH", "YH"};
+  std::vector<std::vector<double>> got[2];
+  for (int k = 0; k < 2; ++k) {
+    const std::string program =
+        std::string("DLM(A=1.0,C=1.0,Y=NILE,SV=15099.0,SW=1469.1,X0=1000.0,SX0=1.0e7,TYPE=SMOOTH,") +
+        (k == 1 ? "SMPL=T>0," : "") + "VHAT=VH,SVHAT=SVH,WHAT=WH,SWHAT=SWH,YHAT=YH) 1 100 XS VS\n";
+    Run(program.c_str());
+    ASSERT_EQ(ErrorCode, 0) << program;
+    for (const char* name : outputs) {
+      auto* s = static_cast<SERIES*>(Global(name));
+      ASSERT_NE(s, nullptr) << name;
+      std::vector<double> values;
+      for (long t = 1; t <= 100; ++t) {
+        const auto* m = static_cast<const MATRIX*>(s->Reference(t));
+        ASSERT_TRUE(m != nullptr && m->data != nullptr) << name << " " << t;
+        values.push_back(static_cast<const double*>(m->data)[0]);
+      }
+      got[k].push_back(values);
+    }
+  }
+  for (size_t i = 0; i < got[0].size(); ++i) EXPECT_EQ(got[0][i], got[1][i]) << outputs[i];
+}
+
 TEST_F(DlmTest, OtherPresamplesPriorsAndOutputs) {
   // Gauss-Newton still fills a variance series: the engine's own variances at the estimate.
   Run("NONLIN Q\nCOMPUTE Q=0.5\n"

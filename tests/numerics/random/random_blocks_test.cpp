@@ -3,6 +3,7 @@
 // range (negative seeds, seeds past the moduli) or hand-set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -146,6 +147,59 @@ TEST(RandomBlocks, NormalsAreBrentsMethodOnTheStream) {
       randomNormals(got.data(), n);
       return got;
     });
+  }
+}
+
+// One at a time, each normal starts from a uniform of its own; the log kernel is the last
+// draw's. Pinned draws of a seeded stream, and the reference over every start.
+TEST(RandomBlocks, NormalsOneByOneStartEachFromItsOwnUniform) {
+  RandomSeed(20240531);
+  double pinned[6];
+  randomNormalsOneByOne(pinned, 6);
+  const double expect[6] = {-0.044462371788761536, -0.67132239881295586, 0.85765509410067819,
+                            1.714561056040586,     -0.085235084569157238, 0.61902533777918378};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(pinned[i], expect[i]) << i;
+  EXPECT_EQ(CurrentRandomState().randomLogKernel, 0.0 - expect[5] * expect[5] / 2);
+  EXPECT_EQ(RandomUniform(), 0.60231055279276224);
+  for (long n : {1L, 7L, 200000L}) {
+    for (const Start& s : kStarts) {
+      SCOPED_TRACE(std::string(s.what) + ", n = " + std::to_string(n));
+      ExpectSameDraws(s, [&] {
+        std::vector<double> expect(static_cast<size_t>(n));
+        RandomStream rng;
+        for (double& z : expect) {
+          double u = rng.Next();
+          z = ReferenceNormal(rng, u);
+        }
+        rng.Store();
+        return expect;
+      }, [&] {
+        std::vector<double> got(static_cast<size_t>(n));
+        randomNormalsOneByOne(got.data(), n);
+        return got;
+      });
+    }
+  }
+  // In stretches, as a column of entries draws them, with a uniform drawn between two of
+  // them or the stream seeded anew: the values one call gives, then those of the seed.
+  for (const Start& s : kStarts) {
+    SCOPED_TRACE(s.what);
+    Begin(s);
+    std::vector<double> whole(3000);
+    randomNormalsOneByOne(whole.data(), 1500);
+    const double between = RandomUniform();
+    randomNormalsOneByOne(whole.data() + 1500, 1500);
+    const std::vector<double> next = OneByOne(3);
+    Begin(s);
+    std::vector<double> got(3000);
+    for (long at = 0; at < 1500; at += 256) randomNormalsOneByOne(got.data() + at, std::min(256L, 1500 - at));
+    EXPECT_EQ(RandomUniform(), between);
+    for (long at = 1500; at < 3000; at += 7) randomNormalsOneByOne(got.data() + at, std::min(7L, 3000 - at));
+    EXPECT_EQ(got, whole);
+    EXPECT_EQ(OneByOne(3), next);
+    Begin(s);
+    randomNormalsOneByOne(got.data(), 1500);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 1500, whole.begin()));
   }
 }
 
