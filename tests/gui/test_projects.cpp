@@ -594,8 +594,15 @@ TEST_F(ProjectWindow, AddWindowRefusesAloudWhatItCannotKeepAndReportsReopenTitle
   std::unique_ptr<SPREADREPORT> table(SPREADREPORT::Create(kLocked, TRUE));
   table->SetTitle("Random Effects");
   auto* report = new ZOTAReport(table.get());
-  ASSERT_TRUE(doc->AddWindows({program, list, report}));
-  ASSERT_EQ(doc->LiveCount(), 2);
+  // A report window of the data windows is kept as a report too.
+  std::unique_ptr<SPREADREPORT> statsTable(SPREADREPORT::Create(kLocked, TRUE));
+  statsTable->SetTitle("Summary Statistics");
+  auto* stats = new EReport(statsTable.get());
+  ASSERT_TRUE(doc->AddWindows({program, list, report, stats}));
+  ASSERT_EQ(doc->LiveCount(), 3);
+  const long statsMember = doc->FindMemberByName("Summary Statistics");
+  ASSERT_GE(statsMember, 0);
+  EXPECT_EQ(doc->members[size_t(statsMember)].fileType, 7);
   EXPECT_EQ(doc->FindMemberByName("List of Series"), -1);
   const QStringList alerts = TakeAlerts();
   ASSERT_EQ(alerts.size(), 1);
@@ -612,6 +619,10 @@ TEST_F(ProjectWindow, AddWindowRefusesAloudWhatItCannotKeepAndReportsReopenTitle
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->GetTitle(), "Random Effects");
   EXPECT_EQ(ReportQueueCount(), std::min(queued + 1, kReportQueueSlots));
+  stats->DoGoAway();
+  EDocument* statsAgain = doc->ViewDocument(statsMember);
+  ASSERT_NE(statsAgain, nullptr);
+  EXPECT_EQ(statsAgain->GetTitle(), "Summary Statistics");
 }
 
 // Once saved, a program made in the project is in its file: closing its window unsaved

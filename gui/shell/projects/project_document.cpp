@@ -373,8 +373,15 @@ LOGICAL ZOTAProjectDocument::AddWindow() {
 namespace {
 
 // What a window hands a project: its content in the member form of its kind, the project
-// holding its own reference or copy; null when the window has no content to give.
-void* WindowContent(EDocument* window, int type) {
+// holding its own reference or copy; null when the window has no content to give. A report
+// window of the data windows is kept as the report it shows.
+void* WindowContent(EDocument* window, int& type) {
+  if (auto* report = dynamic_cast<EReport*>(window); report != nullptr && type != kFileTypeReport) {
+    auto* value = new Json::Value(Json::objectValue);
+    ZOTAReport::FileObject(*report, *value);
+    type = kFileTypeReport;
+    return value;
+  }
   if (ZOTAProject::IsTextKind(type)) {
     void* shared = window->FileInfo();
     if (shared != nullptr) window->FileInfoOwn();
