@@ -45,8 +45,9 @@ class ModalMenuClass : public EDialog {
 
 class QueryDialogClass : public EDialog {
  public:
-  QueryDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short items, std::string& text, bool showCurrent)
-      : EDialog(data, frame, items), text_(text), showCurrent_(showCurrent), field_(items) {}
+  QueryDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short items, std::string& text, bool showCurrent,
+                   const QueryAccept& accept)
+      : EDialog(data, frame, items), text_(text), showCurrent_(showCurrent), field_(items), accept_(accept) {}
 
   void Initialize() override {
     if (showCurrent_) {
@@ -61,17 +62,26 @@ class QueryDialogClass : public EDialog {
     text_ = text;
     if (text.find_first_not_of(" \t") == std::string::npos) {
       ShowAlert("Please enter value into the text box.\nUse Cancel if you want to skip");
-      SelectItemText(field_, 0, 32767);
-      SetFocus(field_);
-      return FALSE;
+      return Refused();
     }
-    return TRUE;
+    if (!accept_) return TRUE;
+    std::string alert;
+    const bool taken = accept_(text_, alert);
+    if (!alert.empty()) ShowAlert(alert.c_str());
+    return taken ? TRUE : Refused();
   }
 
  private:
+  // The text stays, selected, for the user to mend or type over.
+  LOGICAL Refused() {
+    SelectItemText(field_, 0, 32767);
+    SetFocus(field_);
+    return FALSE;
+  }
   std::string& text_;
   bool showCurrent_;
   short field_;
+  const QueryAccept& accept_;
 };
 
 // A row is a text, or two columns split by a tab: a name, then a figure set right.
@@ -235,7 +245,8 @@ std::vector<std::string> QueryPromptLines(const char* prompt) {
   return lines;
 }
 
-int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool showCurrent) {
+int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool showCurrent,
+                          const QueryAccept& accept) {
   const std::vector<std::string> lines = QueryPromptLines(prompt.empty() ? nullptr : prompt.c_str());
   size_t length = 0;
   for (const std::string& line : lines) length += line.size();
@@ -246,7 +257,7 @@ int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool sho
   query.AddItem(kItemEdit, length < 30 ? EDLGTEMPITEM::kBeside : EDLGTEMPITEM::kWideGap, 40, "");
   query.FinishPlacement();
   const DIALOGTEMPLATEDATA data{&query.items, "User Query"};
-  QueryDialogClass dialog(data, query.Frame(), short(lines.size() + 3), text, showCurrent);
+  QueryDialogClass dialog(data, query.Frame(), short(lines.size() + 3), text, showCurrent, accept);
   return dialog.Process() != FALSE ? 1 : 0;
 }
 

@@ -40,8 +40,11 @@ std::vector<std::string> QueryPromptLines(const char* prompt);
 
 // QUERY's window (a QueryRequest's fields): 1 with the text typed in text (at most 255
 // bytes), 0 when cancelled; showCurrent starts the field with text, all selected. An empty
-// or blank answer is refused with an alert and the window stays.
-int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool showCurrent);
+// or blank answer is refused with an alert and the window stays; so is a text accept
+// refuses, its alert (if any) shown over the window and the text left selected.
+using QueryAccept = std::function<bool(const std::string& text, std::string& alert)>;
+int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool showCurrent,
+                          const QueryAccept& accept = nullptr);
 
 // SELECT's window ("Selection"): the prompt above a list of the texts, one row or several
 // picked; 1 with the rows picked (counted from 0, in list order), 0 when cancelled.

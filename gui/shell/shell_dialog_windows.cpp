@@ -93,9 +93,30 @@ class ShellDialogWindows : public ConsoleDialogWindows {
       for (int barTag : gone) theGui->menus.RemoveBarMenu(barTag);
     });
   }
+  // The dialog runs on the GUI thread and stays open while a text is refused; each text is
+  // stored into the program's variables on this thread, in the calls it serves meanwhile.
   int64_t QueryWindow(QueryRequest& request) override {
+    if (OnGuiThread()) return QueryWindowDialog(request.prompt, request.text, request.initialise, request.accept);
     const HeldByWindow held;
-    return QueryWindowDialog(request.prompt, request.text, request.initialise);
+    ServedWait wait;
+    QueryAccept accept;
+    if (request.accept) {
+      accept = [&wait, &request](const std::string& text, std::string& alert) {
+        bool taken = false;
+        wait.Call([&] { taken = request.accept(text, alert); });
+        return taken;
+      };
+    }
+    int64_t status = 0;
+    PostToMainThread([&] {
+      struct Finished {
+        ServedWait& wait;
+        ~Finished() { wait.Finish(); }
+      } finished{wait};
+      status = QueryWindowDialog(request.prompt, request.text, request.initialise, accept);
+    });
+    wait.Serve();
+    return status;
   }
   int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request, session_); }
   int64_t SelectWindow(SelectRequest& request) override {

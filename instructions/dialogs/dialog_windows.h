@@ -81,12 +81,16 @@ struct SelectRequest {
   std::vector<int64_t> chosen;  // answer: the values chosen, in list order
 };
 
-// QUERY: a prompt and one text field. The window returns the text typed; the instruction
-// checks it and asks again while it is refused.
+// QUERY: a prompt and one text field. At each OK the window hands the text typed to accept,
+// which stores it into the program's variables on the interpreter thread (the window calls
+// it while that thread waits for it) and answers whether it was taken, a refusal's message
+// in alert for the window to show. The window stays open, its text kept, while accept
+// refuses, and returns 1 once it took a text (any text when there is no accept).
 struct QueryRequest {
   std::string prompt;
   std::string text;  // the starting text, and the text typed (at most 255 bytes)
   bool initialise = false;
+  std::function<bool(const std::string& text, std::string& alert)> accept;
 };
 
 // How USERMENU's ENABLE and CHECK change an item: the option's choice number, 0 when the

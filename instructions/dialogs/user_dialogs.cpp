@@ -207,7 +207,7 @@ bool ShowingErrors(Work work, std::string* collect = nullptr) {
 
 }  // namespace
 
-LOGICAL QueryProcess(const char* text) {
+LOGICAL QueryProcess(const char* text, std::string* alert) {
   const bool accepted = ShowingErrors([&] {
     StringSource source(text != nullptr ? text : "");
     if (!StoreQueryValues(source)) return false;
@@ -216,11 +216,16 @@ LOGICAL QueryProcess(const char* text) {
     double value = 1;
     if (check != nullptr && FormulaPrepare(check) && FormulaValueAt(check, 1, &value) != 0 &&
         value == 0) {
-      ShowAlert(OptionGiven(kQueryOptErr) ? OptionText(kQueryOptErr) : "Illegal Value");
+      const char* refusal = OptionGiven(kQueryOptErr) ? OptionText(kQueryOptErr) : "Illegal Value";
+      if (alert != nullptr) {
+        *alert = refusal;
+      } else {
+        ShowAlert(refusal);
+      }
       return false;
     }
     return true;
-  });
+  }, alert);
   return accepted ? TRUE : FALSE;
 }
 
@@ -415,16 +420,12 @@ void QueryInstruction() {
     }
     if (text[0] != '\0') request.text = text;
   }
-  // The window returns what was typed; it is checked here, on the interpreter thread, and
-  // asked for again while it is refused.
-  int64_t status = 0;
-  while (TheDialogWindows().QueryWindow(request) != 0) {
-    if (QueryProcess(request.text.c_str())) {
-      status = 1;
-      break;
-    }
-  }
-  SetStatus(kQueryOptSta, status);
+  // The window stays open while a text is refused, so what was typed stays in front of the
+  // user with the reason over it.
+  request.accept = [](const std::string& typed, std::string& alert) {
+    return QueryProcess(typed.c_str(), &alert) != FALSE;
+  };
+  SetStatus(kQueryOptSta, TheDialogWindows().QueryWindow(request));
 }
 
 namespace {

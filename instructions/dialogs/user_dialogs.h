@@ -44,7 +44,9 @@ std::vector<SelectEntry> SelectEntries(void* strings, void* integers, bool serie
 // comma-separated values evaluated by the variables' types and stored, then the VER
 // formula. TRUE when accepted; FALSE for fewer values than variables, a value that does not
 // compile or evaluate (its message shown), or VER giving 0 (ERR, or "Illegal Value", shown).
-LOGICAL QueryProcess(const char* text);
+// With alert, the first message is kept there rather than shown (a window waiting for this
+// thread shows it).
+LOGICAL QueryProcess(const char* text, std::string* alert = nullptr);
 
 // The user dialog's work on the program's variables, done on the interpreter thread while
 // DBOX's window is open (DboxRequest::onInterpreter). ReadSettings writes the answered items

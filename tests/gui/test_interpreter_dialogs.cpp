@@ -184,6 +184,48 @@ TEST(InterpreterDialogs, MenuAndQueryThroughTheBorderFromTheInterpreterThread) {
   EXPECT_EQ(request.text, "42");
 }
 
+// A refused text keeps its dialog, the text selected and the refusal's alert shown; the
+// text is checked on the program's thread, which waits for the dialog meanwhile.
+TEST(InterpreterDialogs, QueryKeepsItsDialogWhileItsTextIsRefused) {
+  const ShellDialogWindowsPtr dialogs = InstallShellDialogWindows();
+  std::thread::id program, checkedOn;
+  std::vector<std::string> checked;
+  QueryRequest request;
+  request.accept = [&](const std::string& text, std::string& alert) {
+    checkedOn = std::this_thread::get_id();
+    checked.push_back(text);
+    if (text != "1, 2") alert = "Too few values";
+    return text == "1, 2";
+  };
+  QDialog* first = nullptr;
+  bool kept = false;
+  int64_t status = -1;
+  TakeAlerts();
+  AnswerWhileRunning(
+      [&] {
+        program = std::this_thread::get_id();
+        status = TheDialogWindows().QueryWindow(request);
+      },
+      [&](QDialog* window) {
+        auto* field = qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(window, 4));
+        if (first == nullptr) {
+          first = window;
+          field->setText("1");
+        } else {
+          kept = window == first && field->text() == "1" && field->selectedText() == "1";
+          field->setText("1, 2");
+        }
+        Button(window, 1)->click();
+        return true;
+      });
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(checked, (std::vector<std::string>{"1", "1, 2"}));
+  EXPECT_EQ(checkedOn, program);
+  EXPECT_EQ(TakeAlerts(), QStringList{"Too few values"});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(request.text, "1, 2");
+}
+
 TEST(InterpreterDialogs, MatrixHeaderLines) {
   // Words of nine letters and a blank: blanks at 9, 19, 29 ...
   std::string words;

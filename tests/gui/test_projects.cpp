@@ -25,6 +25,8 @@
 #include "gui/shell/zota_text_document.h"
 #include "gui/shell/projects/project_device.h"
 #include "gui/shell/projects/zota_project.h"
+#include "gui/shell/reports/zota_report.h"
+#include "reports/report_show.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -579,6 +581,69 @@ TEST_F(ProjectWindow, NewProgramAddsAProgramAndTheListingUndoneTogether) {
   program->SetModifiedFlag(FALSE);
   program->IsCloseOK();
   EXPECT_EQ(doc->FindMemberByName("model.zpf"), -1);
+}
+
+// Windows with nothing to keep are named and left out; a report comes back under its
+// report's title and among the session's reports.
+TEST_F(ProjectWindow, AddWindowRefusesAloudWhatItCannotKeepAndReportsReopenTitled) {
+  auto* program = new ZOTATextDocument(1);
+  program->DoNew();
+  program->EditorWait(QsciScintillaBase::SCI_SETTEXT, 0, const_cast<char*>("DISPLAY 1\n"));
+  auto* list = new RecordingDocument;
+  list->SetTitle("List of Series", FALSE);
+  std::unique_ptr<SPREADREPORT> table(SPREADREPORT::Create(kLocked, TRUE));
+  table->SetTitle("Random Effects");
+  auto* report = new ZOTAReport(table.get());
+  // A report window of the data windows is kept as a report too.
+  std::unique_ptr<SPREADREPORT> statsTable(SPREADREPORT::Create(kLocked, TRUE));
+  statsTable->SetTitle("Summary Statistics");
+  auto* stats = new EReport(statsTable.get());
+  ASSERT_TRUE(doc->AddWindows({program, list, report, stats}));
+  ASSERT_EQ(doc->LiveCount(), 3);
+  const long statsMember = doc->FindMemberByName("Summary Statistics");
+  ASSERT_GE(statsMember, 0);
+  EXPECT_EQ(doc->members[size_t(statsMember)].fileType, 7);
+  EXPECT_EQ(doc->FindMemberByName("List of Series"), -1);
+  const QStringList alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_TRUE(alerts[0].startsWith("List of Series cannot be kept in a project")) << alerts[0].toStdString();
+  // Alone it adds nothing, and says so again.
+  EXPECT_FALSE(doc->AddWindows({list}));
+  EXPECT_EQ(TakeAlerts().size(), 1);
+
+  report->DoGoAway();
+  const int queued = ReportQueueCount();
+  const long member = doc->FindMemberByName("Random Effects");
+  ASSERT_GE(member, 0);
+  EDocument* reopened = doc->ViewDocument(member);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetTitle(), "Random Effects");
+  EXPECT_EQ(ReportQueueCount(), std::min(queued + 1, kReportQueueSlots));
+  stats->DoGoAway();
+  EDocument* statsAgain = doc->ViewDocument(statsMember);
+  ASSERT_NE(statsAgain, nullptr);
+  EXPECT_EQ(statsAgain->GetTitle(), "Summary Statistics");
+}
+
+// Once saved, a program made in the project is in its file: closing its window unsaved
+// leaves the project as saved.
+TEST_F(ProjectWindow, SavedMembersStayWhenTheirWindowsCloseUnsaved) {
+  auto* output = new ZOTATextDocument(1);
+  output->DoNew();
+  ZOTATextDocument* savedOutput = ProgramRun().output;
+  ProgramRun().output = output;
+  ASSERT_TRUE(doc->AddNewProgram("kept", ""));
+  ProgramRun().output = savedOutput;
+  auto* program = dynamic_cast<ZOTATextDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(program, nullptr);
+  ASSERT_EQ(program->GetTitle(), "kept.zpf");
+  doc->untitled = FALSE;
+  doc->fileName = TestFile("projects", "kept.zprj");
+  ASSERT_TRUE(doc->DoSave());
+  program->SetModifiedFlag(FALSE);
+  program->IsCloseOK();
+  EXPECT_GE(doc->FindMemberByName("kept.zpf"), 0);
+  EXPECT_FALSE(doc->HasBeenModified());
 }
 
 TEST_F(ProjectWindow, HelpOpensOnlyWebAddresses) {

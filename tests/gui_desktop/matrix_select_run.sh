@@ -4,7 +4,7 @@
 # then a Ctrl+click), STY=ONE one cell, STY=BYC a cell in some columns, STY=BYR with INI starts
 # from V; each window closed with Ctrl+W, and V as the program then displays it. A display
 # window (MEDIT alone) lies within the screen and copies a block chosen by a click and a
-# Shift+click. Screenshots go to
+# Shift+click; an edit in it is taken back and put again from its Edit menu. Screenshots go to
 # the work folder.
 # Usage: with_xvfb.sh matrix_select_run.sh ZOTAPRO WORK
 set -u
@@ -78,6 +78,36 @@ xdotool key ctrl+c
 wait_for_clipboard '^ *1(\.0*)?	 *2(\.0*)?[[:space:]]*$' || fail "the block copied as: $(clipboard)"
 clipboard | grep -Eq '^ *4(\.0*)?	 *5(\.0*)?[[:space:]]*$' || fail "the block's second row copied as: $(clipboard)"
 import -window root display_copied.png
+
+# An edit in the display window taken back by Edit > Undo Edit and put again by Edit > Redo
+# Edit: the menu opened by mouse, then Down and Return take its first item that can be
+# chosen (a grey one is passed by, to Copy).
+# first_cell_is VALUE: cell (1,1) clicked and copied holds VALUE.
+first_cell_is() {
+  put_clipboard none
+  xdotool mousemove --window "$DISPLAY_WINDOW" 150 112 click 1
+  xdotool key ctrl+c
+  wait_for_clipboard "^ *$1(\.0*)?[[:space:]]*$"
+}
+# edit_menu_first SHOT: the Edit menu by mouse, shown as SHOT.png, its first choosable item.
+edit_menu_first() {
+  local before
+  before=$(visible_windows)
+  xdotool mousemove --window "$DISPLAY_WINDOW" 60 10 click 1
+  wait_for_popup "$before" || fail "a click on Edit opened no menu"
+  wait_drawn root
+  import -window root "$1.png"
+  xdotool key Down Return
+  wait_for_popup_gone "$before" || fail "the Edit menu stayed open"
+}
+xdotool mousemove --window "$DISPLAY_WINDOW" 150 112 click 1
+xdotool type --delay 30 '9'
+xdotool key Return
+first_cell_is 9 || fail "the edit of cell (1,1) to 9 copied as: $(clipboard)"
+edit_menu_first edit_menu_undo
+first_cell_is 1 || fail "Edit > Undo Edit did not take the edit back: cell (1,1) copied as $(clipboard)"
+edit_menu_first edit_menu_redo
+first_cell_is 9 || fail "Edit > Redo Edit did not put the edit again: cell (1,1) copied as $(clipboard)"
 xdotool key ctrl+w
 stop_zotapro
 echo "PASS: matrix selection windows store the picks; the display window copies a block"

@@ -4,7 +4,8 @@
 # - MENU's "Choose Action": Down and Return take the second action (%MENUSTATUS 2); Escape
 #   takes none (0);
 # - QUERY's "User Query": a prompt on two lines; OK on an empty field is refused with an
-#   alert and the dialog stays; a value then reaches the program;
+#   alert and the dialog stays; a value then reaches the program; too few values, then a VER
+#   test failing, keep the same dialog with its text selected, VER's alert over it;
 # - OS: a command's output comes into the window; OS(NOWAIT) returns before its command ends;
 # - File > Save as JSON... writes the window's lines with their kinds, File > Insert from
 #   JSON... brings them into a new window, whose own form is the same;
@@ -65,6 +66,31 @@ xdotool type --delay 30 '7'
 xdotool key Return
 text=$(wait_in_program '^QUERIED') || fail "QUERY's answer never reached the program: $text"
 printf '%s\n' "$text" | grep -Eq '^QUERIED +7 +1' || fail "QUERY did not store 7 with status 1: $text"
+
+# --- QUERY refusing: too few values, then VER failing; the one dialog stays, its text
+# selected (what is typed next replaces it), the alert over it.
+run_lines $'\nDECLARE INTEGER QA QB\nQUERY(VER=QA>0,ERR="Positive please",STATUS=QS) QA QB\nDISPLAY "REQUERIED" QA QB QS' 2 0
+front '^User Query$' "the second QUERY showed no User Query dialog" "" 15
+QUERY=$FRONT
+xdotool type --delay 30 '1'
+xdotool key Return
+# Too few values: no alert; the dialog takes the keyboard again.
+wait_for_focus "$QUERY" || fail "the User Query dialog did not keep the keyboard after too few values"
+xdotool search --onlyvisible --name '^zotapro$' >/dev/null 2>&1 && fail "too few values raised an alert"
+xdotool type --delay 30 -- '-3, 4'
+xdotool key Return
+ALERT=$(wait_for_window '^zotapro$' 10)
+[ -n "$ALERT" ] || fail "VER's refusal showed no alert"
+[ "$(xdotool search --onlyvisible --name '^User Query$' 2>/dev/null)" = "$QUERY" ] ||
+  fail "the User Query dialog went, or was replaced, while VER's alert showed"
+wait_drawn root
+alert_says zotapro 'Positive please' query_refused
+wait_for_focus "$QUERY" || fail "the User Query dialog did not take the keyboard back after the alert"
+import -window root "$WORK/query_kept.png"
+xdotool type --delay 30 '5, 6'
+xdotool key Return
+text=$(wait_in_program '^REQUERIED') || fail "the mended answer never reached the program: $text"
+printf '%s\n' "$text" | grep -Eq '^REQUERIED +5 +6 +1' || fail "the refused text was not replaced by 5, 6: $text"
 
 # --- OS: the command's output in the window; NOWAIT does not wait for its command.
 run_lines $'\nOS "echo escaped-$((6*7))"' 0 0

@@ -99,6 +99,9 @@ class MatrixSpread : public ETwoDDisplayDocument, public virtual EExportDocument
   void NoticeFromUndo() override { SetModifiedFlag(TRUE); }
   LOGICAL DoUndo() override;
   LOGICAL DoRedo() override;
+  // The Edit menu asks the document, whose own answer is no: the window's undo stack decides.
+  LOGICAL CanUndo() override { return HaveUndo(); }
+  LOGICAL CanRedo() override { return HaveRedo(); }
   LOGICAL GetUndoCode(std::string& code) override;
   LOGICAL GetRedoCode(std::string& code) override;
 

@@ -42,6 +42,7 @@
 #include "gui/wizards/import_wizards.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "reports/report_show.h"
 
 namespace zota {
 
@@ -270,6 +271,7 @@ LOGICAL ZOTAProjectDocument::DoNew() {
 LOGICAL ZOTAProjectDocument::DoSave() {
   if (untitled) return DoSaveAs();
   if (!ToZip(fileName.c_str())) return FALSE;
+  KeepSavedMembers();
   SetModifiedFlag(FALSE);
   if (theGui != nullptr) theGui->recent.MRURegister(fileName.c_str(), FILEFTYPE(6));
   return TRUE;
@@ -279,10 +281,17 @@ LOGICAL ZOTAProjectDocument::DoSaveAs() {
   char path[kPathMax] = {};
   if (!FDialogSavePath(path, DirectoryText("title").c_str(), "Save Project", kProjectTypes, FILEFTYPE(6))) return FALSE;
   if (!ToZip(path)) return FALSE;
+  KeepSavedMembers();
   // The window keeps its own file name: a later Save writes that file again.
   SetModifiedFlag(FALSE);
   if (theGui != nullptr) theGui->recent.MRURegister(path, FILEFTYPE(6));
   return TRUE;
+}
+
+void ZOTAProjectDocument::KeepSavedMembers() {
+  // Their texts are in the project's file now: closing their windows unsaved no longer takes
+  // them out, which would turn a project just saved into a changed one at the next quit.
+  for (ITEM& item : members) item.provisional = FALSE;
 }
 
 LOGICAL ZOTAProjectDocument::DoExport() {
@@ -364,8 +373,15 @@ LOGICAL ZOTAProjectDocument::AddWindow() {
 namespace {
 
 // What a window hands a project: its content in the member form of its kind, the project
-// holding its own reference or copy; null when the window has no content to give.
-void* WindowContent(EDocument* window, int type) {
+// holding its own reference or copy; null when the window has no content to give. A report
+// window of the data windows is kept as the report it shows.
+void* WindowContent(EDocument* window, int& type) {
+  if (auto* report = dynamic_cast<EReport*>(window); report != nullptr && type != kFileTypeReport) {
+    auto* value = new Json::Value(Json::objectValue);
+    ZOTAReport::FileObject(*report, *value);
+    type = kFileTypeReport;
+    return value;
+  }
   if (ZOTAProject::IsTextKind(type)) {
     void* shared = window->FileInfo();
     if (shared != nullptr) window->FileInfoOwn();
@@ -380,6 +396,7 @@ void* WindowContent(EDocument* window, int type) {
 LOGICAL ZOTAProjectDocument::AddWindows(const std::vector<EDocument*>& windows) {
   PrepareUndo("Add Window(s)", FALSE);
   bool changed = false;
+  std::string refused;
   for (EDocument* window : windows) {
     std::string name = window->GetTitle(), folder;
     char resolved[PATH_MAX];
@@ -402,6 +419,12 @@ LOGICAL ZOTAProjectDocument::AddWindows(const std::vector<EDocument*>& windows) 
       continue;  // that window's text already is the member
     }
     if (contents == nullptr) contents = WindowContent(window, type);
+    if (contents == nullptr) {
+      // A window with nothing to give could neither be saved nor shown again: it is named
+      // rather than listed and then left out of the file.
+      refused += (refused.empty() ? "" : ", ") + name;
+      continue;
+    }
     if (existing >= 0) {
       char question[600];
       std::snprintf(question, sizeof question, "Replace existing %s?", name.c_str());
@@ -425,6 +448,7 @@ LOGICAL ZOTAProjectDocument::AddWindows(const std::vector<EDocument*>& windows) 
     }
     changed = true;
   }
+  if (!refused.empty()) AlertMessage(msg::kWindowNotKept, refused.c_str());
   if (!changed) {
     KillLastUndo();
     return FALSE;
@@ -445,6 +469,16 @@ EDocument* GraphWindowOf(const Json::Value& document, const char* title) {
   return new EGraphWindow(std::move(graph), title);
 }
 
+// A report window over a report member, titled by its report as a report file's window is,
+// and queued as a report shown in this session, so Window > Reports reaches it again.
+EDocument* ReportWindowOf(const Json::Value& value) {
+  ZOTAReport* window = ZOTAReport::CreateFromData(value);
+  window->EWindow::SetTitle(window->title, TRUE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  ReportPushQueue(window);
+  return window;
+}
+
 }  // namespace
 
 EDocument* ZOTAProjectDocument::ViewDocument(long index) {
@@ -453,7 +487,7 @@ EDocument* ZOTAProjectDocument::ViewDocument(long index) {
   if (item.contents == nullptr) return nullptr;
   if (IsJsonKind(item.fileType)) {
     const auto& value = *static_cast<const Json::Value*>(item.contents);
-    EDocument* window = item.fileType == 7 ? ZOTAReport::CreateFromData(value) : GraphWindowOf(value, FileName(index));
+    EDocument* window = item.fileType == 7 ? ReportWindowOf(value) : GraphWindowOf(value, FileName(index));
     if (window != nullptr) window->Select();
     return window;
   }

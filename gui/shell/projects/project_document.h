@@ -122,6 +122,8 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
 
  private:
   void Changed();
+  // After a save: every member is in the file, none provisional any more.
+  void KeepSavedMembers();
   ZOTATextDocument* ListingWindow(const std::string& name);
   void RunDataSource(int16_t source, std::shared_ptr<const WizardWorkspace> space);
   // Every open project window's Run tool, after a run started or ended.

@@ -49,9 +49,9 @@ std::string ZOTAReport::ModifiedDate(time_t when) {
   return text;
 }
 
-void ZOTAReport::InternalSave(Json::Value& value) const {
+void ZOTAReport::FileObject(const SPREADREPORT& table, Json::Value& value) {
   Json::Value report;
-  ToJSON(report);
+  table.ToJSON(report);
   value["report"] = report;
   value["version"] = kFileVersion;
   value["filetype"] = ZOTAReportFile::kSignature;

@@ -39,7 +39,9 @@ class ZOTAReport : public EReport {
   void AdjustStandardMenus() override;
 
   // The report file object: "report", "version", "filetype" and "modified" (today's date).
-  void InternalSave(Json::Value& value) const;
+  void InternalSave(Json::Value& value) const { FileObject(*this, value); }
+  // The same object for any report table (a report window of the data windows too).
+  static void FileObject(const SPREADREPORT& table, Json::Value& value);
   // Reads a report file into this window: a JSONZip status (kRead on success).
   int ReadFile(const char* path);
   // Writes the report file: TRUE when written.

@@ -110,12 +110,23 @@ class ScriptedWindows : public ConsoleUserInterface, public ConsoleDialogWindows
   }
   std::deque<std::string> typed;  // each OK's text; none left: Cancel
   std::vector<std::string> shown;  // the field's text each time the window opened
+  int oks = 0;                     // the OKs pressed
+  // As the window does: each OK's text handed to accept, the window left open while it is
+  // refused.
   int64_t QueryWindow(QueryRequest& request) override {
     shown.push_back(request.text);
-    if (typed.empty()) return 0;
-    request.text = typed.front();
-    typed.pop_front();
-    return 1;
+    for (; !typed.empty(); typed.pop_front()) {
+      request.text = typed.front();
+      ++oks;
+      std::string alert;
+      const bool taken = !request.accept || request.accept(request.text, alert);
+      if (!alert.empty()) alerts.push_back(alert);
+      if (taken) {
+        typed.pop_front();
+        return 1;
+      }
+    }
+    return 0;
   }
 };
 
@@ -188,10 +199,11 @@ TEST_F(AnsweredDialogs, SelectRefusals) {
 
 TEST_F(AnsweredDialogs, QueryAsksUntilTheTextFits) {
   constexpr const char* kTwo = "DECLARE REAL A B\nCOMPUTE A = 0\nCOMPUTE B = 0\nDECLARE INTEGER K\n";
-  // "1" is too few values: asked again, no message; "1, 2" fits.
+  // "1" is too few values: refused in the same window, no message; "1, 2" fits.
   windows_.typed = {"1", "1, 2"};
   RunOk(std::string(kTwo) + "QUERY(STA=K,PRO=\"Values\") A B\n");
-  EXPECT_EQ(windows_.shown.size(), 2u);
+  EXPECT_EQ(windows_.shown.size(), 1u);
+  EXPECT_EQ(windows_.oks, 2);
   EXPECT_TRUE(windows_.alerts.empty());
   EXPECT_EQ(Number("A"), 1);
   EXPECT_EQ(Number("B"), 2);
