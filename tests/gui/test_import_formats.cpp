@@ -20,6 +20,7 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "gui/data_windows/import_dialog.h"
+#include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/import_wizards.h"
 #include "gui/wizards/wizard_text.h"
@@ -35,23 +36,40 @@ namespace {
 // other one OK. The state is on the heap, as the last timer may fire after the scan.
 class ScanAnswers {
  public:
-  explicit ScanAnswers(std::deque<QString> names) : state_(std::make_shared<State>()) {
+  // target: the calendar set in the import dialog as Set Target sets it (none: as opened).
+  explicit ScanAnswers(std::deque<QString> names, const DATEINFO* target = nullptr)
+      : state_(std::make_shared<State>()) {
     state_->names = std::move(names);
+    if (target != nullptr) {
+      state_->target = *target;
+      state_->setTarget = true;
+    }
     Arm(state_);
   }
   ~ScanAnswers() { state_->done = true; }
   long PreviewCells() const { return state_->cells; }
+  std::string TargetText() const { return state_->targetText; }
 
  private:
   struct State {
     std::deque<QString> names;
     long cells = -1;  // non-empty cells the preview showed (-1: no import dialog)
+    DATEINFO target;
+    bool setTarget = false;
+    std::string targetText;  // what the dialog then shows
     bool done = false;
   };
   std::shared_ptr<State> state_;
   static void LookAtImport(State& s) {
     s.cells = 0;
-    QTableView* grid = ImportDialogClass::Active() != nullptr ? ImportDialogClass::Active()->Preview() : nullptr;
+    ImportDialogClass* d = ImportDialogClass::Active();
+    if (d != nullptr && s.setTarget) {
+      d->info.target = s.target;
+      d->info.targetKnown = d->info.targetConfirmed = TRUE;
+      d->SetText(item::ImportDialog::kTargetText, DateSchemeText(s.target).c_str());
+      s.targetText = d->GetText(item::ImportDialog::kTargetText);
+    }
+    QTableView* grid = d != nullptr ? d->Preview() : nullptr;
     if (grid == nullptr) return;
     const QAbstractItemModel* m = grid->model();
     for (int r = 0; r < std::min(m->rowCount(), 50); ++r)
@@ -79,9 +97,11 @@ class ScanAnswers {
 struct Scanned {
   std::string text;  // the wizard's text, or what stopped it
   long cells = -1;
+  std::string targetText;
 };
 
-Scanned ScanToText(const std::string& path, FILEFTYPE chosen, std::deque<QString> names) {
+Scanned ScanToText(const std::string& path, FILEFTYPE chosen, std::deque<QString> names,
+                   const DATEINFO* target = nullptr) {
   InstallImportDialogs();
   auto space = std::make_shared<WizardWorkspace>();
   const FILEFTYPE type = ImportFileType(chosen, path);
@@ -93,13 +113,14 @@ Scanned ScanToText(const std::string& path, FILEFTYPE chosen, std::deque<QString
   int status = kScanFailed;
   Scanned out;
   {
-    ScanAnswers answers(std::move(names));
+    ScanAnswers answers(std::move(names), target);
     status = WizardScan(*reader, unit, wizard, space.get());
     out.cells = answers.PreviewCells();
+    out.targetText = answers.TargetText();
   }
   unit.UnitClose();
   dataTargetHooks = {};
-  if (status != kScanDone) return {"scan " + std::to_string(status), out.cells};
+  if (status != kScanDone) return {"scan " + std::to_string(status), out.cells, out.targetText};
   zota::WizardText text;
   std::string refusal;
   out.text = ImportWizardText(*reader, wizard, path, false, text, refusal) ? text.text : "refused: " + refusal;
@@ -185,6 +206,74 @@ TEST(ImportFormats, EachFormatReadsAsBatchDataReadsIt) {
     EXPECT_EQ(Notes(wizard), Notes(batch)) << wizard.listing;
     EXPECT_EQ(Printed(wizard, c.print), Printed(batch, c.print)) << c.path;
     EXPECT_NE(Printed(batch, c.print).find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// The calendar as the calendar dialog (Set Target...) gives it back, accepted as filled.
+DATEINFO Target(int16_t dateClass, int32_t periods, int16_t year, int16_t period = 1, int16_t day = 1,
+                int16_t panel = kPanelNone, int32_t block = 0) {
+  DateDialogClass dialog;
+  DATEINFO& d = dialog.calendar;
+  d.dateClass = dateClass;
+  d.periods = periods;
+  d.startYear = year;
+  d.startPeriod = period;
+  d.startDay = day;
+  d.panelForm = panel;
+  d.block = block;
+  dialog.Prepare();
+  EXPECT_TRUE(dialog.Verify());
+  return dialog.calendar;
+}
+
+// An undated file (gretl's Grunfeld panel, 200 rows) given each kind of target calendar the
+// dialog offers: the calendar is written before DATA, which reads the rows from its start.
+TEST(ImportFormats, AChosenTargetCalendarIsWrittenBeforeData) {
+  const std::string path = zota::TestSourceDir() + "/tests/data/datafiles/gretl_grunfeld.csv";
+  const struct {
+    DATEINFO target;
+    const char* shown;     // the dialog's target text
+    const char* calendar;  // the CALENDAR line
+    const char* range;     // DATA's first and last dates
+    const char* last;      // the last row's entry as PRINT lists it
+  } cases[] = {
+      {Target(kCalendarPerYear, 1, 1935, 1, 1, kPanelIndividuals, 20), "Panel(20) of Annual Data From 1935:01",
+       "CALENDAR(PANELOBS=20,A) 1935:1", "1//1935:01 10//1954:01", "10//1954:01"},
+      {Target(kCalendarUndated, 1, 2000, 1, 1, kPanelIndividuals, 20), "Panel(20) of Undated Data",
+       "CALENDAR(PANELOBS=20)", "1//1 10//20", "10//20"},
+      {Target(kCalendarPerYear, 12, 1935), "Monthly Data From 1935:01", "CALENDAR(M) 1935:1", "1935:01 1951:08", "1951:08"},
+      {Target(kCalendarPerYear, 4, 1935, 2), "Quarterly Data From 1935:02", "CALENDAR(Q) 1935:2", "1935:02 1985:01", "1985:01"},
+      {Target(kCalendarPerYear, 1, 1935), "Annual Data From 1935:01", "CALENDAR(A) 1935:1", "1935:01 2134:01", "2134:01"},
+      {Target(kCalendarPerWeek, 5, 2001, 1, 1), "Daily(5) Data From 2001:01:01", "CALENDAR(D) 2001:1:1",
+       "2001:01:01 2001:10:05", "2001:10:05"},
+      {Target(kCalendarDaysPer, 1, 2001, 1, 1), "Daily(7) Data From 2001:01:01", "CALENDAR(7) 2001:1:1",
+       "2001:01:01 2001:07:19", "2001:07:19"},
+      {Target(kCalendarYearsPer, 5, 1000), "5-Year Data From 1000:01", "CALENDAR(YPP=5) 1000", "1000:01 1995:01",
+       "1995:01"},
+      {Target(kCalendarPerYear, 6, 1935, 1), "6/Year Data From 1935:01", "CALENDAR(PPY=6) 1935:1", "1935:01 1968:02",
+       "1968:02"},
+      {Target(kCalendarDaysPer, 1, 2001, 1, 1, kPanelIntraday, 8), "8/Day of Daily(7) Data From 2001:01:01//1",
+       "CALENDAR(PPD=8,7) 2001:1:1", "2001:01:01//1 2001:01:25//8", "2001:01:25//8"},
+  };
+  for (const auto& c : cases) {
+    TakeAlerts();
+    const Scanned got = ScanToText(path, FILEFTYPE(kFileTypeCSV), {}, &c.target);
+    EXPECT_EQ(got.targetText, c.shown) << c.calendar;
+    const std::string expected = "OPEN DATA \"" + path + "\"\n" + c.calendar + "\nDATA(FORMAT=CSV,ORG=COLUMNS) " + c.range +
+                                 " FIRM YEAR INVEST VALUE KSTOCK\n";
+    EXPECT_EQ(got.text, expected) << c.calendar;
+    // The first and the last row at the calendar's first and last dates.
+    const BatchRun run = RunInBatch("import_target", got.text + "PRINT " + c.range + " INVEST\n");
+    EXPECT_EQ(run.listing.find("##"), std::string::npos) << run.listing;
+    EXPECT_NE(run.listing.find("317.6000061035"), std::string::npos) << run.listing;
+    EXPECT_NE(run.listing.find(std::string(c.last) + "     5.1199998856\n"), std::string::npos) << c.calendar << "\n"
+                                                                                         << run.listing;
   }
 }
 
