@@ -2,6 +2,7 @@
 #include "gui/data_windows/data_window_transfer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/file_lookup.h"
 #include "base/filetype_codes.h"
 #include "base/rangeinfo.h"
+#include "base/series_name_check.h"
 #include "base/types.h"
 #include "base/unit.h"
 #include "base/user_interface.h"
@@ -53,6 +55,48 @@ FILEFTYPE NamedOrChosen(const char* path, FILEFTYPE chosen, bool writing) {
   return handled ? named : chosen;
 }
 
+// A file's labels become series names as a name may be written: cleaned (a first character
+// other than a letter or % becomes _, a blank _, other signs dropped), cut to a name's length
+// and upper-cased; a label with nothing left is named after the file. A series whose name
+// still breaks the rule is not read.
+class WindowImportTarget : public DataWindowTarget {
+ public:
+  explicit WindowImportTarget(std::string path) : path_(std::move(path)) {}
+  LOGICAL SeriesCheck(VARIABLEINFO* info, const char* name) override {
+    std::string proposed = name != nullptr ? name : "";
+    std::string cleaned = Cleaned(proposed);
+    if (cleaned.empty()) {
+      const size_t slash = path_.rfind('/');
+      const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+      cleaned = Cleaned(base.substr(0, base.find('.')));
+    }
+    char checked[kSeriesNameLength + 1] = {};
+    std::snprintf(checked, sizeof checked, "%s", cleaned.c_str());
+    if (ZOTAVNAME::Check(checked, checked) != 0) {
+      if (info != nullptr) info->skip = TRUE;
+      return FALSE;
+    }
+    return DataWindowTarget::SeriesCheck(info, checked);
+  }
+
+ private:
+  std::string path_;
+  static std::string Cleaned(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (i == 0) {
+        out += std::isalpha(c) || c == '%' ? char(c) : '_';
+      } else if (c == ' ') {
+        out += '_';
+      } else if (std::isalnum(c) || c == '$' || c == '%' || c == '_') {
+        out += char(c);
+      }
+    }
+    return out;
+  }
+};
+
 }  // namespace
 
 LOGICAL ZOTADataDocument::DoImport() {
@@ -75,7 +119,7 @@ LOGICAL ZOTADataDocument::ImportFromPath(const char* path, FILEFTYPE type) {
   }
   // The file's series are gathered first: a reading error (thrown, already said) or a
   // cancelled dialog leaves the window as it was.
-  DataWindowTarget target;
+  WindowImportTarget target(path);
   try {
     UNIT unit("Data Import");
     if (!unit.ResourceOpen("Data Import", path, BinaryAccess(type), type)) return FALSE;

@@ -20,6 +20,7 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "gui/data_windows/import_dialog.h"
+#include "gui/data_windows/native_data_document.h"
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/import_wizards.h"
@@ -275,6 +276,46 @@ TEST(ImportFormats, AChosenTargetCalendarIsWrittenBeforeData) {
     EXPECT_NE(run.listing.find(std::string(c.last) + "     5.1199998856\n"), std::string::npos) << c.calendar << "\n"
                                                                                          << run.listing;
   }
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// File > Import... of a data-file window reads through the import dialog; labels that no
+// series name can hold are cleaned into one, the series keep their dates, and one Undo takes
+// the whole import back.
+TEST(ImportFormats, TheDataFileWindowImportsUnderNamesASeriesCanHave) {
+  const std::string path = zota::TestSourceDir() + "/tests/data/datafiles/r_write_csv.csv";
+  auto* doc = new ZOTADataDocument;
+  doc->DoNew();
+  InstallImportDialogs();
+  long cells = -1;
+  {
+    ScanAnswers answers({});
+    ASSERT_TRUE(doc->ImportFromPath(path.c_str(), FILEFTYPE(kFileTypeCSV)));
+    cells = answers.PreviewCells();
+  }
+  dataTargetHooks = {};
+  EXPECT_GT(cells, 0);
+  std::vector<std::string> names;
+  for (const DATALISTELEMENT& e : doc->directory.entries) names.push_back(e.name);
+  ASSERT_EQ(names, (std::vector<std::string>{"GDP", "RATE_PCT"}));
+  const DATALISTELEMENT& rate = doc->directory.entries[1];
+  EXPECT_EQ(rate.dates.dateClass, kCalendarPerYear);
+  EXPECT_EQ(rate.dates.periods, 12);
+  EXPECT_EQ(rate.dates.startYear, 2001);
+  EXPECT_EQ(rate.dates.startPeriod, 9);
+  ASSERT_EQ(rate.count, 4);
+  EXPECT_EQ(rate.values[0], -2.25);
+  EXPECT_EQ(rate.values[1], 1e300);
+  EXPECT_TRUE(IsMissing(doc->directory.entries[0].values[1]));
+  EXPECT_EQ(doc->shown.size(), 2u);
+  ASSERT_TRUE(doc->DoUndo());
+  EXPECT_TRUE(doc->shown.empty());
+  CloseAllDocuments();
 }
 
 }  // namespace

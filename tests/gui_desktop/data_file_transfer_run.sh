@@ -6,7 +6,7 @@
 # selected series through the export dialog to each type the export panel offers, and each
 # file reads back in another program (R's read.csv, R's openxlsx when installed) or in a batch
 # DATA of the program; the contextual menu's Export and the toolbar's Export tool reach the
-# same panel. Screenshots go to the work folder.
+# same panel, the toolbar's Import tool the import panel. Screenshots go to the work folder.
 # Usage: with_xvfb.sh data_file_transfer_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -163,4 +163,10 @@ PANEL=$(wait_for_window '^Export To$' 10)
 [ -n "$PANEL" ] || { import -window root "$WORK/no_tool_export.png"; fail "the toolbar's Export tool opened no panel"; }
 xdotool key Escape
 wait_closed "$PANEL" || fail "Escape left the export panel open"
+# The toolbar's sixth tool: the import panel.
+xdotool mousemove --window "$WINDOW" 141 34 click 1
+PANEL=$(wait_for_window '^Import Data$' 10)
+[ -n "$PANEL" ] || { import -window root "$WORK/no_tool_import.png"; fail "the toolbar's Import tool opened no panel"; }
+xdotool key Escape
+wait_closed "$PANEL" || fail "Escape left the import panel open"
 echo "PASS: import through the dialog, saved on its dates; export to every offered type, read back"
