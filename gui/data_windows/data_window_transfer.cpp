@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/file_lookup.h"
+#include "base/messages.h"
 #include "base/filetype_codes.h"
 #include "base/rangeinfo.h"
 #include "base/series_name_check.h"
@@ -19,6 +20,7 @@
 #include "gui/data_windows/native_data_document.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/message_alert.h"
 #include "platform/files.h"
 
 namespace zota {
@@ -138,6 +140,11 @@ LOGICAL ZOTADataDocument::ImportFromPath(const char* path, FILEFTYPE type) {
 }
 
 LOGICAL ZOTADataDocument::DoExport() {
+  // Nothing to write: said before a file is chosen, which the export would empty.
+  if (selected.empty()) {
+    AlertMessage(msg::kNoSeriesSelected);
+    return FALSE;
+  }
   FILEFTYPE& last = SessionRecord<TransferChoices>().exported;
   char path[kPathMax];
   FileDialogType() = last.code;
@@ -147,6 +154,10 @@ LOGICAL ZOTADataDocument::DoExport() {
 }
 
 LOGICAL ZOTADataDocument::ExportToPath(const char* path, FILEFTYPE type) {
+  if (selected.empty()) {
+    AlertMessage(msg::kNoSeriesSelected);
+    return FALSE;
+  }
   std::unique_ptr<EBaseCopy> writer = GetWriter(type);
   if (writer == nullptr) {
     ShowAlert("This kind of file cannot be written");

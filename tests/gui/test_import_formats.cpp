@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <deque>
 #include <memory>
 #include <string>
@@ -313,6 +315,17 @@ TEST(ImportFormats, TheDataFileWindowImportsUnderNamesASeriesCanHave) {
   EXPECT_EQ(rate.values[1], 1e300);
   EXPECT_TRUE(IsMissing(doc->directory.entries[0].values[1]));
   EXPECT_EQ(doc->shown.size(), 2u);
+  // An export with no series selected says so and writes nothing over a file that is there.
+  const std::string kept = TestFile("zota_import_formats", "kept.csv");
+  std::ofstream(kept) << "A\n1\n";
+  doc->selected.clear();
+  TakeAlerts();
+  EXPECT_FALSE(doc->ExportToPath(kept.c_str(), FILEFTYPE(kFileTypeCSV)));
+  std::ifstream in(kept);
+  std::stringstream held;
+  held << in.rdbuf();
+  EXPECT_EQ(held.str(), "A\n1\n");
+  EXPECT_EQ(TakeAlerts(), QStringList{"No series is selected: select the series to export first"});
   ASSERT_TRUE(doc->DoUndo());
   EXPECT_TRUE(doc->shown.empty());
   CloseAllDocuments();
