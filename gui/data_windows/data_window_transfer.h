@@ -40,6 +40,9 @@ class DataWindowTarget : public EDataTarget {
 class DataWindowSource : public ECopySource {
  public:
   explicit DataWindowSource(ZOTADataDocument& doc, bool oneAxis = false) : doc_(doc), oneAxis_(oneAxis) {}
+  // The window's own export asks how the series are laid out (the export dialog).
+  bool askLayout = false;
+  LOGICAL OutputOrg(SDATAINFO* layout) override;
   // Series of different frequencies have no one axis: error 1838.
   long CopyCount() override;
   LOGICAL NextSeries(COPYINFO* info, DATAVARIABLE* variable) override;
@@ -55,5 +58,9 @@ class DataWindowSource : public ECopySource {
   int64_t axisCount_ = 0;
   std::vector<int64_t> offsets_;  // by row: where its entry 1 lies on the axis, less one
 };
+
+// The types the window's import panel offers, and its export panel's (each ended by 0).
+extern const FILEFTYPE DataImportTypes[];
+extern const FILEFTYPE ExportFormats[];
 
 }  // namespace zota

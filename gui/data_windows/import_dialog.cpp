@@ -86,7 +86,10 @@ std::string DateSchemeText(const DATEINFO& dates) {
     std::snprintf(text, sizeof text, "%s Data", name.c_str());
   } else {
     char first[kDateTextSize + 8] = {};
-    const std::string from = dates.dateField(1, first, TRUE);
+    std::string from = dates.dateField(1, first, TRUE);
+    // A panel's first date is its first individual's: the scheme says when its time starts.
+    const size_t individual = from.find("//");
+    if (dates.panelForm == kPanelIndividuals && individual != std::string::npos) from.erase(0, individual + 2);
     std::snprintf(text, sizeof text, dates.reversed ? "%s(Reversed) from %s" : "%s Data From %s",
                   name.c_str(), from.c_str());
   }
@@ -351,7 +354,7 @@ void ImportDialogClass::Reload(bool layoutChange) {
   if (previewShown_ && !ReadSettings(true)) previewShown_ = false;
 }
 
-void ImportDialogClass::WriteSettings() {
+void ImportDialogClass::WriteSettings(bool accepted) {
   EBaseRead& r = *reader_;
   r.layout = info.layout;
   if (info.layout <= 2) r.organisation = info.layout;
@@ -379,7 +382,9 @@ void ImportDialogClass::WriteSettings() {
     r.compaction = kCompactNone;
   }
   UsePicture();
-  r.ClearSheet();
+  // A reader that drops its cells here must have them again before it reads: the date check
+  // and the dialog's own scan only look at the settings.
+  if (accepted) r.ClearSheet();
   if (r.sheetNames.empty()) {
     r.sheetFlag = FALSE;
   } else if (info.sheet > 0 && size_t(info.sheet) < r.sheetNames.size()) {
@@ -506,7 +511,12 @@ LOGICAL ImportDialogClass::Verify() {
   return TRUE;
 }
 
-void ImportDialogClass::OnAcceptance() { WriteSettings(); }
+void ImportDialogClass::OnAcceptance() {
+  WriteSettings(true);
+  // The chosen sheet read again, as the reader's own read of the file would have it.
+  long rows = 0, columns = 0;
+  if (table_ != nullptr) table_->SheetDims(rows, columns);
+}
 
 LOGICAL ImportDialogClass::HelpIDs(long& id, const char*& topic) {
   id = 510;

@@ -51,8 +51,9 @@ class ImportDialogClass : public EDialog {
   // Reads fields 8, 11, 14 and 17 back; FALSE (the field's message shown) when one is out
   // of its range.
   LOGICAL ReadSettings(bool redraw);
-  // The settings into the reader, as on acceptance.
-  void WriteSettings();
+  // The settings into the reader; accepted: the reader's sheet is also cleared and read
+  // again for the read that follows.
+  void WriteSettings(bool accepted = false);
   // The reader's table again after a layout or sheet change.
   void Reload(bool layoutChange);
   // Item 27: the dates scanned with the settings as they stand.

@@ -304,6 +304,10 @@ LOGICAL ZOTADataDocument::DoToolBar(int tool) {
     case 6:
       if (!IsReadOnly()) DoRedo();
       break;
+    case 7:
+      if (!IsReadOnly()) DoImport();
+      break;
+    case 8: DoExport(); break;
     case 9: CreateNewSeries(); break;
     case 10:
       if (!IsReadOnly()) RenameSelected();
@@ -858,8 +862,9 @@ void ZOTADataDocument::AdjustStandardMenus() {
   menus.MenuItemActivate(cmd::kSelectAll, TRUE);
   for (int command : {cmd::kNew, cmd::kOpen, cmd::kSaveAs}) menus.MenuItemActivate(command, TRUE);
   menus.MenuItemActivate(cmd::kSave, HasBeenModified());
-  menus.MenuItemActivate(cmd::kImport, TRUE);
-  menus.MenuItemChange(cmd::kImport, "Import...");
+  menus.MenuItemActivate(cmd::kExport, TRUE);
+  menus.MenuItemActivate(cmd::kImport, IsReadOnly() ? FALSE : TRUE);
+  menus.MenuItemChange(cmd::kImport, "&Import...");
   menus.MenuItemActivate(cmd::kPaste, HaveScrap() && !IsReadOnly());
   menus.MenuItemActivate(cmd::kCut, editable);
   menus.MenuItemActivate(cmd::kClear, editable);

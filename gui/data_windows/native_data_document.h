@@ -70,6 +70,12 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   LOGICAL DoSaveAs() override;
   LOGICAL DoCopy() override;
   LOGICAL DoPaste() override;
+  // A foreign file's series, through the import dialog, added or replaced as one undo
+  // step "Data import"; the selected series written to a file of a type the panel offers.
+  LOGICAL DoImport() override;
+  LOGICAL DoExport() override;
+  LOGICAL ImportFromPath(const char* path, FILEFTYPE type);
+  LOGICAL ExportToPath(const char* path, FILEFTYPE type);
   // The selected series' names, one a line in list order, as text.
   LOGICAL DoCopySpecial() override;
   LOGICAL DoCut() override;

@@ -23,6 +23,8 @@ namespace {
 
 constexpr long kMaxTimeSeries = 9;
 constexpr size_t kPulledName = 48;
+// The plot's entry slots leave this share of its width free at each side.
+constexpr double kSlotMargin = 0.05;
 
 // A document of its own: the interpreter may be recording a graph at the same time.
 std::shared_ptr<EGraphDoc> StartOwn() {
@@ -372,8 +374,17 @@ std::shared_ptr<EGraphDoc> RecordFrequencyPlot(double* values, RANGEINFO range) 
   BUCKETINFO countAxis;
   g.AdjustAxisLabeling(&low, &high, &countAxis, 4, 8, scale::kVertical, scale::kLeftBottom,
                        scale::kTickExtended, FALSE, nullptr);
-  g.DoAxisLabeling(&bins, scale::kLeftBottom, scale::kHorizontal, scale::kTickOutside, FALSE,
-                   nullptr, nullptr);
+  // The bars stand in the entry slots of the plot, which leave a margin of 5 percent at each
+  // side: the bins' edges are labelled where the slots put them, so each bar stands over
+  // the values it counts.
+  const long m = std::max<long>(bins.buckets, 1);
+  const double width = double(bins.stepsPer) * bins.step, start = double(bins.first) * bins.step;
+  std::vector<double> edges;
+  for (long j = 0; j <= m; ++j) edges.push_back(start + double(j) * width);
+  const GRAPHMAP slotMap = GRAPHMAP::Linear(kSlotMargin, 1 - kSlotMargin, edges.front(), edges.back());
+  const CFORMAT format = AxisLabelFormat(bins, nullptr);
+  g.DoAxisLabeling(edges.data(), long(edges.size()), scale::kLeftBottom, scale::kHorizontal,
+                   scale::kTickOutside, FALSE, &slotMap, &format);
   g.DoAxisLabeling(&countAxis, scale::kLeftBottom, scale::kVertical, scale::kTickExtended,
                    FALSE, nullptr, nullptr);
   g.AxesAreDone();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/file_lookup.h"
+#include "base/messages.h"
 #include "base/preferences.h"
 #include "base/unit_manager.h"
 #include "instructions/dialogs/preference_keys.h"
@@ -25,6 +26,7 @@
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
 #include "gui/framework/main_thread.h"
+#include "gui/framework/message_alert.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
 #include "gui/graph_window/graph_window.h"
@@ -214,8 +216,13 @@ LOGICAL ZOTATextDocument::DoOpen() {
   if (!OpensAsText(type)) {
     // Projects, reports, data files and graphs open in windows of their own; this one is
     // not used.
-    if (OpenInItsWindow(path.c_str(), type, TRUE) > 0 && theGui != nullptr)
-      theGui->recent.MRURegister(path.c_str(), type);
+    const long opened = OpenInItsWindow(path.c_str(), type, TRUE);
+    if (opened > 0 && theGui != nullptr) theGui->recent.MRURegister(path.c_str(), type);
+    // A file no window opens (a workbook, a foreign data file) is said, not passed over.
+    if (opened < 0) {
+      const char* name = type.Description();
+      AlertMessage(msg::kNotAnOpenableType, path.c_str(), name != nullptr ? name : "unknown");
+    }
     return FALSE;
   }
   if (!DoDirectOpen(path.c_str())) return FALSE;

@@ -4,6 +4,7 @@
 #include "gui/dialogs/date_dialog.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/wizard_insert.h"
+#include "gui/wizards/wizard_workspace.h"
 
 namespace zota {
 
@@ -49,10 +50,15 @@ void CalendarInstructionFromDate(WizardText& text, const DATEINFO& s) {
   text.GlueInstruction("CALENDAR", &options, &params, 0);
 }
 
-void CalendarWizard(std::shared_ptr<const WizardWorkspace>) {
+void CalendarWizard(std::shared_ptr<const WizardWorkspace> space) {
   DATEINFO result;
   result.startYear = 2000;
-  if (!AskCalendar("Workspace", nullptr, &result)) return;
+  // The dialog opens on the workspace's own calendar, so that OK unchanged keeps its dates;
+  // an undated workspace has none and starts from the calendar last entered.
+  const DATEINFO* own = nullptr;
+  if (space != nullptr && (!space->calendar.IsUndatedLike() || space->calendar.panelForm != kPanelNone))
+    own = &space->calendar;
+  if (!AskCalendar("Workspace", own, &result)) return;
   WizardText text;
   WizardTextSettings(text);
   CalendarInstructionFromDate(text, result);

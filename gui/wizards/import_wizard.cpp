@@ -194,9 +194,12 @@ bool ImportWizardText(EBaseRead& reader, DataWiz& wizard, const std::string& pat
   text.text += open;
   const DATEINFO& target = reader.targetDates;
   const bool mapped = reader.hasCalendar && reader.sourceDates.dateClass == kCalendarMapped;
+  // Undated rows given dates in the dialog (Set Target, with the workspace switch on): the
+  // calendar is written before DATA, the rows one entry each from its start.
+  const bool given = !reader.hasCalendar && reader.definesWorkspace;
   if (mapped) {
     options.push_back("JULIAN=" + wizard.julianName);
-  } else if (reader.hasCalendar) {
+  } else if (reader.hasCalendar || given) {
     CalendarInstructionFromDate(text, target);
   }
   const auto* table = dynamic_cast<const ETableRead*>(&reader);
@@ -216,7 +219,7 @@ bool ImportWizardText(EBaseRead& reader, DataWiz& wizard, const std::string& pat
     }
   }
   const DATEINFO entries;  // undated: the entry numbers themselves
-  const DATEINFO& written = reader.hasCalendar && !mapped ? target : entries;
+  const DATEINFO& written = (reader.hasCalendar && !mapped) || given ? target : entries;
   text.parFields = {WizardText::DateText(written, first), WizardText::DateText(written, last)};
   for (const std::string& s : wizard.series) text.parFields.push_back(s);
   text.GlueInstruction("DATA");

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "gui/data_windows/quick_graphs.h"
 #include "gui/framework/menu_table.h"
 #include "gui/graph_window/graph_window.h"
+#include "graphics/logging_device.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -128,6 +131,99 @@ EGraphWindow* FrontGraph(const char* title) {
     for (int x = 0; x < image.width(); ++x) ink += image.pixel(x, y) != qRgb(255, 255, 255);
   EXPECT_GT(ink, 500) << title;
   return window;
+}
+
+// The frequency plot as drawn: where each bar stands on the value axis its labels give.
+struct DrawnHistogram {
+  std::map<double, double> labels;  // horizontal-axis label value by its x
+  std::vector<std::pair<double, double>> bars;  // x from, x to
+};
+
+// Boxes logged on the page, as the labels are.
+class PageDevice : public LoggingDevice {
+ public:
+  PageDevice() { logMaps = true; }
+  void PaintBox(const VPOINT* c, LOGICAL outline) override {
+    const VPOINT a = Shown(c[0]), b = Shown(c[1]);
+    Log("PaintBox %.6f %.6f %.6f %.6f %d", a.x, a.y, b.x, b.y, int(outline));
+  }
+};
+
+DrawnHistogram DrawHistogram(std::vector<double> values) {
+  values.insert(values.begin(), 0);  // entries from 1
+  RANGEINFO range;
+  range.start = 1;
+  range.end = long(values.size()) - 1;
+  std::shared_ptr<EGraphDoc> doc = RecordFrequencyPlot(values.data(), range);
+  DrawnHistogram drawn;
+  if (doc == nullptr || doc->source == nullptr) return drawn;
+  PageDevice device;
+  PlayLogged(*doc->source, &device);
+  // The value axis' labels stand lowest on the page; bars are the filled boxes.
+  std::vector<std::pair<double, std::pair<double, double>>> numbers;  // y, (x, value)
+  for (const std::string& call : device.Only("DrawString \"")) {
+    char text[64];
+    int h, v, b;
+    double x, y;
+    if (std::sscanf(call.c_str(), "DrawString \"%63[^\"]\" %d %d %d %lf %lf", text, &h, &v, &b, &x, &y) != 6) continue;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end != text && *end == '\0') numbers.push_back({y, {x, value}});
+  }
+  double lowest = 1e9;
+  for (const auto& n : numbers) lowest = std::min(lowest, n.first);
+  for (const auto& n : numbers)
+    if (std::fabs(n.first - lowest) < 1e-9) drawn.labels[n.second.first] = n.second.second;
+  // The bars are the boxes painted after the fill is chosen.
+  bool filling = false;
+  for (const std::string& call : device.calls) {
+    filling |= call.rfind("FillChoice", 0) == 0;
+    double x0, y0, x1, y1;
+    int outline;
+    // A bin without values is a box of no height.
+    if (filling && std::sscanf(call.c_str(), "PaintBox %lf %lf %lf %lf %d", &x0, &y0, &x1, &y1, &outline) == 5 &&
+        std::fabs(y1 - y0) > 1e-9)
+      drawn.bars.push_back({std::min(x0, x1), std::max(x0, x1)});
+  }
+  return drawn;
+}
+
+// The value at x by the axis' labels (linear between its first and last).
+double AxisValue(const DrawnHistogram& h, double x) {
+  const auto first = h.labels.begin();
+  const auto last = std::prev(h.labels.end());
+  return first->second + (x - first->first) * (last->second - first->second) / (last->first - first->first);
+}
+
+TEST(QuickGraphs, FrequencyBarsStandOverTheValuesTheyCount) {
+  // Whole ages 30 to 60, each at least once (as a survey's ages of wives), and a spread of
+  // fractions: each bar must lie over the bin of the values it counts.
+  std::vector<double> ages;
+  for (int k = 0; k < 753; ++k) ages.push_back(30 + (k * 7) % 31);
+  std::vector<double> spread;
+  for (int k = 0; k < 40; ++k) spread.push_back(0.125 * k - 2);
+  for (const auto& values : {ages, spread}) {
+    const DrawnHistogram h = DrawHistogram(values);
+    ASSERT_GE(h.labels.size(), 2u);
+    ASSERT_FALSE(h.bars.empty());
+    // Every value falls under a bar, and every bar stands over values. A narrow bar (fewer
+    // than 21 bins) leaves a tenth of its slot free at each side: its extent is widened so.
+    auto over = [&](const std::pair<double, double>& bar, double v) {
+      const double from = AxisValue(h, bar.first), to = AxisValue(h, bar.second);
+      const double slack = (to - from) / 8;
+      return from - slack <= v + 1e-9 && v < to + slack - 1e-9;
+    };
+    for (double v : values) {
+      bool under = false;
+      for (const auto& bar : h.bars) under |= over(bar, v);
+      EXPECT_TRUE(under) << v;
+    }
+    for (const auto& bar : h.bars) {
+      bool counted = false;
+      for (double v : values) counted |= over(bar, v);
+      EXPECT_TRUE(counted) << AxisValue(h, bar.first) << " to " << AxisValue(h, bar.second);
+    }
+  }
 }
 
 TEST(QuickGraphs, FromTheDataWindowAndTheEditor) {
