@@ -27,11 +27,11 @@ TEST(FileTypeTable, TotalsMatchThePublishedTables) {
   long pairs = 0;
   for (const FILETYPEPAIR& row : kFileTypePairs) pairs += row.type * 1000 + row.panelType;
   // With the row of the SVG pictures graphs are saved as (207, words 4, a panel row "svg"),
-  // and no panel row for the metafile type, which nothing writes.
+  // and the metafile type's panel row (206), which the graph saves now write.
   EXPECT_EQ(nameCodes, 4195);
   EXPECT_EQ(specCodes, 5336 + 207);
   EXPECT_EQ(words, 3073 + 4);
-  EXPECT_EQ(panelCodes, 4735 - 206 + 207);
+  EXPECT_EQ(panelCodes, 4735 + 207);
   EXPECT_EQ(pairs, 2313932);
   // Every key but "JSO" names a described type.
   std::vector<std::string> undescribed;
