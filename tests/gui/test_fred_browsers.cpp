@@ -29,6 +29,7 @@
 #include "feed_server.h"
 #include "fred_wait.h"
 #include "gui/data_windows/series_edit_document.h"
+#include "gui/dialogs/alerts.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
@@ -361,6 +362,20 @@ TEST_F(FREDBrowsers, DroppedAndReplacedObservationsAreSaidAsBatchSaysThem) {
   alerts = TakeAlerts();
   ASSERT_EQ(alerts.size(), 1);
   EXPECT_EQ(alerts[0].split('\n'), said);
+  // The window closed while its alert is up: nothing goes on with the values.
+  const size_t before = Windows<EGraphWindow>().size();
+  int shown = 0;
+  SetMessageRunner([&](MessageKind, const QString&, int preferred) {
+    ++shown;
+    series->DoClose();
+    return preferred;
+  });
+  ASSERT_TRUE(series->DoToolBar(11));
+  Settle();
+  InstallScriptedAlerts();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(Windows<FREDSeriesBrowser>().empty());
+  EXPECT_EQ(Windows<EGraphWindow>().size(), before);
 }
 
 // A series window over the one-series list, its list read.

@@ -261,8 +261,13 @@ void FREDSeriesBrowser::GetData(const std::vector<long>& entries,
                 }
                 std::string said;
                 run->values.push_back(Observations(directory.entries[size_t(at)], reply, said));
-                // Said before the values are shown, so that no drop passes unseen.
+                // Said before the values are shown, so that no drop passes unseen. The alert
+                // waits in an event loop of its own, in which the window may have closed.
                 if (!said.empty()) ShowAlert(said.c_str());
+                if (alive.expired()) {
+                  run->next = nullptr;
+                  return;
+                }
                 run->next();
               });
   };
