@@ -94,6 +94,10 @@ TEST_F(FREDPrograms, SeriesOnTheirCalendarsAndUnknownIdsNamed) {
   EXPECT_NE(run.listing.find("1.5"), std::string::npos) << run.listing;
   EXPECT_NE(run.listing.find("12.5"), std::string::npos) << run.listing;
   EXPECT_EQ(run.listing.find("999"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("2 observations of A are dated outside the dates the service gives for it and are dropped, "
+                             "the first at 1989-12-01"),
+            std::string::npos)
+      << run.listing;
   // The quarterly series lands on its quarters' months; the annual one on its years.
   EXPECT_NE(run.listing.find("103"), std::string::npos) << run.listing;
   EXPECT_NE(run.listing.find("-1000"), std::string::npos) << run.listing;
