@@ -141,9 +141,9 @@ bool DataFRED::ReadObservations(const char* id, long count, bool dated) {
   const std::string address = FREDAddress(internet_, base_, FREDRequest::kObservations, id, key_);
   if (!Fetch(address)) return false;
   values_.assign(size_t(count), missing);
-  long unread = 0, undated = 0, repeated = 0;
-  std::string firstUnread, firstUnreadDate, firstUndated, firstRepeated;
-  std::vector<bool> seen(size_t(count), false);
+  long unread = 0;
+  std::string firstUnread, firstUnreadDate;
+  FREDPlacement placement(sourceDates, count);
   const auto observation = [&](const FREDAttributes& attribute) {
     double value;
     if (!FREDValueRead(attribute("value"), value) && unread++ == 0) {
@@ -155,23 +155,14 @@ bool DataFRED::ReadObservations(const char* id, long count, bool dated) {
       values_.push_back(value);
       return;
     }
-    YMDINFO when;
-    if (!FREDDate(attribute("date"), when)) {
-      if (undated++ == 0) firstUndated = attribute("date");
-      return;
-    }
-    const long entry = sourceDates.Cal3Function(when.year, when.period, when.day);
-    if (entry < 1 || entry > count) return;
-    if (seen[size_t(entry - 1)] && repeated++ == 0) firstRepeated = attribute("date");
-    seen[size_t(entry - 1)] = true;
-    values_[size_t(entry - 1)] = value;
+    const long entry = placement.Entry(attribute("date"));
+    if (entry > 0) values_[size_t(entry - 1)] = value;
   };
   if (ReadReply(address, "observation", observation) != FREDReplyKind::kElements) return false;
   if (unread > 0) {
     warn(msg::kFREDValuesUnread, unread, id, Shortened(firstUnread).c_str(), firstUnreadDate.c_str());
   }
-  if (undated > 0) warn(msg::kFREDDatesUnread, undated, id, Shortened(firstUndated).c_str());
-  if (repeated > 0) warn(msg::kFREDDatesRepeated, repeated, id, firstRepeated.c_str());
+  placement.Report(id, [](short number, const MsgArg* args, int n) { warnTyped(number, args, n); });
   return true;
 }
 

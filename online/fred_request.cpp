@@ -1,6 +1,7 @@
 // FRED requests, reply scanning and conversions (see fred_request.h).
 #include "online/fred_request.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <strings.h>
 #include <tinyxml2.h>
 
+#include "base/messages.h"
 #include "base/preferences.h"
 #include "base/strings.h"
 #include "base/types.h"
@@ -173,6 +175,48 @@ double FREDValue(const char* text) {
   double value = missing;
   if (!TextToNumber(text, text + std::strlen(text), value)) return missing;
   return value;
+}
+
+namespace {
+
+// A text of the reply quoted in a message, cut to a readable length.
+std::string Quoted(const char* text) {
+  std::string quoted(text);
+  if (quoted.size() > 40) quoted = quoted.substr(0, 40) + "...";
+  return quoted;
+}
+
+}  // namespace
+
+FREDPlacement::FREDPlacement(const DATEINFO& dates, long count)
+    : dates_(dates), count_(std::max(count, 0L)), seen_(size_t(count_), false) {}
+
+long FREDPlacement::Entry(const char* date) {
+  YMDINFO when;
+  if (!FREDDate(date, when)) {
+    if (unread_++ == 0) firstUnread_ = Quoted(date);
+    return 0;
+  }
+  const long entry = dates_.Cal3Function(when.year, when.period, when.day);
+  if (entry < 1 || entry > count_) {
+    if (outside_++ == 0) firstOutside_ = Quoted(date);
+    return 0;
+  }
+  if (seen_[size_t(entry - 1)] && repeated_++ == 0) firstRepeated_ = Quoted(date);
+  seen_[size_t(entry - 1)] = true;
+  return entry;
+}
+
+void FREDPlacement::Report(const char* id,
+                           const std::function<void(short number, const MsgArg* args, int count)>& say) const {
+  const auto one = [&](short number, long n, const std::string& first) {
+    if (n == 0) return;
+    const MsgArg args[] = {MsgArg(n), MsgArg(id), MsgArg(first.c_str()), MsgArg(nullptr)};
+    say(number, args, 3);
+  };
+  one(msg::kFREDDatesUnread, unread_, firstUnread_);
+  one(msg::kFREDDatesOutside, outside_, firstOutside_);
+  one(msg::kFREDDatesRepeated, repeated_, firstRepeated_);
 }
 
 }  // namespace zota

@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/dateinfo.h"
+#include "base/fmt_args.h"
 #include "platform/internet.h"
 
 namespace zota {
@@ -73,5 +75,24 @@ double FREDValue(const char* text);
 // The same, false for a text that is neither the service's missing mark (".", or nothing)
 // nor a number whole.
 bool FREDValueRead(const char* text, double& value);
+
+// Where the observations of a dated series go (entries 1..count of its calendar), and what
+// was dropped or replaced on the way, so that nothing of a reply is lost unsaid.
+class FREDPlacement {
+ public:
+  FREDPlacement(const DATEINFO& dates, long count);
+  // The entry of an observation's date; 0, counted, for a date that does not read or lies
+  // outside the series' dates. A second observation of an entry is counted as repeated.
+  long Entry(const char* date);
+  // One message (number, then its arguments) for each kind of loss seen, naming the first.
+  void Report(const char* id, const std::function<void(short number, const MsgArg* args, int count)>& say) const;
+
+ private:
+  DATEINFO dates_;
+  long count_;
+  std::vector<bool> seen_;
+  long unread_ = 0, outside_ = 0, repeated_ = 0;
+  std::string firstUnread_, firstOutside_, firstRepeated_;
+};
 
 }  // namespace zota

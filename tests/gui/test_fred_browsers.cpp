@@ -29,6 +29,7 @@
 #include "feed_server.h"
 #include "fred_wait.h"
 #include "gui/data_windows/series_edit_document.h"
+#include "gui/dialogs/alerts.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
@@ -90,6 +91,8 @@ const char kRoutes[] =
     "/fred/category/children?category_id=22 200 empty.xml\n"
     "/fred/category/series?category_id=22 200 empty.xml\n"
     "/fred/series/observations?series_id=GDPA 200 obs.xml\n"
+    "/fred/category/series?category_id=66 200 dates_list.xml\n"
+    "/fred/series/observations?series_id=DATES 200 dates_obs.xml\n"
     "/fred/sources 200 sources.xml\n"
     "/fred/source/releases?source_id=1 200 releases.xml\n"
     "/fred/source/releases?source_id=2 200 empty.xml\n"
@@ -110,6 +113,8 @@ std::string Garbage() {
   while (text.size() < 30000) text += "<observation date=\"2001-01-01\" value=\"1\"/> <<&& garbage \x01\n";
   return text;
 }
+
+std::string Fixture(const char* name) { return TestSourceDir() + "/tests/online/fixtures/fred/" + name; }
 
 std::vector<EDocument*> Documents() {
   std::vector<EDocument*> all;
@@ -151,7 +156,10 @@ class FREDBrowsers : public ::testing::Test {
     server = new FeedServer(kRoutes, {{"main.xml", kMain}, {"sub.xml", kSub}, {"series.xml", kSeries}, {"plain.xml", kPlainSeries},
                                       {"obs.xml", kObservations}, {"sources.xml", kSources},
                                       {"releases.xml", kReleases}, {"empty.xml", "<categories>\n</categories>\n"},
-                                      {"garbage.xml", Garbage()}});
+                                      {"garbage.xml", Garbage()},
+                                      // The replies the batch reader's tests read, so both are held to the same.
+                                      {"dates_list.xml", Slurp(Fixture("series_dates.xml"))},
+                                      {"dates_obs.xml", Slurp(Fixture("obs_dates.xml"))}});
   }
   static void TearDownTestSuite() {
     delete server;
@@ -320,6 +328,54 @@ TEST_F(FREDBrowsers, TheSeriesWindowListsTheReplyAndFetchesValuesEachTime) {
   Settle();
   EXPECT_EQ(Requests("observations?series_id=GDPA") - before, 2);
   EXPECT_EQ(Documents().size(), 3u);
+}
+
+// Observations dropped (no date, or outside the series' dates) or replaced (a date given
+// twice) are said with batch's texts each time the values are fetched, whatever uses them.
+TEST_F(FREDBrowsers, DroppedAndReplacedObservationsAreSaidAsBatchSaysThem) {
+  auto* series = new FREDSeriesBrowser("category", "66");
+  series->DirectoryIn([](FREDSeriesBrowser* w, LOGICAL) { w->ShowTitled("FRED - Series from Dates"); });
+  Settle();
+  ASSERT_EQ(series->directory.Count(), 1);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  const QStringList said{
+      "2 observations of DATES have no readable date and are dropped, the first at 1990-13-45",
+      "2 observations of DATES are dated outside the dates the service gives for it and are dropped, the first at "
+      "1989-12-01",
+      "1 observations of DATES repeat an earlier date, whose value the later one replaces, the first at 1990-02-01"};
+  std::vector<double> got;
+  series->GetData({0}, [&](std::vector<std::vector<double>>& values) { got = values[0]; });
+  Settle();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[1], 1);
+  EXPECT_EQ(got[2], 4);
+  EXPECT_TRUE(IsMissing(got[3]));
+  EXPECT_EQ(got[4], 6);
+  QStringList alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_EQ(alerts[0].split('\n'), said);
+  // The graph fetches anew and says it again.
+  series->selected = {0};
+  ASSERT_TRUE(series->DoToolBar(11));
+  Settle();
+  EXPECT_EQ(App().documents.FrontDocument()->GetTitle(), "Time:DATES");
+  alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_EQ(alerts[0].split('\n'), said);
+  // The window closed while its alert is up: nothing goes on with the values.
+  const size_t before = Windows<EGraphWindow>().size();
+  int shown = 0;
+  SetMessageRunner([&](MessageKind, const QString&, int preferred) {
+    ++shown;
+    series->DoClose();
+    return preferred;
+  });
+  ASSERT_TRUE(series->DoToolBar(11));
+  Settle();
+  InstallScriptedAlerts();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(Windows<FREDSeriesBrowser>().empty());
+  EXPECT_EQ(Windows<EGraphWindow>().size(), before);
 }
 
 // A series window over the one-series list, its list read.

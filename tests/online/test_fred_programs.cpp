@@ -94,6 +94,10 @@ TEST_F(FREDPrograms, SeriesOnTheirCalendarsAndUnknownIdsNamed) {
   EXPECT_NE(run.listing.find("1.5"), std::string::npos) << run.listing;
   EXPECT_NE(run.listing.find("12.5"), std::string::npos) << run.listing;
   EXPECT_EQ(run.listing.find("999"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("2 observations of A are dated outside the dates the service gives for it and are dropped, "
+                             "the first at 1989-12-01"),
+            std::string::npos)
+      << run.listing;
   // The quarterly series lands on its quarters' months; the annual one on its years.
   EXPECT_NE(run.listing.find("103"), std::string::npos) << run.listing;
   EXPECT_NE(run.listing.find("-1000"), std::string::npos) << run.listing;
@@ -195,11 +199,16 @@ TEST_F(FREDPrograms, RepliesAreReadAsXML) {
   EXPECT_NE(run.listing.find("1 values of LONG are not numbers and are read as NA, the first 1111"), std::string::npos)
       << run.listing;
   EXPECT_NE(run.listing.find("... at 1990-03-01"), std::string::npos) << run.listing;
-  // An observation whose date is no date, or repeats one, is not dropped or replaced unsaid.
+  // An observation whose date is no date, lies outside the series' dates, or repeats one, is
+  // not dropped or replaced unsaid.
   run = Run("CALENDAR(M) 1990:1\nALLOCATE 1990:4\nDATA(FORMAT=FRED) / D<<\"DATES\"\nDISPLAY \"dates\" D(1) D(2) D(3) D(4)\n");
   EXPECT_EQ(run.status, 0) << run.listing;
   EXPECT_NE(run.listing.find("dates 1.00000 4.00000 NA 6.00000"), std::string::npos) << run.listing;
   EXPECT_NE(run.listing.find("2 observations of DATES have no readable date and are dropped, the first at 1990-13-45"),
+            std::string::npos)
+      << run.listing;
+  EXPECT_NE(run.listing.find("2 observations of DATES are dated outside the dates the service gives for it and are "
+                             "dropped, the first at 1989-12-01"),
             std::string::npos)
       << run.listing;
   EXPECT_NE(run.listing.find("1 observations of DATES repeat an earlier date, whose value the later one replaces, the "

@@ -75,21 +75,27 @@ LOGICAL PullFetched(long index, char* name, double** data, long* entryCount, RAN
 }
 
 // An observation reply into entry values (slot 0 unused): by date when the series is dated,
-// else in the reply's order.
-std::vector<double> Observations(const DATALISTELEMENT& e, const FREDReply& reply) {
+// else in the reply's order. What was dropped or replaced on the way goes into said, one
+// message a line.
+std::vector<double> Observations(const DATALISTELEMENT& e, const FREDReply& reply, std::string& said) {
   const bool dated = e.dates.dateClass != kCalendarUndated;
   std::vector<double> values(1, missing);
   if (dated) values.assign(size_t(std::max<int64_t>(e.count, 0)) + 1, missing);
+  FREDPlacement placement(e.dates, long(e.count));
   for (const std::vector<std::string>& row : reply.rows) {
     if (!dated) {
       values.push_back(FREDValue(row[0].c_str()));
       continue;
     }
-    YMDINFO when;
-    if (!FREDDate(row[1].c_str(), when)) continue;
-    const long entry = e.dates.Cal3Function(when.year, when.period, when.day);
-    if (entry >= 1 && entry <= e.count) values[size_t(entry)] = FREDValue(row[0].c_str());
+    const long entry = placement.Entry(row[1].c_str());
+    if (entry > 0) values[size_t(entry)] = FREDValue(row[0].c_str());
   }
+  placement.Report(e.name, [&said](short number, const MsgArg* args, int count) {
+    char text[kMessageSize];
+    errorFormatMessage(number, args, count, text, sizeof text);
+    if (!said.empty()) said += "\n";
+    said += text;
+  });
   return values;
 }
 
@@ -253,7 +259,15 @@ void FREDSeriesBrowser::GetData(const std::vector<long>& entries,
                   run->next = nullptr;
                   return;
                 }
-                run->values.push_back(Observations(directory.entries[size_t(at)], reply));
+                std::string said;
+                run->values.push_back(Observations(directory.entries[size_t(at)], reply, said));
+                // Said before the values are shown, so that no drop passes unseen. The alert
+                // waits in an event loop of its own, in which the window may have closed.
+                if (!said.empty()) ShowAlert(said.c_str());
+                if (alive.expired()) {
+                  run->next = nullptr;
+                  return;
+                }
                 run->next();
               });
   };
