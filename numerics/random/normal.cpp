@@ -1,9 +1,15 @@
 // Standard normal draws by Brent's method (R. P. Brent, "Algorithm 488: A Gaussian
 // pseudo-random number generator", CACM 17, 1974), a refinement of Forsythe's comparison
 // method that needs only comparisons and arithmetic.
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "numerics/random/stream.h"
 #include "numerics/random/normal_table.h"
@@ -92,6 +98,117 @@ template <class Stream>
   return Signed(w, kBrentSums.a[i], upper);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZOTA_NORMAL_AVX2 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Four bits as four bytes of 0 or 1, the first bit in the first byte.
+constexpr uint32_t Spread(int b) {
+  return uint32_t(b & 1) | uint32_t((b >> 1) & 1) << 8 | uint32_t((b >> 2) & 1) << 16 | uint32_t((b >> 3) & 1) << 24;
+}
+constexpr uint32_t kSpread[16] = {Spread(0), Spread(1), Spread(2),  Spread(3),  Spread(4),  Spread(5),
+                                  Spread(6), Spread(7), Spread(8),  Spread(9),  Spread(10), Spread(11),
+                                  Spread(12), Spread(13), Spread(14), Spread(15)};
+
+// BrentNormalOnce's draw as if it started at each of the m places of u, four at a time (m a
+// multiple of four; the three values after the last place are there to be read): where its
+// run ends at the first or the second pair, the normal and the uniforms it reads (2 or 4),
+// else 0 reads, for the draw itself to take on. The same arithmetic on the same values (no
+// contraction: the target has no fused multiply-add), so a draw read off the table is the
+// one drawn; the places run side by side where one draw after another waits on a
+// mispredicted branch.
+__attribute__((target("avx2"))) void DrawsAtEachPlace(const double* u, int m, double* z, uint8_t* reads) {
+  const __m256d half = _mm256_set1_pd(0.5), one = _mm256_set1_pd(1.0), two = _mm256_set1_pd(2.0);
+  const __m256d tiny = _mm256_set1_pd(0x1p-54);
+  const __m256i exponentBias = _mm256_set1_epi64x(1023), top = _mm256_set1_epi64x(1022);
+  const __m256i fraction = _mm256_set1_epi64x(int64_t((uint64_t(1) << 52) - 1));
+  const __m256i three = _mm256_set1_epi64x(3), seven = _mm256_set1_epi64x(7);
+  const __m256i highOne = _mm256_set1_epi64x(int64_t(1) << 32);
+  const __m256i sums0 = _mm256_castpd_si256(_mm256_loadu_pd(kBrentSums.a));
+  const __m256i sums4 = _mm256_castpd_si256(_mm256_loadu_pd(kBrentSums.a + 4));
+  const __m256i steps0 = _mm256_castpd_si256(_mm256_loadu_pd(kBrentD));
+  const __m256i steps4 = _mm256_castpd_si256(_mm256_loadu_pd(kBrentD + 4));
+  for (int q = 0; q < m; q += 4) {
+    const __m256d t0 = _mm256_loadu_pd(u + q);
+    // TakeLeadingOnes, lane by lane.
+    const __m256i bits = _mm256_castpd_si256(_mm256_sub_pd(one, t0));
+    const __m256i power = _mm256_cmpeq_epi64(_mm256_and_si256(bits, fraction), _mm256_setzero_si256());
+    __m256i i = _mm256_sub_epi64(_mm256_sub_epi64(top, _mm256_srli_epi64(bits, 52)), power);
+    i = _mm256_and_si256(i, _mm256_castpd_si256(_mm256_cmp_pd(t0, half, _CMP_GE_OQ)));
+    const __m256d scale = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_add_epi64(i, exponentBias), 52));
+    __m256d t = _mm256_sub_pd(_mm256_mul_pd(t0, scale), _mm256_sub_pd(scale, one));
+    t = _mm256_mul_pd(two, t);
+    __m256d a, d;
+    if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(i, seven))) == 0) {
+      // Runs of ones under eight long, all but one place in 256: the table's first eight
+      // entries held in registers, since gathering from memory is slow on some processors.
+      const __m256i j = _mm256_add_epi64(i, i);
+      const __m256i pair = _mm256_add_epi64(_mm256_add_epi64(j, _mm256_slli_epi64(j, 32)), highOne);
+      const __m256d high = _mm256_castsi256_pd(_mm256_cmpgt_epi64(i, three));
+      a = _mm256_blendv_pd(_mm256_castsi256_pd(_mm256_permutevar8x32_epi32(sums0, pair)),
+                           _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(sums4, pair)), high);
+      d = _mm256_blendv_pd(_mm256_castsi256_pd(_mm256_permutevar8x32_epi32(steps0, pair)),
+                           _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(steps4, pair)), high);
+    } else {
+      a = _mm256_i64gather_pd(kBrentSums.a, i, 8);
+      d = _mm256_i64gather_pd(kBrentD, i, 8);
+    }
+    const __m256d w = _mm256_mul_pd(d, t);
+    const __m256d v0 = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_mul_pd(w, half), a));
+    // BrentAccept's first two pairs.
+    const __m256d x1 = _mm256_loadu_pd(u + q + 1), x2 = _mm256_loadu_pd(u + q + 2), x3 = _mm256_loadu_pd(u + q + 3);
+    const __m256d first = _mm256_cmp_pd(v0, x1, _CMP_LE_OQ);
+    const __m256d second =
+        _mm256_andnot_pd(first, _mm256_and_pd(_mm256_cmp_pd(x1, x2, _CMP_GT_OQ), _mm256_cmp_pd(x2, x3, _CMP_LE_OQ)));
+    const __m256d u1 = _mm256_blendv_pd(x3, x1, first), v = _mm256_blendv_pd(x2, v0, first);
+    // BrentNormalOnce's side.
+    const __m256d x = _mm256_mul_pd(two, _mm256_sub_pd(u1, v)), y = _mm256_sub_pd(one, v);
+    const __m256d near = _mm256_and_pd(_mm256_cmp_pd(x, _mm256_mul_pd(half, y), _CMP_GE_OQ),
+                                       _mm256_cmp_pd(_mm256_sub_pd(y, x), _mm256_mul_pd(y, tiny), _CMP_LE_OQ));
+    const __m256d upper = _mm256_or_pd(_mm256_cmp_pd(x, y, _CMP_GE_OQ), near);
+    _mm256_storeu_pd(z + q, _mm256_blendv_pd(_mm256_sub_pd(a, w), _mm256_sub_pd(w, a), upper));
+    const uint32_t r = kSpread[_mm256_movemask_pd(first)] * 2 + kSpread[_mm256_movemask_pd(second)] * 4;
+    std::memcpy(reads + q, &r, sizeof r);
+  }
+}
+#pragma GCC diagnostic pop
+
+// The draws one by one from the table of DrawsAtEachPlace, the rare longer runs drawn
+// themselves.
+void NormalsFromPlaces(UniformBlocks& rng, double* x, long n) {
+  constexpr int kPlaces = 1024;
+  double z[kPlaces];
+  uint8_t reads[kPlaces];
+  long k = 0;
+  while (k < n) {
+    int unread;
+    const double* u = rng.Unread(unread);
+    // About 3.5 uniforms a draw: the places looked at are about those the draws read.
+    const int m = int(std::min<long>(unread - 3, (n - k) * 4 + 8)) & ~3;
+    if (m <= 0) {
+      x[k++] = BrentNormalOnce(rng, rng.Next());
+      continue;
+    }
+    DrawsAtEachPlace(u, m, z, reads);
+    const unsigned block = rng.Blocks();
+    int p = 0;
+    while (k < n && p < m) {
+      if (reads[p] != 0) {
+        x[k++] = z[p];
+        p += reads[p];
+        continue;
+      }
+      rng.ReadTo(u + p);
+      x[k++] = BrentNormalOnce(rng, rng.Next());
+      if (rng.Blocks() != block) break;
+      p = int(rng.Unread(unread) - u);
+    }
+    if (rng.Blocks() == block) rng.ReadTo(u + p);
+  }
+}
+#endif
+
 // Brent's method takes about 2.5 uniforms a normal after the carried one.
 long ExpectedUniforms(long normals) { return normals * 5 / 2 + 16; }
 
@@ -116,7 +233,12 @@ void randomNormalsOneByOne(double* x, long n) {
   // Kept from call to call: a column of draws comes a stretch of entries at a time.
   static thread_local UniformBlocks rng;
   rng.Resume(ExpectedUniforms(n) + n);
-  for (long k = 0; k < n; ++k) x[k] = BrentNormalOnce(rng, rng.Next());
+#ifdef ZOTA_NORMAL_AVX2
+  if (VectorStepsAvailable()) {
+    NormalsFromPlaces(rng, x, n);
+  } else
+#endif
+    for (long k = 0; k < n; ++k) x[k] = BrentNormalOnce(rng, rng.Next());
   CurrentRandomState().randomLogKernel = 0.0 - x[n - 1] * x[n - 1] / 2;
   rng.Store();
 }
