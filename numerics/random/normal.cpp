@@ -182,12 +182,12 @@ struct FourConstants {
 }
 
 // The draw as if it started at each even place 2j of the m places of u (m a multiple of
-// eight; the two values after the last place are there to be read): z[j] and the uniforms
-// it reads, 2 or 4 where its run ends within the first four, else 0 for the draw itself to
-// take on. A draw reads an even count of uniforms, so a stretch started at place 0 starts
+// eight; the two values after the last place are there to be read): z[j] and the pairs of
+// uniforms it reads, 1 or 2 where its run ends within the first four, else 0 for the draw
+// itself to take on. A draw reads an even count of uniforms, so a stretch started at place 0 starts
 // every draw at an even place. The places run side by side where one draw after another
 // waits on a mispredicted branch.
-__attribute__((target("avx2"))) void DrawsAtEvenPlaces(const double* u, int m, double* z, uint8_t* reads) {
+__attribute__((target("avx2"))) void DrawsAtEvenPlaces(const double* u, int m, double* z, uint8_t* steps) {
   const FourConstants c;
   for (int q = 0; q < m; q += 8) {
     // Lanes in the order of places q, q+4, q+2, q+6, as the unpacking leaves them.
@@ -199,8 +199,8 @@ __attribute__((target("avx2"))) void DrawsAtEvenPlaces(const double* u, int m, d
     // Back in the places' order.
     _mm256_storeu_pd(z + q / 2, _mm256_permute4x64_pd(draws, 0xd8));
     first = _mm256_permute4x64_pd(first, 0xd8), four = _mm256_permute4x64_pd(four, 0xd8);
-    const uint32_t r = kSpread[_mm256_movemask_pd(first)] * 2 + kSpread[_mm256_movemask_pd(four)] * 4;
-    std::memcpy(reads + q / 2, &r, sizeof r);
+    const uint32_t r = kSpread[_mm256_movemask_pd(first)] + kSpread[_mm256_movemask_pd(four)] * 2;
+    std::memcpy(steps + q / 2, &r, sizeof r);
   }
 }
 #pragma GCC diagnostic pop
@@ -210,7 +210,7 @@ __attribute__((target("avx2"))) void DrawsAtEvenPlaces(const double* u, int m, d
 void NormalsFromPlaces(UniformBlocks& rng, double* x, long n) {
   constexpr int kPlaces = 1024;
   double z[kPlaces / 2];
-  uint8_t reads[kPlaces / 2];
+  uint8_t steps[kPlaces / 2];
   long k = 0;
   while (k < n) {
     int unread;
@@ -221,22 +221,23 @@ void NormalsFromPlaces(UniformBlocks& rng, double* x, long n) {
       x[k++] = BrentNormalOnce(rng, rng.Next());
       continue;
     }
-    DrawsAtEvenPlaces(u, m, z, reads);
+    DrawsAtEvenPlaces(u, m, z, steps);
     const unsigned block = rng.Blocks();
-    int p = 0;
-    while (k < n && p < m) {
-      const int r = reads[p / 2];
-      if (r != 0) {
-        x[k++] = z[p / 2];
-        p += r;
+    // The draws' starts j pairs of uniforms on: the loop waits on one load a draw.
+    int j = 0;
+    while (k < n && j < m / 2) {
+      const int step = steps[j];
+      if (step != 0) {
+        x[k++] = z[j];
+        j += step;
         continue;
       }
-      rng.ReadTo(u + p);
+      rng.ReadTo(u + 2 * j);
       x[k++] = BrentNormalOnce(rng, rng.Next());
       if (rng.Blocks() != block) break;
-      p = int(rng.Unread(unread) - u);
+      j = int(rng.Unread(unread) - u) / 2;
     }
-    if (rng.Blocks() == block) rng.ReadTo(u + p);
+    if (rng.Blocks() == block) rng.ReadTo(u + 2 * j);
   }
 }
 #endif
