@@ -297,6 +297,7 @@ double UniformBlocks::Refill() {
   for (long i = 0; i < size; ++i) values_[i] = UniformOf(z1_[3 + i], z2_[3 + i]);
   count_ = int(size);
   at_ = 1;
+  ++blocks_;
   return values_[0];
 }
 

@@ -1,9 +1,15 @@
 // Standard normal draws by Brent's method (R. P. Brent, "Algorithm 488: A Gaussian
 // pseudo-random number generator", CACM 17, 1974), a refinement of Forsythe's comparison
 // method that needs only comparisons and arithmetic.
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "numerics/random/stream.h"
 #include "numerics/random/normal_table.h"
@@ -92,6 +98,150 @@ template <class Stream>
   return Signed(w, kBrentSums.a[i], upper);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZOTA_NORMAL_AVX2 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Four bits as four bytes of 0 or 1, the first bit in the first byte.
+constexpr uint32_t Spread(int b) {
+  return uint32_t(b & 1) | uint32_t((b >> 1) & 1) << 8 | uint32_t((b >> 2) & 1) << 16 | uint32_t((b >> 3) & 1) << 24;
+}
+constexpr uint32_t kSpread[16] = {Spread(0), Spread(1), Spread(2),  Spread(3),  Spread(4),  Spread(5),
+                                  Spread(6), Spread(7), Spread(8),  Spread(9),  Spread(10), Spread(11),
+                                  Spread(12), Spread(13), Spread(14), Spread(15)};
+
+// The constants of DrawsAtFour, held in registers across its loop.
+struct FourConstants {
+  __m256d half, one, two, tiny;
+  __m256i exponentBias, top, fraction, three, seven, highOne, sums0, sums4, steps0, steps4;
+  __attribute__((target("avx2"))) FourConstants()
+      : half(_mm256_set1_pd(0.5)), one(_mm256_set1_pd(1.0)), two(_mm256_set1_pd(2.0)), tiny(_mm256_set1_pd(0x1p-54)),
+        exponentBias(_mm256_set1_epi64x(1023)), top(_mm256_set1_epi64x(1022)),
+        fraction(_mm256_set1_epi64x(int64_t((uint64_t(1) << 52) - 1))), three(_mm256_set1_epi64x(3)),
+        seven(_mm256_set1_epi64x(7)), highOne(_mm256_set1_epi64x(int64_t(1) << 32)),
+        sums0(_mm256_castpd_si256(_mm256_loadu_pd(kBrentSums.a))),
+        sums4(_mm256_castpd_si256(_mm256_loadu_pd(kBrentSums.a + 4))),
+        steps0(_mm256_castpd_si256(_mm256_loadu_pd(kBrentD))), steps4(_mm256_castpd_si256(_mm256_loadu_pd(kBrentD + 4))) {}
+};
+
+// The table entries of run lengths i: for lengths under eight, all but one place in 256, the
+// first eight entries held in registers, since gathering from memory is slow on some
+// processors.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void Entries(const FourConstants& c, __m256i i, __m256d& a, __m256d& d) {
+  if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(i, c.seven))) != 0) {
+    a = _mm256_i64gather_pd(kBrentSums.a, i, 8);
+    d = _mm256_i64gather_pd(kBrentD, i, 8);
+    return;
+  }
+  const __m256i j = _mm256_add_epi64(i, i);
+  const __m256i pair = _mm256_add_epi64(_mm256_add_epi64(j, _mm256_slli_epi64(j, 32)), c.highOne);
+  const __m256d high = _mm256_castsi256_pd(_mm256_cmpgt_epi64(i, c.three));
+  a = _mm256_blendv_pd(_mm256_castsi256_pd(_mm256_permutevar8x32_epi32(c.sums0, pair)),
+                       _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(c.sums4, pair)), high);
+  d = _mm256_blendv_pd(_mm256_castsi256_pd(_mm256_permutevar8x32_epi32(c.steps0, pair)),
+                       _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(c.steps4, pair)), high);
+}
+
+// BrentNormalOnce's draw from four carried uniforms t0, each followed by its x1, x2, x3: the
+// normal, and the masks of the runs that end at the first pair (two uniforms read) or
+// within the first four. The same arithmetic on the same values (no contraction: the
+// target has no fused multiply-add), so the draw is the one BrentNormalOnce makes.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256d DrawsAtFour(
+    const FourConstants& c, __m256d t0, __m256d x1, __m256d x2, __m256d x3, __m256d& first, __m256d& four) {
+  // TakeLeadingOnes, lane by lane.
+  const __m256i bits = _mm256_castpd_si256(_mm256_sub_pd(c.one, t0));
+  const __m256i power = _mm256_cmpeq_epi64(_mm256_and_si256(bits, c.fraction), _mm256_setzero_si256());
+  __m256i i = _mm256_sub_epi64(_mm256_sub_epi64(c.top, _mm256_srli_epi64(bits, 52)), power);
+  i = _mm256_and_si256(i, _mm256_castpd_si256(_mm256_cmp_pd(t0, c.half, _CMP_GE_OQ)));
+  const __m256d scale = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_add_epi64(i, c.exponentBias), 52));
+  const __m256d t = _mm256_mul_pd(c.two, _mm256_sub_pd(_mm256_mul_pd(t0, scale), _mm256_sub_pd(scale, c.one)));
+  __m256d a, d;
+  Entries(c, i, a, d);
+  const __m256d w0 = _mm256_mul_pd(d, t);
+  const __m256d v0 = _mm256_mul_pd(w0, _mm256_sub_pd(_mm256_mul_pd(w0, c.half), a));
+  // BrentAccept: accepted at the first pair, or at the second after a descent ...
+  first = _mm256_cmp_pd(v0, x1, _CMP_LE_OQ);
+  const __m256d descends = _mm256_cmp_pd(x1, x2, _CMP_GT_OQ);
+  const __m256d second = _mm256_andnot_pd(first, _mm256_and_pd(descends, _mm256_cmp_pd(x2, x3, _CMP_LE_OQ)));
+  // ... or rejected at the first and accepted at once from the uniform that leaves.
+  const __m256d t1 = _mm256_div_pd(_mm256_sub_pd(x2, x1), _mm256_sub_pd(c.one, x1));
+  const __m256d w1 = _mm256_mul_pd(d, t1);
+  const __m256d v1 = _mm256_mul_pd(w1, _mm256_sub_pd(_mm256_mul_pd(w1, c.half), a));
+  const __m256d again = _mm256_andnot_pd(_mm256_or_pd(first, descends), _mm256_cmp_pd(v1, x3, _CMP_LE_OQ));
+  four = _mm256_or_pd(second, again);
+  const __m256d w = _mm256_blendv_pd(w0, w1, again);
+  const __m256d u1 = _mm256_blendv_pd(x3, x1, first);
+  const __m256d v = _mm256_blendv_pd(_mm256_blendv_pd(x2, v1, again), v0, first);
+  // BrentNormalOnce's side.
+  const __m256d x = _mm256_mul_pd(c.two, _mm256_sub_pd(u1, v)), y = _mm256_sub_pd(c.one, v);
+  const __m256d near = _mm256_and_pd(_mm256_cmp_pd(x, _mm256_mul_pd(c.half, y), _CMP_GE_OQ),
+                                     _mm256_cmp_pd(_mm256_sub_pd(y, x), _mm256_mul_pd(y, c.tiny), _CMP_LE_OQ));
+  const __m256d upper = _mm256_or_pd(_mm256_cmp_pd(x, y, _CMP_GE_OQ), near);
+  return _mm256_blendv_pd(_mm256_sub_pd(a, w), _mm256_sub_pd(w, a), upper);
+}
+
+// The draw as if it started at each even place 2j of the m places of u (m a multiple of
+// eight; the two values after the last place are there to be read): z[j] and the pairs of
+// uniforms it reads, 1 or 2 where its run ends within the first four, else 0 for the draw
+// itself to take on. A draw reads an even count of uniforms, so a stretch started at place 0 starts
+// every draw at an even place. The places run side by side where one draw after another
+// waits on a mispredicted branch.
+__attribute__((target("avx2"))) void DrawsAtEvenPlaces(const double* u, int m, double* z, uint8_t* steps) {
+  const FourConstants c;
+  for (int q = 0; q < m; q += 8) {
+    // Lanes in the order of places q, q+4, q+2, q+6, as the unpacking leaves them.
+    const __m256d p0 = _mm256_loadu_pd(u + q), p4 = _mm256_loadu_pd(u + q + 4);
+    const __m256d p2 = _mm256_loadu_pd(u + q + 2), p6 = _mm256_loadu_pd(u + q + 6);
+    __m256d first, four;
+    const __m256d draws = DrawsAtFour(c, _mm256_unpacklo_pd(p0, p4), _mm256_unpackhi_pd(p0, p4),
+                                      _mm256_unpacklo_pd(p2, p6), _mm256_unpackhi_pd(p2, p6), first, four);
+    // Back in the places' order.
+    _mm256_storeu_pd(z + q / 2, _mm256_permute4x64_pd(draws, 0xd8));
+    first = _mm256_permute4x64_pd(first, 0xd8), four = _mm256_permute4x64_pd(four, 0xd8);
+    const uint32_t r = kSpread[_mm256_movemask_pd(first)] + kSpread[_mm256_movemask_pd(four)] * 2;
+    std::memcpy(steps + q / 2, &r, sizeof r);
+  }
+}
+#pragma GCC diagnostic pop
+
+// The draws one by one from the table of DrawsAtEvenPlaces, the rare longer runs drawn
+// themselves.
+void NormalsFromPlaces(UniformBlocks& rng, double* x, long n) {
+  constexpr int kPlaces = 1024;
+  double z[kPlaces / 2];
+  uint8_t steps[kPlaces / 2];
+  long k = 0;
+  while (k < n) {
+    int unread;
+    const double* u = rng.Unread(unread);
+    // About 3.5 uniforms a draw: the places looked at are about those the draws read.
+    const int m = int(std::min<long>(unread - 2, (n - k) * 4 + 8)) & ~7;
+    if (m <= 0) {
+      x[k++] = BrentNormalOnce(rng, rng.Next());
+      continue;
+    }
+    DrawsAtEvenPlaces(u, m, z, steps);
+    const unsigned block = rng.Blocks();
+    // The draws' starts j pairs of uniforms on: the loop waits on one load a draw.
+    int j = 0;
+    while (k < n && j < m / 2) {
+      const int step = steps[j];
+      if (step != 0) {
+        x[k++] = z[j];
+        j += step;
+        continue;
+      }
+      rng.ReadTo(u + 2 * j);
+      x[k++] = BrentNormalOnce(rng, rng.Next());
+      if (rng.Blocks() != block) break;
+      j = int(rng.Unread(unread) - u) / 2;
+    }
+    if (rng.Blocks() == block) rng.ReadTo(u + 2 * j);
+  }
+}
+#endif
+
 // Brent's method takes about 2.5 uniforms a normal after the carried one.
 long ExpectedUniforms(long normals) { return normals * 5 / 2 + 16; }
 
@@ -116,7 +266,12 @@ void randomNormalsOneByOne(double* x, long n) {
   // Kept from call to call: a column of draws comes a stretch of entries at a time.
   static thread_local UniformBlocks rng;
   rng.Resume(ExpectedUniforms(n) + n);
-  for (long k = 0; k < n; ++k) x[k] = BrentNormalOnce(rng, rng.Next());
+#ifdef ZOTA_NORMAL_AVX2
+  if (VectorStepsAvailable()) {
+    NormalsFromPlaces(rng, x, n);
+  } else
+#endif
+    for (long k = 0; k < n; ++k) x[k] = BrentNormalOnce(rng, rng.Next());
   CurrentRandomState().randomLogKernel = 0.0 - x[n - 1] * x[n - 1] / 2;
   rng.Store();
 }

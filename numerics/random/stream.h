@@ -89,6 +89,15 @@ class UniformBlocks {
     // runs this several values at a time, which a conversion it cannot.
     return (std::bit_cast<double>(uint64_t(d) | 0x4330000000000000u) - 0x1p52) * kRandomNorm;
   }
+  // For a caller that looks ahead before it reads: the values made and not yet read (none
+  // until the state is in whole-number form), ReadTo(p) reads those before p, and Blocks()
+  // counts the blocks made, so that a look-ahead can tell when it went stale.
+  const double* Unread(int& n) const {
+    n = whole_ ? count_ - at_ : 0;
+    return values_ + at_;
+  }
+  void ReadTo(const double* next) { at_ = int(next - values_); }
+  unsigned Blocks() const { return blocks_; }
   void Store();
   // Starts reading anew as a fresh UniformBlocks(expected) would, from the shared state as
   // it is; but where that state is the one the last Store() left, the values made ahead and
@@ -105,6 +114,7 @@ class UniformBlocks {
   bool whole_ = false;
   long expected_;
   int at_ = 0, count_ = 0;
+  unsigned blocks_ = 0;
   // The three values before the block, then the block's own, and their uniforms (made
   // with the block, several at a time: read one by one they stood on the draws' path).
   uint32_t z1_[kSize + 3], z2_[kSize + 3];
