@@ -27,6 +27,7 @@ struct TEMPPAGE {
   uint64_t size;
   uint64_t free;
   int32_t level;
+  int32_t mapped;  // a fresh mapping of the system's, given back as such
   char* Data() { return reinterpret_cast<char*>(this) + sizeof(TEMPPAGE); }
 };
 
@@ -34,6 +35,8 @@ constexpr int kTempLevels = 100;
 // Pages a pool keeps when a level drops them, for the next level to take: a loop pushes
 // and pops a level a pass, and a page from the system each time costs far more than its use.
 constexpr int kSpareTempPages = 4;
+// A zeroed temporary block at least this large is a mapping of its own.
+constexpr uint64_t kMappedTempBytes = uint64_t(1) << 20;
 constexpr uint64_t kGuardBytes = 4096;
 constexpr uint32_t kMemPattern = 0xF00FF00FU;  // the bytes 0x0F, 0xF0 repeated
 
@@ -59,8 +62,10 @@ class ETempManager {
 
   // Obtains the first page of level 0; FALSE (and no page) when the system refuses it.
   LOGICAL Start(uint64_t pageSize);
-  TEMPPAGE* GetPage(uint64_t bytes);
-  void* AllocAtLevel(uint64_t count, uint64_t size, int level);
+  TEMPPAGE* GetPage(uint64_t bytes, bool mapped = false);
+  // zeroed: the bytes read as 0, a large request in a fresh mapping that costs nothing
+  // until its pages are touched.
+  void* AllocAtLevel(uint64_t count, uint64_t size, int level, bool zeroed = false);
   void FreeAtLevel(int level);
   // Drops every level above `at` and empties `at`, which becomes the current level. A loop
   // calls it once a pass: a level nothing was taken from is left as it is, unwalked.
@@ -74,7 +79,7 @@ class ETempManager {
 
  private:
   void EmptyToLevel(int at);
-  TEMPPAGE* NewPage(uint64_t bytes, int level);
+  TEMPPAGE* NewPage(uint64_t bytes, int level, bool mapped);
   void ReturnPage(TEMPPAGE* page);
 };
 
@@ -107,6 +112,8 @@ class EMemoryManager {
   static uint64_t PermGeneration();
   static void* AllocSub(uint64_t count, uint64_t size);
   static void* AllocTemp(uint64_t count, uint64_t size);
+  // A temporary block of zeros; a large one's pages nobody touches are never made.
+  static void* AllocTempZeroed(uint64_t count, uint64_t size);
   static int PushTemp(uint64_t pageSize);
   static int PopTemp();
   static void PopToLevel(int level);

@@ -1,7 +1,10 @@
 // The temporary pools: per-thread stacks of levels, each a list of pages carved from the
 // front. Nothing is freed piece by piece; dropping a level returns its pages (a few kept for
 // the next level).
+#include <sys/mman.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include <sanitizer/asan_interface.h>
 
@@ -44,12 +47,18 @@ MemoryErrorFunction MemoryError = RaiseNoMemory;
 
 // A new page, linked nowhere: a spare of that size if the pool keeps one, else the system's;
 // null when the limit or the system refuses it. A spare counts as in use only once taken.
-TEMPPAGE* ETempManager::NewPage(uint64_t bytes, int level) {
+// mapped: a fresh anonymous mapping, zero-filled by the system page by page as it is touched.
+TEMPPAGE* ETempManager::NewPage(uint64_t bytes, int level, bool mapped) {
   uint64_t total = 0;
   if (__builtin_add_overflow(bytes, uint64_t(sizeof(TEMPPAGE)), &total)) return nullptr;
   if (!memstate::WithinLimit(total)) return nullptr;
   TEMPPAGE* page = nullptr;
-  for (int k = 0; k < spareCount; ++k) {
+  if (mapped) {
+    void* raw = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    page = static_cast<TEMPPAGE*>(raw);
+  }
+  for (int k = 0; k < spareCount && page == nullptr; ++k) {
     if (spare[k]->size != bytes) continue;
     page = spare[k];
     spare[k] = spare[--spareCount];
@@ -62,41 +71,46 @@ TEMPPAGE* ETempManager::NewPage(uint64_t bytes, int level) {
     page = static_cast<TEMPPAGE*>(raw);
   }
   mem.bytesInUse.fetch_add(int64_t(total), std::memory_order_relaxed);
-  if (memstate::Verbose()) memstate::FillPattern(page, total);
+  if (memstate::Verbose() && !mapped) memstate::FillPattern(page, total);
   page->blockStart = page;
   page->next = nullptr;
   page->size = bytes;
   page->free = bytes;
   page->level = level;
+  page->mapped = mapped ? 1 : 0;
   return page;
 }
 
 // Kept as a spare when it is of the pool's usual size and there is room, else given back.
 void ETempManager::ReturnPage(TEMPPAGE* page) {
   const uint64_t bytes = page->size, total = bytes + sizeof(TEMPPAGE);
-  if (memstate::Verbose()) memstate::FillPattern(page, total);
-  if (bytes == levels[0].pageSize && spareCount < kSpareTempPages) {
-    page->size = bytes;  // the pattern covered the header too
-    // Poisoned while spare, so a pointer kept past its level's end is still caught.
-    ASAN_POISON_MEMORY_REGION(page->Data(), bytes);
-    spare[spareCount++] = page;
+  if (page->mapped) {
+    munmap(page, total);
   } else {
-    std::free(page);
+    if (memstate::Verbose()) memstate::FillPattern(page, total);
+    if (bytes == levels[0].pageSize && spareCount < kSpareTempPages) {
+      page->size = bytes;  // the pattern covered the header too
+      // Poisoned while spare, so a pointer kept past its level's end is still caught.
+      ASAN_POISON_MEMORY_REGION(page->Data(), bytes);
+      spare[spareCount++] = page;
+    } else {
+      std::free(page);
+    }
   }
   mem.bytesInUse.fetch_sub(int64_t(total), std::memory_order_relaxed);
   Log("MemFreeTemp(%p)\n", static_cast<void*>(page));
 }
 
 LOGICAL ETempManager::Start(uint64_t pageSize) {
-  firstPage = NewPage(pageSize, 0);
+  firstPage = NewPage(pageSize, 0, false);
   level = 0;
   levels[0] = TEMPLEVEL{firstPage, firstPage, pageSize, 0, 0};
   return firstPage != nullptr ? TRUE : FALSE;
 }
 
-TEMPPAGE* ETempManager::GetPage(uint64_t bytes) {
+TEMPPAGE* ETempManager::GetPage(uint64_t bytes, bool mapped) {
   Log("GetPage(%zd)=", size_t(bytes));
-  TEMPPAGE* page = NewPage(bytes, level);
+  TEMPPAGE* page = NewPage(bytes, level, mapped);
   if (page == nullptr) {
     Log("\n");
     MemoryError(bytes);
@@ -106,7 +120,7 @@ TEMPPAGE* ETempManager::GetPage(uint64_t bytes) {
   return page;
 }
 
-void* ETempManager::AllocAtLevel(uint64_t count, uint64_t size, int at) {
+void* ETempManager::AllocAtLevel(uint64_t count, uint64_t size, int at, bool zeroed) {
   Log("MemAllocTemp(%zd,%ld)\n", size_t(count), long(size));
   // A level above the current one has had its pages returned: writing there would
   // corrupt whatever now owns them.
@@ -119,8 +133,11 @@ void* ETempManager::AllocAtLevel(uint64_t count, uint64_t size, int at) {
   EMemoryManager::TempRequired = 1;
   TEMPLEVEL& record = levels[at];
   char* result;
+  bool fresh = false;  // zeros already
   if (bytes > record.pageSize / 2) {
-    TEMPPAGE* page = GetPage(bytes);
+    // A mapping is worth its system calls only for a block of many pages.
+    fresh = zeroed && bytes >= kMappedTempBytes && !memstate::Verbose();
+    TEMPPAGE* page = GetPage(bytes, fresh);
     if (page == nullptr) return nullptr;
     page->free = 0;
     page->next = record.pages;
@@ -139,6 +156,7 @@ void* ETempManager::AllocAtLevel(uint64_t count, uint64_t size, int at) {
     page->free = page->size - bytes;
     result = page->Data();
   }
+  if (zeroed && !fresh) std::memset(result, 0, bytes);
   Log("MemAllocTemp=%p\n", static_cast<void*>(result));
   record.bytes += int64_t(bytes);
   record.count += 1;
@@ -188,6 +206,12 @@ void* EMemoryManager::AllocTemp(uint64_t count, uint64_t size) {
   Log("MemAllocTemp(%zd,%ld)\n", size_t(count), long(size));
   ETempManager* pool = CurrentPool();
   return pool->AllocAtLevel(count, size, pool->level);
+}
+
+void* EMemoryManager::AllocTempZeroed(uint64_t count, uint64_t size) {
+  Log("MemAllocTempZeroed(%zd,%ld)\n", size_t(count), long(size));
+  ETempManager* pool = CurrentPool();
+  return pool->AllocAtLevel(count, size, pool->level, true);
 }
 
 void* OurTemp(uint64_t bytes) { return EMemoryManager::AllocTemp(1, bytes); }

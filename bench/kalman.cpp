@@ -5,6 +5,7 @@
 // noise of 10^6 points.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +40,20 @@ const std::vector<double>& Series() {
   return y;
 }
 
+// The observable as the program's DLM hands it over: each entry's value in place, a missing
+// one kept as a missing value, the whole column read without a call once a pass settles it.
+struct Column {
+  double* values;  // entry t at values[t]
+  long last;
+};
+double* ColumnAt(long t, void* data) { return static_cast<Column*>(data)->values + t; }
+bool SettleColumn(void* data, zota::DPACCESS* access) {
+  const auto& c = *static_cast<const Column*>(data);
+  access->base = c.values + 1;
+  access->first = 1, access->last = c.last, access->stride = 1;
+  return true;
+}
+
 void Run(benchmark::State& state, long n, bool smooth) {
   std::vector<double>& y = const_cast<std::vector<double>&>(Series());
   const long count = long(y.size()) - 1;
@@ -46,6 +61,10 @@ void Run(benchmark::State& state, long n, bool smooth) {
   double sv = n == 1 ? 15099 : 15000;
   std::vector<double> states(smooth ? size_t(n * count) : 0);
   zota::DPARRAYBLOCK sb{1, n, states.data()};
+  Column column{y.data(), count};
+  // Every entry observed: the variance recursion may freeze once steady, as the program's
+  // DLM lets it for such a column.
+  const bool complete = std::none_of(y.begin() + 1, y.end(), [](double v) { return zota::IsMissing(v); });
   zota::RANGEINFO range;
   range.start = 1;
   range.end = count;
@@ -58,9 +77,10 @@ void Run(benchmark::State& state, long n, bool smooth) {
     d.C = zota::SingleArray(c);
     d.SW = zota::SingleArray(n == 1 ? sw1 : sw2);
     d.SV = zota::SingleArray(&sv);
-    d.Y = {zota::DPVectorOfScalars, y.data()};
+    d.Y = {ColumnAt, &column, SettleColumn};
     d.presampleMode = 4;
     d.firstEntry = 1;
+    d.autoLimit = complete;
     if (smooth) {
       d.states = {zota::DPVectorOfArrays, &sb};
       d.KalmanSmoother(&range);

@@ -17,6 +17,13 @@ inline double* TempDoubles(long n) {
   return p;
 }
 
+// The same for a large block of which only some pages may ever be touched: those nobody
+// touches are never made (nor zeroed).
+inline double* TempZeroedDoubles(long n) {
+  const long count = n > 0 ? n : 1;
+  return static_cast<double*>(EMemoryManager::AllocTempZeroed(uint64_t(count), sizeof(double)));
+}
+
 inline long PackedSize(long n) { return n > 0 ? n * (n + 1) / 2 : 0; }
 
 // Either order of the indices.

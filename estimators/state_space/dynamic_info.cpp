@@ -3,6 +3,7 @@
 #include "estimators/state_space/dynamic_info.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "estimators/work_arrays.h"
@@ -10,6 +11,13 @@
 namespace zota {
 
 double* DPSingleArray(long, void* data) { return static_cast<double*>(data); }
+
+bool DPSettleSingleArray(void* data, DPACCESS* access) {
+  access->base = static_cast<double*>(data);
+  // Every entry of a range (entries start at 1), no product that could overflow.
+  access->first = 0, access->last = LONG_MAX, access->stride = 0;
+  return true;
+}
 
 double* DPVectorOfArrays(long t, void* data) {
   const auto* block = static_cast<const DPARRAYBLOCK*>(data);

@@ -62,7 +62,9 @@ double* DPVectorOfArrays(long t, void* data);      // data: a DPARRAYBLOCK
 double* DPVectorOfScalars(long t, void* data);     // data: series data; null where missing
 double* DPVectorOfScalarsOut(long t, void* data);  // data: series data (output)
 double* DPValueOne(long t, void* data);            // a static 1.0
-inline DPACCESS SingleArray(const double* a) { return {DPSingleArray, const_cast<double*>(a)}; }
+// Its settler: the same array at every entry.
+bool DPSettleSingleArray(void* data, DPACCESS* access);
+inline DPACCESS SingleArray(const double* a) { return {DPSingleArray, const_cast<double*>(a), DPSettleSingleArray}; }
 
 // The arrays of the stationarity transform (real Schur form of the transition, the
 // Lyapunov solve and the mean), sized for n states and k shocks by DLMStationarySetup.

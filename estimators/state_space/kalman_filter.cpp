@@ -339,6 +339,15 @@ bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, doub
   return true;
 }
 
+// The running sums' series at t.
+[[gnu::always_inline]] inline void RunningSeries(DYNAMICInfo& d, long t) {
+  if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
+  const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
+  const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
+  if (d.sigSeries != nullptr) d.sigSeries[t] = den > 0 ? num / den : missing;
+  if (d.dfSeries != nullptr) d.dfSeries[t] = den;
+}
+
 template <int N>
 void SmallEnd(DYNAMICInfo& d, long t, const double* xp) {
   constexpr int NP = N * (N + 1) / 2;
@@ -350,11 +359,7 @@ void SmallEnd(DYNAMICInfo& d, long t, const double* xp) {
     if (double* sv = d.stateVars.At(t))
       for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
   }
-  if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
-  const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
-  const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
-  if (d.sigSeries != nullptr) d.sigSeries[t] = den > 0 ? num / den : missing;
-  if (d.dfSeries != nullptr) d.dfSeries[t] = den;
+  RunningSeries(d, t);
 }
 
 // One period: prediction, the observable, update, results; the freeze as on the general road.
@@ -390,21 +395,25 @@ bool FixedOver(const DPACCESS& a, long from, long to) {
 // An access read in place at every entry from..to (or none).
 bool SettledOver(const DPACCESS& a, long from, long to) { return !a.Given() || (a.first <= from && a.last >= to); }
 
-// Whether the periods from..to past the freeze may run as SmallFrozen: the plain filter
-// (no smoother's stores), every input settled, no outputs but the states, their variances
-// and the running sums' series.
-bool SmallFrozenApplies(const DYNAMICInfo& d, long from, long to, const RANGEINFO* range) {
-  return d.pass == 0 && from > d.limitEntry && range->smpl == nullptr && d.C.Given() && !d.MU.Given() &&
+// Whether the periods from..to past the freeze may run as SmallFrozen: the plain filter, or
+// the smoother's pass whose stores past the freeze are the predicted state and C M' e alone
+// (the period after the freeze still stores the frozen transition), every input settled, no
+// outputs but the states, their variances and the running sums' series.
+bool SmallFrozenApplies(const DYNAMICInfo& d, long from, long to, const RANGEINFO* range,
+                        const DYNAMICInfo::FilterPeriod& period) {
+  const bool plain = d.pass == 0 || (d.pass == 1 && from > d.limitEntry + 1 && from - 1 > d.diffuseEnd &&
+                                     !period.want6 && !period.want7 && !period.want8);
+  return plain && from > d.limitEntry && range->smpl == nullptr && d.C.Given() && !d.MU.Given() &&
          !d.YHAT.Given() && !d.SVHAT.Given() && !d.GAIN.Given() && !d.VHAT.Given() && !d.WHAT.Given() &&
          !d.SWHAT.Given() && FixedOver(d.A, from, to) && FixedOver(d.Z, from, to) && FixedOver(d.C, from, to) &&
-         FixedOver(d.SV, from, to) && d.Y.Given() && SettledOver(d.Y, from, to) && SettledOver(d.states, from, to) &&
-         SettledOver(d.stateVars, from, to);
+         FixedOver(d.SV, from, to) && d.Y.Given() && SettledOver(d.Y, from, to) &&
+         (d.pass == 1 || (SettledOver(d.states, from, to) && SettledOver(d.stateVars, from, to)));
 }
 
 // The periods from..to past the freeze, as SmallPeriod runs them there (prediction of the
 // state, the observable, the update by the frozen gain, the likelihood's terms, the
 // results), operation for operation, with the state kept in registers from one to the next.
-template <int N>
+template <int N, bool Stores>
 void SmallFrozen(DYNAMICInfo& d, long from, long to, DYNAMICInfo::FilterPeriod& period, bool fullOps) {
   constexpr int NP = N * (N + 1) / 2;
   if (double* At = d.A.At(from); fullOps && At != nullptr)
@@ -416,6 +425,14 @@ void SmallFrozen(DYNAMICInfo& d, long from, long to, DYNAMICInfo::FilterPeriod& 
   double* SVt = d.SV.At(from);
   const double* K = d.obsState2;
   const double M0 = d.FInv[0];
+  double CM[N] = {};  // C M', the same at every period past the freeze
+  if constexpr (Stores) {
+    if (Ct != nullptr) {
+      TimesInverseFactorT(Ct, d.FInv, FixedOrder<N>{}, 1, CM);
+      for (int i = 0; i < N; ++i) d.obsState3[i] = CM[i];
+    }
+    for (int i = 0; i < N * N; ++i) d.stateSq6[i] = 0.0;
+  }
   // Past the freeze the variance is the frozen one at every period.
   for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
   double x[N], xp[N];
@@ -431,6 +448,14 @@ void SmallFrozen(DYNAMICInfo& d, long from, long to, DYNAMICInfo::FilterPeriod& 
     }
     if (Zt != nullptr)
       for (int i = 0; i < N; ++i) xp[i] += Zt[i];
+    double* s5 = nullptr;
+    if constexpr (Stores) {
+      if (double* s1 = d.store1.At(t))
+        for (int i = 0; i < N; ++i) s1[i] = xp[i];
+      s5 = d.store5.At(t);
+      if (s5 != nullptr)
+        for (int i = 0; i < N; ++i) s5[i] = 0.0;
+    }
     in = false;
     if (Ct != nullptr) {
       y = d.Y.At(t);
@@ -459,19 +484,23 @@ void SmallFrozen(DYNAMICInfo& d, long from, long to, DYNAMICInfo::FilterPeriod& 
           u += K[i] * e;
           xp[i] += u;
         }
+        if (s5 != nullptr)
+          for (int i = 0; i < N; ++i) {
+            double u = 0;
+            u += CM[i] * e;
+            s5[i] = u;
+          }
         if (t >= d.firstEntry) SmallLikelihood(d, t, period);
       }
     }
     for (int i = 0; i < N; ++i) x[i] = xp[i];
-    if (double* st = d.states.At(t))
-      for (int i = 0; i < N; ++i) st[i] = x[i];
-    if (double* sv = d.stateVars.At(t))
-      for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
-    if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
-    const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
-    const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
-    if (d.sigSeries != nullptr) d.sigSeries[t] = den > 0 ? num / den : missing;
-    if (d.dfSeries != nullptr) d.dfSeries[t] = den;
+    if constexpr (!Stores) {  // the smoother writes its own states and variances
+      if (double* st = d.states.At(t))
+        for (int i = 0; i < N; ++i) st[i] = x[i];
+      if (double* sv = d.stateVars.At(t))
+        for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
+    }
+    RunningSeries(d, t);
   }
   // The record as the last period leaves it.
   for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i] = x[i];
@@ -483,7 +512,9 @@ void SmallFrozen(DYNAMICInfo& d, long from, long to, DYNAMICInfo::FilterPeriod& 
 }
 
 using FrozenRun = void (*)(DYNAMICInfo&, long, long, DYNAMICInfo::FilterPeriod&, bool);
-constexpr FrozenRun kSmallFrozen[kFixedOrders] = {SmallFrozen<1>, SmallFrozen<2>, SmallFrozen<3>, SmallFrozen<4>};
+constexpr FrozenRun kSmallFrozen[2][kFixedOrders] = {
+    {SmallFrozen<1, false>, SmallFrozen<2, false>, SmallFrozen<3, false>, SmallFrozen<4, false>},
+    {SmallFrozen<1, true>, SmallFrozen<2, true>, SmallFrozen<3, true>, SmallFrozen<4, true>}};
 
 }  // namespace
 
@@ -1237,8 +1268,8 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
     if (small != nullptr && nDiffuse == 0 && !(t == t0 && presampleMode == 3)) {
       small(*this, t, period, range, fullOps, freezeAt);
       settled.Take();
-      if (t < t1 && SmallFrozenApplies(*this, t + 1, t1, range)) {
-        kSmallFrozen[nState - 1](*this, t + 1, t1, period, fullOps);
+      if (t < t1 && SmallFrozenApplies(*this, t + 1, t1, range, period)) {
+        kSmallFrozen[stores ? 1 : 0][nState - 1](*this, t + 1, t1, period, fullOps);
         break;
       }
       continue;

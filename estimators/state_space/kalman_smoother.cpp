@@ -86,6 +86,54 @@ struct DYNAMICInfo::SmootherWork {
   bool wantVar, wantStateVar;
 };
 
+namespace {
+
+// The regular periods to down to from of a small model whose only outputs are the states and
+// their variances: SmoothRegularStep and SmoothState of each period, operation for operation,
+// with r0 and N0 kept in local arrays from one period to the next.
+template <long N>
+void SmallBackward(DYNAMICInfo& d, long from, long to, const DYNAMICInfo::SmootherWork& w) {
+  constexpr FixedOrder<N> n{};
+  double r0[N], N0[N * N], rTmp[N], t1m[N * N], t2m[N * N], Pf[N * N];
+  for (long i = 0; i < N; ++i) r0[i] = w.r0[i];
+  for (long i = 0; i < N * N; ++i) N0[i] = w.N0[i];
+  const bool wantVar = w.wantVar, wantStateVar = w.wantStateVar;
+  for (long t = to; t >= from; --t) {
+    const long tf = std::min(t, d.limitEntry);
+    const double* M = d.store3.At(tf);
+    const double* L = d.store4.At(tf);
+    const double* u = d.store5.At(t);
+    TransposeTimes(L, r0, n, rTmp);
+    for (long i = 0; i < N; ++i) r0[i] = u[i] + rTmp[i];
+    if (wantVar) {
+      XtNY(L, N0, L, n, t1m, t2m);
+      for (long j = 0; j < N; ++j)
+        for (long i = 0; i < N; ++i) N0[i + j * N] = M[PackedIndex(i, j)] + t2m[i + j * N];
+    }
+    const double* a = d.store1.At(t);
+    const double* Pt = d.store2.At(tf);
+    double* xs = d.states.At(t);
+    if (xs == nullptr) xs = w.xScratch;
+    PackedTimes(Pt, r0, xs, N);
+    for (long i = 0; i < N; ++i) xs[i] += a[i];
+    if (!wantStateVar) continue;
+    double* V = d.stateVars.Given() ? d.stateVars.At(t) : static_cast<double*>(d.stateVars.data);
+    if (V == nullptr) continue;
+    Unpack(Pt, n, Pf);
+    Product3(Pf, N0, Pf, n, t1m, t2m);
+    for (long i = 0; i < N; ++i)
+      for (long j = 0; j <= i; ++j) V[PackedIndex(i, j)] = Pt[PackedIndex(i, j)] - t2m[i + j * N];
+  }
+  for (long i = 0; i < N; ++i) w.r0[i] = r0[i];
+  for (long i = 0; i < N * N; ++i) w.N0[i] = N0[i];
+}
+
+using BackwardRun = void (*)(DYNAMICInfo&, long, long, const DYNAMICInfo::SmootherWork&);
+constexpr BackwardRun kSmallBackward[kFixedOrders] = {SmallBackward<1>, SmallBackward<2>, SmallBackward<3>,
+                                                      SmallBackward<4>};
+
+}  // namespace
+
 // Measurement errors, with the later period's r0 and N0.
 void DYNAMICInfo::SmoothMeasurementErrors(long t, long tf, const SmootherWork& w) {
   ForOrder(nState, [&](auto n) {
@@ -274,9 +322,10 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
   const bool needed[8] = {true, true, wantVar, true, true, VHAT.Given() || SVHAT.Given(), VHAT.Given(), SVHAT.Given()};
   const long diffuseCap = std::min(count, 100 + 10 * n);
   auto place = [&](int i, long entries) {
-    // Zeroed, so stores the filter never reaches (the last period's transition) read as 0.
+    // Zeroed, so stores the filter never reaches (the last period's transition) read as 0;
+    // past a freeze most of a block is never touched, and its pages are never made.
     const bool shared = i < 8 && !needed[i];
-    blocks[i] = StoreBlock{{t0, shared ? 0 : sizes[i], TempDoubles(sizes[i] * (shared ? 1 : entries))},
+    blocks[i] = StoreBlock{{t0, shared ? 0 : sizes[i], TempZeroedDoubles(sizes[i] * (shared ? 1 : entries))},
                            shared ? t1 : t0 + entries - 1};
     *pairs[i] = DPACCESS{StoreArray, &blocks[i]};
     // Settled from the start: StoreArray's answers up to the block's last entry.
@@ -304,7 +353,15 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
   if (preFunc.func == nullptr && midFunc.func == nullptr && postFunc.func == nullptr &&
       postSmoothFunc.func == nullptr)
     settled.Take();
-  for (long t = t1; t >= t0; --t) {
+  long t = t1;
+  // Past the diffuse phase a small model without the errors' and shocks' outputs or a hook
+  // takes the fused steps.
+  if (n <= kFixedOrders && !VHAT.Given() && !SVHAT.Given() && !WHAT.Given() && !SWHAT.Given() &&
+      postSmoothFunc.func == nullptr) {
+    const long from = std::max(t0, diffuseEnd + 1);
+    if (from <= t1) kSmallBackward[n - 1](*this, from, t1, w), t = from - 1;
+  }
+  for (; t >= t0; --t) {
     const long tf = std::min(t, limitEntry);
     SmoothMeasurementErrors(t, tf, w);
     const bool diffuse = t <= diffuseEnd;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -258,6 +259,44 @@ TEST(MemoryTemp, DroppedPagesAreTakenAgainByTheirSizeOnly) {
     EMemoryManager::PopToLevel(0);
     // Pages past the spares' room go back to the system.
     EXPECT_EQ(pool->spareCount, kSpareTempPages);
+    EXPECT_EQ(EMemoryManager::BytesInUse(), start);
+  });
+}
+
+// A zeroed block reads as zeros whatever it is carved from or taken as: a dirtied carved
+// piece, a dirtied spare of the pool's size, a large block of its own (a mapping, counted in
+// use while it lives and given back whole with its level).
+TEST(MemoryTemp, ZeroedBlocksAreZerosWhereverTheyComeFrom) {
+  OnFreshThread([] {
+    ETempManager* pool = EMemoryManager::CurrentPool();
+    const uint64_t pageSize = pool->levels[0].pageSize;
+    auto allZero = [](const void* p, uint64_t bytes) {
+      const auto* c = static_cast<const unsigned char*>(p);
+      return std::all_of(c, c + bytes, [](unsigned char b) { return b == 0; });
+    };
+    int64_t start = EMemoryManager::BytesInUse();
+    EMemoryManager::PushTemp(0);
+    std::memset(EMemoryManager::AllocTemp(1, 4096), 0xFF, 4096);
+    std::memset(EMemoryManager::AllocTemp(1, pageSize), 0xFF, pageSize);
+    EMemoryManager::PopToLevel(0);
+    ASSERT_GT(pool->spareCount, 0);
+    EMemoryManager::PushTemp(0);
+    EXPECT_TRUE(allZero(EMemoryManager::AllocTempZeroed(512, 8), 4096));
+    const int spares = pool->spareCount;
+    EXPECT_TRUE(allZero(EMemoryManager::AllocTempZeroed(1, pageSize), pageSize));
+    EXPECT_EQ(pool->spareCount, spares - 1) << "the dirtied spare serves, cleared";
+    const uint64_t big = 3 * kMappedTempBytes + 8;
+    for (int round = 0; round < 2; ++round) {
+      EMemoryManager::PushTemp(0);
+      int64_t before = EMemoryManager::BytesInUse();
+      auto* b = static_cast<char*>(EMemoryManager::AllocTempZeroed(1, big));
+      EXPECT_EQ(EMemoryManager::BytesInUse() - before, int64_t(big + sizeof(TEMPPAGE)));
+      EXPECT_TRUE(allZero(b, big));
+      std::memset(b, 0xFF, big);
+      EMemoryManager::PopTemp();
+      EXPECT_EQ(EMemoryManager::BytesInUse(), before);
+    }
+    EMemoryManager::PopToLevel(0);
     EXPECT_EQ(EMemoryManager::BytesInUse(), start);
   });
 }
