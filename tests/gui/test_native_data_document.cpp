@@ -430,9 +430,13 @@ TEST(NativeDataWindow, SeriesDraggedOntoAnotherWindowAreOneStepAndSave) {
   CloseAllDocuments();
 
   const std::string listing = ReadInBatch(onto, "X Y", "drag_read");
-  EXPECT_NE(listing.find("23"), std::string::npos) << listing;  // Y as dragged
-  EXPECT_NE(listing.find("12"), std::string::npos) << listing;  // X
-  EXPECT_EQ(listing.find("71"), std::string::npos) << listing;  // Y as it was
+  // The values only: the scratch folder's random name in the listing may hold any digits.
+  const size_t table = listing.find(" ENTRY");
+  ASSERT_NE(table, std::string::npos) << listing;
+  const std::string values = listing.substr(table);
+  EXPECT_NE(values.find("23"), std::string::npos) << listing;  // Y as dragged
+  EXPECT_NE(values.find("12"), std::string::npos) << listing;  // X
+  EXPECT_EQ(values.find("71"), std::string::npos) << listing;  // Y as it was
   EXPECT_EQ(listing.find("<<<<"), std::string::npos) << listing;
 }
 
