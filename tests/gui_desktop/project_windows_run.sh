@@ -102,8 +102,10 @@ xdotool key ctrl+s
 wait_until 10 'entries "$WORK/audit.zprj" | grep -q ",fresh\.zpf,"' || fail "Save did not write fresh.zpf: $(entries "$WORK/audit.zprj")"
 to_front "$PROJECT"
 xdotool key ctrl+q
-# Quitting asks nothing: the program ends, or the question it asked is the failure.
-wait_until 15 '! kill -0 $APP 2>/dev/null || xdotool search --onlyvisible --name "^zotapro$" >/dev/null 2>&1'
+# Quitting asks nothing: the program ends. A question would hold it until answered, so a
+# program still there after a minute is the failure, with the question it shows (a window
+# seen only for a moment while the windows close is no question).
+wait_until 60 '! kill -0 $APP 2>/dev/null'
 if kill -0 $APP 2>/dev/null; then
   ASKED=$(wait_for_window '^zotapro$' 1)
   if [ -n "$ASKED" ]; then
