@@ -168,6 +168,11 @@ LOGICAL ZOTACore::FromExistingUnit(UNIT* from) {
     const double actual = longer && length > 0 ? double(length) : double(bytes.size() + (longer ? 1 : 0));
     error(msg::kNativeFileLength, name, actual, double(expected));
   }
+  Opened(from, std::move(bytes), read, false);
+  return TRUE;
+}
+
+void ZOTACore::Opened(UNIT* from, std::vector<unsigned char>&& bytes, const ZOTAFILE::Base& read, bool fromFile) {
   image_ = std::move(bytes);
   unit = from;
   version = 4;
@@ -175,8 +180,8 @@ LOGICAL ZOTACore::FromExistingUnit(UNIT* from) {
   baseChanged = false;
   direct = ZOTAFILE::Direct();
   statWork.Reset();
-  fromFile_ = false;
-  return TRUE;
+  fromFile_ = fromFile;
+  windowCount_ = 0;
 }
 
 LOGICAL ZOTACore::OpenForReading(UNIT* from) {
@@ -191,15 +196,7 @@ LOGICAL ZOTACore::OpenForReading(UNIT* from) {
   const size_t expected = size_t(read.highest) * kRecordSize;
   if (uint64_t(length) != expected) error(msg::kNativeFileLength, from->resourceName, double(length), double(expected));
   bytes.resize(kRecordSize);
-  image_ = std::move(bytes);
-  unit = from;
-  version = 4;
-  base = read;
-  baseChanged = false;
-  direct = ZOTAFILE::Direct();
-  statWork.Reset();
-  fromFile_ = true;
-  windowCount_ = 0;
+  Opened(from, std::move(bytes), read, true);
   return TRUE;
 }
 
@@ -224,7 +221,8 @@ const unsigned char* ZOTACore::ChainRecord(uint32_t record, int64_t recordsLeft,
   // A chain a save wrote lies in consecutive records, and one an editor rewrote in freed
   // records runs down through them: the records it still needs are read at once, ahead of
   // the walk or behind it. A chain that jumps elsewhere is read a few records at a time.
-  constexpr int64_t kWindowRecords = 4096, kJumpRecords = 16;
+  // A run is read a megabyte at a time; a jump a few records.
+  constexpr int64_t kWindowRecords = (int64_t(1) << 20) / int64_t(kRecordSize), kJumpRecords = 16;
   const bool down = !chainStart && windowCount_ > 0 && record + 1 == windowFirst_;
   const bool run = chainStart || down || (windowCount_ > 0 && record == windowFirst_ + windowCount_);
   int64_t wanted = std::min(run ? kWindowRecords : kJumpRecords, recordsLeft);

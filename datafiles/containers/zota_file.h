@@ -138,6 +138,9 @@ class ZOTACore {
   void WriteDirect();
   void WriteBase();
   void Persist();
+  // Takes a checked file's bytes (the whole file, or its base record when read from the
+  // file) and base as the core's, the unit it came from with them.
+  void Opened(UNIT* from, std::vector<unsigned char>&& bytes, const ZOTAFILE::Base& read, bool fromFile);
   std::vector<unsigned char> image_;  // the whole file
   std::vector<double> map_;           // day map of the current mapped calendar
   // Reading from the file (OpenForReading): the image holds the base record alone, and a

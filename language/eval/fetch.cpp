@@ -133,13 +133,14 @@ void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry) {
 }
 
 
-void* EvalSeriesEntryInPlace(EVALSTACKTYPE* series, int64_t entry) {
+void* EvalSeriesEntryInPlace(EVALSTACKTYPE* series, int64_t entry, bool* marked) {
   auto* s = static_cast<SERIES*>(series->address);
   if (s != nullptr && s != SeriesNotGiven() && s->entriesPending && !evalState.entryObjects) {
     long rows = 0, cols = 0;
     if (s->PendingValues(long(entry), &rows, &cols) != nullptr) {
       series->element = {s, entry, kPendingEntryTag};
       series->type = EvalElementType(series->type, s->elementType);
+      *marked = true;
       return &pendingEntryMark;
     }
   }

@@ -85,8 +85,9 @@ void* EvalElementAddress(EVALSTACKTYPE* array, int64_t sub1, int64_t sub2, int o
 void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry);
 // EvalSeriesAddress for the run loop: an entry of a series of arrays whose entries are
 // pending gets a mark in place of its address, which an element fetch reads in place.
-// The loop settles every mark (EvalSettlePending) before anything else sees the stack.
-void* EvalSeriesEntryInPlace(EVALSTACKTYPE* series, int64_t entry);
+// The loop settles every mark (EvalSettlePending) before anything else sees the stack;
+// *marked is set when a mark is made, so a loop with none has nothing to settle.
+void* EvalSeriesEntryInPlace(EVALSTACKTYPE* series, int64_t entry, bool* marked);
 // Gives the marked entries from..to the addresses of their entries, made.
 void EvalSettlePending(EVALSTACKTYPE* from, EVALSTACKTYPE* to);
 // The array whose element reference last fell outside it (or was not dimensioned).

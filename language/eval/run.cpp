@@ -297,12 +297,8 @@ fetchMatrix:
   ZOTA_NEXT();
 fetchSeries:
   t -= 1;
-  if (hook == nullptr) {
-    t[0].address = EvalSeriesEntryInPlace(t, t[1].integer);
-    marked = true;
-  } else {
-    t[0].address = EvalSeriesAddress(t, t[1].integer);
-  }
+  t[0].address = hook == nullptr ? EvalSeriesEntryInPlace(t, t[1].integer, &marked)
+                                 : EvalSeriesAddress(t, t[1].integer);
   ZOTA_NEXT();
 
 other:
